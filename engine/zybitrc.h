@@ -1,0 +1,96 @@
+// The engine's trace: a process-wide observable of trace records, with the
+// text and HTML writers and the registry library's binary trace.
+#ifndef ZYBITRC_H
+#define ZYBITRC_H
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include "zybiexport.h"
+#include "zybiobs.h"
+
+enum : int32_t {
+  URE_TRACE_ENTRY = 1,
+  URE_TRACE_EXIT  = 2,
+  URE_TRACE_DATA  = 3,
+  URE_TRACE_ERROR = 4,
+};
+
+class URE_EXPORT URETrace : public IObservable {
+ public:
+  static URETrace* getInstance();
+  static void cleanup();
+  ~URETrace() override;
+
+  int setTraceFile(const char* name);
+  int setTraceFileAppend(const char* name);
+  void getTraceFileName(char* buffer) const;   // buffer of 1024 characters
+  FILE* getTraceFile() const;
+  uint32_t isEnabled() const;
+  void setEnabled(uint32_t flag);
+
+  static void trcEntry(const char* function);
+  static void trcExit(const char* function, int32_t code);
+  static void trcExit(const char* function, uint32_t code);
+  static void trcExit(const char* function, int64_t code);
+  static void trcExit(const char* function, uint64_t code);
+  static void trcExit(const char* function, long long code);
+  static void trcExit(const char* function, unsigned long long code);
+  static void trcData(const char* function, int32_t tpoint, const void* block, uint32_t size, int32_t dataType);
+  static void trcError(const char* function, int32_t tpoint, const void* block, uint32_t size, int32_t dataType);
+
+  void sendTrace(const char* function, int32_t tpoint, int32_t kind, const void* block, uint32_t size, int32_t dataType);
+
+  int startGREGTrace();
+  int dumpGREGTrace(const char* fileName);
+
+  static int32_t m_bGREGTrcOn;
+
+ private:
+  URETrace();
+  int openTraceFile(const char* name, const char* mode);
+
+  static URETrace* pInstance;
+  uint32_t enabled;
+  FILE* traceFile;
+  char traceFileName[1024];
+};
+
+// Convenience forms used throughout the engine: a text with its length, an int.
+void ureTraceText(const char* function, int32_t tpoint, const char* text);
+void ureTraceInt(const char* function, int32_t tpoint, int32_t value);
+void ureTraceErrorText(const char* function, int32_t tpoint, const char* text);
+void ureTraceErrorInt(const char* function, int32_t tpoint, int32_t value);
+
+// Scoped entry/exit bracket: traces the entry now and the exit with the code
+// last given to ret() (0 unless set).
+class URETraceScope {
+ public:
+  explicit URETraceScope(const char* function) : fn(function), rc(0) { URETrace::trcEntry(fn); }
+  ~URETraceScope() { URETrace::trcExit(fn, rc); }
+  int ret(int code) { rc = code; return code; }
+  const char* name() const { return fn; }
+
+ private:
+  const char* fn;
+  int rc;
+};
+
+// HTML trace writer.
+class URE_EXPORT URETraceUtility : public IObserver {
+ public:
+  explicit URETraceUtility(std::ostream& out);
+  ~URETraceUtility() override;
+  void update(const UREBaseInfo& event) override;
+
+  static void byte2Chars(char* out, unsigned char byte);
+  static char byte2ASCII(unsigned char byte);
+
+ private:
+  std::ostream& out;
+  int32_t depth;
+  char functionName[8192];
+  int32_t colourIndex;
+};
+
+#endif

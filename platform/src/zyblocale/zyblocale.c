@@ -1,0 +1,2 @@
+/* placeholder until the stand-in is written */
+#include "zyblocale.h"
