@@ -3,6 +3,7 @@
 #ifndef ZYBIEXP_H
 #define ZYBIEXP_H
 
+#include <cstddef>
 #include <cstdint>
 #include "zybiexport.h"
 #include "zybiinfo.h"
@@ -44,6 +45,13 @@ enum : int {
 
 // Message catalogue helpers (not exported).
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath);
+// Token insertion: writes at most outputSize bytes, terminator included; 0,
+// -1 for a "%" without a usable number, 5006 when the result was cut.
+int iInsertTokens(char* output, size_t outputSize, const char* input,
+                  const MsgTokenHolder* tokens);
+// The same for a caller that has checked its buffer to be larger than the
+// input's length plus the holder's total token size: the output is bounded
+// by exactly that, so repeated markers cut the text rather than overrun.
 int iInsertTokens(char* output, char* input, MsgTokenHolder* tokens);
 int iFormatString(char* text, short size, short width, long length);
 int iFormatSBCS(char* text, short size, short width, long length);
@@ -51,5 +59,15 @@ int iFormatDBCS(char* text, short size, short width, long length, int datastream
 int iMaxCharWidth();
 int iGetDatastream();
 int iDbrg(unsigned int datastream, char byte);
+
+// Message catalogue locations for the engine's current settings (exposed for
+// the lookups' callers and tests); 0, or 5001 when the path does not fit.
+int iGetStringCataloguePath(char* path, size_t size);
+int iGetXIQCataloguePath(char* path, size_t size);
+
+// True when the keyword's value is a secret (its name holds "PASSWORD" or
+// "PWD" in any case); such values are shown only as "********".
+bool iIsSecretKeyword(const char* keyword);
+extern const char* const URE_MASKED_VALUE;
 
 #endif

@@ -47,6 +47,9 @@ class URE_EXPORT MsgTokenHolder {
   void addToken(int32_t number);
   void addToken(uint64_t number);
   void addToken(int64_t number);
+  // long long is a type of its own beside int64_t on this platform.
+  void addToken(long long number);
+  void addToken(unsigned long long number);
   void removeToken(const char* text);
   void removeTokenAt(uint32_t index);
   uint32_t getNumberOfTokens() const;
@@ -55,6 +58,7 @@ class URE_EXPORT MsgTokenHolder {
   uint32_t getTokensArray(char*** slots);
 
  private:
+  void addFormatted(const char* format, ...);
   char* tokens[MAX_TOKENS];
   uint32_t count;
   uint32_t totalSize;
@@ -114,6 +118,9 @@ class URE_EXPORT UREInfo : public UREBaseInfo {
   uint32_t isFormatStringEnabled() const;
 
  private:
+  void clearData();
+  void clearTokens();
+  void clearText();
   MsgTokenHolder* msgTokens;
   uint32_t formatFlag;
   int32_t msgNumber;

@@ -49,12 +49,29 @@ class URE_EXPORT URETrace : public IObservable {
  private:
   URETrace();
   int openTraceFile(const char* name, const char* mode);
+  void closeTraceFile();
+  void stopGREGTrace();
 
   static URETrace* pInstance;
   uint32_t enabled;
   FILE* traceFile;
   char traceFileName[1024];
 };
+
+// Functions of the tracing library "libzybtrcapi.so" as the trace calls them;
+// the handle is the trace's 20-byte handle record, the parameters the
+// platform's trace parameter block (OSSTraceParameters in zybosse.h).
+typedef int (*UREtrcOnFunction)(void* reserved, void* parameters, void* unused1, void* unused2,
+                                void* unused3, void* unused4, void* handle);
+typedef int (*UREtrcDumpFunction)(void* handle, const char* fileName);
+typedef int (*UREtrcOffFunction)(void* handle);
+
+// Process-wide counters of the text trace writer: records seen and the
+// nesting depth of entry records.
+namespace ureTextTrace {
+extern int32_t counter;
+extern int32_t pos;
+}  // namespace ureTextTrace
 
 // Convenience forms used throughout the engine: a text with its length, an int.
 void ureTraceText(const char* function, int32_t tpoint, const char* text);
@@ -87,6 +104,13 @@ class URE_EXPORT URETraceUtility : public IObserver {
   static char byte2ASCII(unsigned char byte);
 
  private:
+  void writeEntry(const UREInfo& record);
+  void writeExit(const UREInfo& record);
+  void writeDataPart(const UREInfo& record);
+  void writeBinaryDump(const unsigned char* data, uint32_t size);
+  void writeDumpHalf(const unsigned char* row, uint32_t filled, uint32_t from);
+  void writeEscaped(const char* text, size_t length);
+
   std::ostream& out;
   int32_t depth;
   char functionName[8192];

@@ -8,7 +8,9 @@
 extern "C" {
 #endif
 
-// The product's install directory; 0 when the buffer received it.
+// The product's install directory (the environment variable ZYB_INSTALL_PATH
+// when set, else "/opt/zyb/v81"); 0 when the buffer received it, -1 when it
+// does not fit (the buffer then holds an empty text).
 int sqloInstallPath(char* buffer, size_t size);
 
 #ifdef __cplusplus

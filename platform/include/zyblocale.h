@@ -8,11 +8,19 @@
 extern "C" {
 #endif
 
-// Locale name for a language code ("en" gives the English locale).
+// Size of the territory buffer of sqloGetISOTerritory.
+#define SQLO_TERRITORY_SIZE 12
+
+// Locale name for a language code ("en" gives "en_US"); a text of the
+// library's own, valid until the next call.
 const char* sqloGetLocaleFromLanguage(const char* language);
-// Territory code of a locale into a 12-byte buffer.
+// Territory code of a locale ("de_DE.UTF-8" gives "DE") into a 12-byte
+// buffer; 0, or non-zero for a null buffer.
 int sqloGetISOTerritory(const char* locale, char* territory);
-// Normalized directory name of a language ("ll_CC"); see the stand-in.
+// Directory name of a language under which the message catalogues lie:
+// "ll_CC[.codeset][@modifier]" gives "ll_CC"; "C", "POSIX", an empty or any
+// other unusable name gives "en_US". Never holds "/" or "..". A text of the
+// library's own, valid until the next call.
 const char* sqloNormalizedLocaleDir(const char* language, int flags);
 
 #ifdef __cplusplus

@@ -1,0 +1,522 @@
+// The package-tool driver: runs rpm and the documentation installer through
+// the command runner and answers from the listings they print.
+#include "zybifilesetun.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "zybiexp.h"
+#include "zybilists.h"
+#include "zybiproc.h"
+#include "zybiquote.h"
+#include "zybitaskpi.h"
+#include "zybitrc.h"
+#include "zybiutility.h"
+#include "zybure.h"
+#include "zybosse.h"
+
+FilesetUtility* FilesetUtility::pInstance = nullptr;
+
+namespace {
+
+// One line per package: "name-version-release version-release".
+const char* const LISTING_FORMAT =
+    " --queryformat '%{NAME}-%{VERSION}-%{RELEASE} %{VERSION}-%{RELEASE}\\n'";
+const char* const LISTING_DELIMITERS = " \t\n-";
+const char* const VERSION_END = " \t\n";
+const char* const DOC_INSTALLER = "/../../doc_install";
+const char* const NATIVE_COPY_SUFFIX = "instance/native";
+const int RC_TOO_SMALL = 5006;
+const int RC_NOT_FOUND = -1;
+
+char* copyText(const char* text) {
+  if (!text) return nullptr;
+  size_t len = strlen(text);
+  char* copy = new char[len + 1];
+  memcpy(copy, text, len + 1);
+  return copy;
+}
+
+void freeText(char*& text) {
+  delete[] text;
+  text = nullptr;
+}
+
+// The captured standard output of a runner as a new text (empty when none).
+char* takeStdout(InstallProcess& process) {
+  unsigned long len = process.getStdOutputLength();
+  char* text = new char[len + 1];
+  text[0] = '\0';
+  if (len) process.getStdOutput(text, len + 1);
+  return text;
+}
+
+char* takeStderr(InstallProcess& process) {
+  unsigned long len = process.getErrorOutputLength();
+  char* text = new char[len + 1];
+  text[0] = '\0';
+  if (len) process.getErrorOutput(text, len + 1);
+  return text;
+}
+
+// Runs a command; its exit code, or URE_FS_NO_EXIT_CODE when none can be had.
+int runCommand(InstallProcess& process, bool announce, const char* function, int failPoint) {
+  unsigned long code = 0;
+  int rc = process.execute(1, announce ? 1 : 0);
+  int exitCode = URE_FS_NO_EXIT_CODE;
+  if (rc == 0 && process.exitCode(code) == 0) exitCode = static_cast<int>(code);
+  if (exitCode != 0) process.traceOutput(function, failPoint);
+  return exitCode;
+}
+
+// Standard output of a listing query (under the English locale); the output
+// counts as the listing even when the query failed.
+char* runListing(const std::string& command, const char* function) {
+  URETraceScope t("runListing");
+  InstallProcess process(command.c_str());
+  process.runAsEnglish(1);
+  runCommand(process, false, function, 10);
+  return takeStdout(process);
+}
+
+bool endsWith(const char* text, const char* suffix) {
+  size_t n = strlen(text), m = strlen(suffix);
+  return n >= m && strcmp(text + n - m, suffix) == 0;
+}
+
+bool isEmpty(const char* text) { return !text || !*text; }
+
+// The word after a found name: from the end of the name skip blanks, tabs
+// and line feeds, then up to the next of them.
+int versionAfter(const char* listing, const char* name, char* buffer, int size,
+                 const char* function) {
+  const char* found = iFindToken(listing, name, LISTING_DELIMITERS);
+  if (!found) return RC_NOT_FOUND;
+  const char* start = found + strlen(name);
+  start += strspn(start, VERSION_END);
+  size_t len = strcspn(start, VERSION_END);
+  if (size <= 0 || len >= static_cast<size_t>(size)) {
+    ureTraceErrorText(function, 10, "version buffer too small");
+    return RC_TOO_SMALL;
+  }
+  memcpy(buffer, start, len);
+  buffer[len] = '\0';
+  return 0;
+}
+
+// Copies at most size - 1 characters; answers how many were left out.
+unsigned long copyOut(const char* text, char* buffer, unsigned long size) {
+  if (!buffer || size == 0) return 0;
+  size_t len = text ? strlen(text) : 0;
+  size_t copied = len < size - 1 ? len : size - 1;
+  if (copied) memcpy(buffer, text, copied);
+  buffer[copied] = '\0';
+  return len + 1 > size ? len + 1 - size : 0;
+}
+
+std::string packageLocation() {
+  const char* location = URE::getInstance()->getPackageLocation(nullptr);
+  return location ? location : "";
+}
+
+}  // namespace
+
+FilesetUtility::FilesetUtility()
+    : systemDirty(1), installedList(nullptr), lastLocation(nullptr), mediaList(nullptr),
+      lastStdout(nullptr), lastStderr(nullptr), docMedia(-1) {}
+
+FilesetUtility::~FilesetUtility() {
+  freeText(installedList);
+  freeText(lastLocation);
+  freeText(mediaList);
+  freeText(lastStdout);
+  freeText(lastStderr);
+}
+
+FilesetUtility* FilesetUtility::getInstance() {
+  if (!pInstance) pInstance = new FilesetUtility();
+  return pInstance;
+}
+
+bool FilesetUtility::isDocCD() {
+  URETraceScope t("FilesetUtility::isDocCD");
+  if (docMedia < 0) {
+    std::string installer = packageLocation() + DOC_INSTALLER;
+    docMedia = ossIsFile(installer.c_str()) ? 1 : 0;
+  }
+  return t.ret(docMedia) != 0;
+}
+
+void FilesetUtility::scanSystem() {
+  URETraceScope t("FilesetUtility::scanSystem");
+  if (!systemDirty) return;
+  freeText(installedList);
+  installedList = runListing(std::string("/bin/rpm -qa") + LISTING_FORMAT, t.name());
+  systemDirty = 0;
+}
+
+void FilesetUtility::scanMedia(const char* location) {
+  URETraceScope t("FilesetUtility::scanMedia");
+  if (isEmpty(location)) return;
+  if (lastLocation && strcmp(lastLocation, location) == 0) return;
+  freeText(lastLocation);
+  lastLocation = copyText(location);
+  // An installed copy of the engine is no media: keep the earlier listing.
+  if (strlen(location) > 15 && endsWith(location, NATIVE_COPY_SUFFIX)) return;
+  freeText(mediaList);
+  if (isDocCD()) {
+    std::string installer = packageLocation() + DOC_INSTALLER;
+    InstallProcess process((iShellQuote(installer.c_str()) + " -q -a").c_str());
+    runCommand(process, false, t.name(), 10);
+    mediaList = takeStdout(process);
+  } else {
+    mediaList = runListing(
+        "/bin/rpm -q -p " + iShellQuote(location) + "/*.rpm" + LISTING_FORMAT, t.name());
+  }
+}
+
+bool FilesetUtility::isInstalled(const char* packageName) {
+  URETraceScope t("FilesetUtility::isInstalled");
+  scanSystem();
+  if (isEmpty(packageName) || !installedList) return t.ret(0) != 0;
+  ureTraceText(t.name(), 10, packageName);
+  return t.ret(iFindToken(installedList, packageName, LISTING_DELIMITERS) ? 1 : 0) != 0;
+}
+
+bool FilesetUtility::isAvailable(const char* packageName, const char* location) {
+  URETraceScope t("FilesetUtility::isAvailable");
+  scanMedia(location);
+  if (isEmpty(packageName) || !mediaList) return t.ret(0) != 0;
+  ureTraceText(t.name(), 10, packageName);
+  return t.ret(iFindToken(mediaList, packageName, LISTING_DELIMITERS) ? 1 : 0) != 0;
+}
+
+int FilesetUtility::getInstalledFilesetVersion(const char* packageName, char* buffer, int size) {
+  URETraceScope t("FilesetUtility::getInstalledFilesetVersion");
+  scanSystem();
+  if (isEmpty(packageName) || !installedList) return t.ret(RC_NOT_FOUND);
+  return t.ret(versionAfter(installedList, packageName, buffer, size, t.name()));
+}
+
+int FilesetUtility::getAvailableFilesetVersion(const char* packageName, const char* location,
+                                               char* buffer, int size) {
+  URETraceScope t("FilesetUtility::getAvailableFilesetVersion");
+  scanMedia(location);
+  if (isEmpty(packageName) || !mediaList) return t.ret(RC_NOT_FOUND);
+  return t.ret(versionAfter(mediaList, packageName, buffer, size, t.name()));
+}
+
+int FilesetUtility::runChange(const std::string& command, bool announce) {
+  URETraceScope t("FilesetUtility::runChange");
+  ureTraceText(t.name(), 20, command.c_str());
+  InstallProcess process(command.c_str());
+  int rc = runCommand(process, announce, t.name(), 30);
+  storeProcessOutput(&process);
+  systemDirty = 1;
+  return t.ret(rc);
+}
+
+int FilesetUtility::installFileset(const char* packageName, const char* location) {
+  URETraceScope t("FilesetUtility::installFileset");
+  std::string file = std::string(location ? location : "") + "/" + (packageName ? packageName : "");
+  return t.ret(runChange("/bin/rpm -ivh " + iShellQuote(file.c_str()) + ".i386.rpm", true));
+}
+
+int FilesetUtility::installDocFileset(const char* directory, const char* locale,
+                                      const char* destination, const char* location) {
+  URETraceScope t("FilesetUtility::installDocFileset");
+  std::string installer = packageLocation() + DOC_INSTALLER;
+  std::string command = iShellQuote(installer.c_str()) + " -t " + iShellQuote(directory) +
+                        " -l " + iShellQuote(locale) + " -p " + iShellQuote(destination);
+  return t.ret(runChange(command, false));
+}
+
+int FilesetUtility::removeFileset(const char* packageName) {
+  URETraceScope t("FilesetUtility::removeFileset");
+  return t.ret(runChange("/bin/rpm -ev --nodeps -- " + iShellQuote(packageName), true));
+}
+
+void FilesetUtility::storeProcessOutput(InstallProcess* process) {
+  URETraceScope t("FilesetUtility::storeProcessOutput");
+  clearProcessOutput();
+  if (!process) return;
+  lastStdout = takeStdout(*process);
+  lastStderr = takeStderr(*process);
+}
+
+void FilesetUtility::clearProcessOutput() {
+  URETraceScope t("FilesetUtility::clearProcessOutput");
+  freeText(lastStdout);
+  freeText(lastStderr);
+}
+
+unsigned long FilesetUtility::getStdoutOutputLength() const {
+  URETraceScope t("FilesetUtility::getStdoutOutputLength");
+  return lastStdout ? strlen(lastStdout) : 0;
+}
+
+unsigned long FilesetUtility::getStderrOutputLength() const {
+  URETraceScope t("FilesetUtility::getStderrOutputLength");
+  return lastStderr ? strlen(lastStderr) : 0;
+}
+
+unsigned long FilesetUtility::getStdoutOutput(char* buffer, unsigned long size) const {
+  URETraceScope t("FilesetUtility::getStdoutOutput");
+  return copyOut(lastStdout, buffer, size);
+}
+
+unsigned long FilesetUtility::getStderrOutput(char* buffer, unsigned long size) const {
+  URETraceScope t("FilesetUtility::getStderrOutput");
+  return copyOut(lastStderr, buffer, size);
+}
+
+unsigned long FilesetUtility::getAvailableZYBFilesetSize(unsigned int index) {
+  URETraceScope t("FilesetUtility::getAvailableZYBFilesetSize");
+  Fileset* fileset = FilesetList::getInstance()->filesetAt(index);
+  return fileset ? fileset->getSize() : 0;
+}
+
+unsigned long FilesetUtility::getAvailableZYBFilesetSize(const char* token) {
+  URETraceScope t("FilesetUtility::getAvailableZYBFilesetSize");
+  Fileset* fileset = token ? FilesetList::getInstance()->getFilesetByToken(token) : nullptr;
+  if (!fileset) {
+    ureTraceErrorText(t.name(), 11, token ? token : "");
+    return 0;
+  }
+  return fileset->getSize();
+}
+
+// ---------------------------------------------------------------------------
+// Checks, installs and removes of the three fileset kinds
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const JAVA_TOKEN = "JDK";
+const char* const JAVA_SDK = "VorlixJava2-SDK-1.3.1";
+const char* const JAVA_JRE = "VorlixJava2-JRE-1.3.1";
+const char* const JAVA_SDK_PACKAGE = "VorlixJava2-SDK-1.3.1-2.0";
+const char* const JAVA_MEDIA_DIR = "/Java-1.3";
+const char* const DOC_ROOT = "/var/zyb/v81/doc/htmlcd";
+const char* const FALLBACK_LOCALE = "en_US";
+const int RC_WITH_ERRORS = 5079;   // run-result code: the install went on with errors
+const int PATH_SIZE = 1024;
+
+bool isJavaToken(const Fileset& fileset) {
+  return fileset.token && strcmp(fileset.token, JAVA_TOKEN) == 0;
+}
+
+const char* defaultLocale() {
+  Language* language = LanguageList::getInstance()->getDefaultLanguage();
+  return language && language->locale ? language->locale : FALLBACK_LOCALE;
+}
+
+// The language of a documentation set, or null when it has none or the
+// language list does not know its token.
+Language* docLanguage(const Fileset& fileset) {
+  if (!fileset.languageToken) return nullptr;
+  return LanguageList::getInstance()->getLanguage(fileset.languageToken);
+}
+
+const char* docLocale(const Fileset& fileset) {
+  Language* language = docLanguage(fileset);
+  return language && language->locale ? language->locale : defaultLocale();
+}
+
+// Where documentation sets are installed: the response file's FILE, else
+// the product's install path.
+std::string docDestination() {
+  char destination[PATH_SIZE];
+  destination[0] = '\0';
+  if (ureReadRspFile("FILE", URE_RSP_TEXT, 1, nullptr, destination, PATH_SIZE - 1, nullptr,
+                     nullptr) != 0 ||
+      destination[0] == '\0') {
+    if (iGetZYBInstallPath(destination, PATH_SIZE) != 0) destination[0] = '\0';
+  }
+  return destination;
+}
+
+}  // namespace
+
+bool Fileset::checkInstalled() {
+  URETraceScope t("Fileset::checkInstalled");
+  if (!FilesetUtility::getInstance()->isInstalled(packageName)) return t.ret(0) != 0;
+  setInstalled();
+  return t.ret(1) != 0;
+}
+
+bool Fileset::checkOnCD(const char* location) {
+  URETraceScope t("Fileset::checkOnCD");
+  if (!location || !ossPathExists(location)) return t.ret(0) != 0;
+  if (!FilesetUtility::getInstance()->isAvailable(packageName, location)) return t.ret(0) != 0;
+  setOnCD();
+  return t.ret(1) != 0;
+}
+
+int Fileset::install(const char* location) {
+  URETraceScope t("Fileset::install");
+  int rc = iInstallFileset(packageName, location);
+  if (rc == 0) setInstalled();
+  return t.ret(rc);
+}
+
+int Fileset::remove() {
+  URETraceScope t("Fileset::remove");
+  return t.ret(iRemoveFileset(packageName));
+}
+
+bool DocFileset::checkInstalled() {
+  URETraceScope t("DocFileset::checkInstalled");
+  char path[PATH_SIZE];
+  int n = snprintf(path, sizeof path, "%s/%s/%s", DOC_ROOT, docLocale(*this),
+                   packageName ? packageName : "");
+  if (n < 0 || n >= PATH_SIZE || !ossIsDirectory(path)) return t.ret(0) != 0;
+  setInstalled();
+  ureTraceText(t.name(), 200, "Found");
+  return t.ret(1) != 0;
+}
+
+bool DocFileset::checkOnCD(const char* location) {
+  URETraceScope t("DocFileset::checkOnCD");
+  FilesetUtility* driver = FilesetUtility::getInstance();
+  if (!driver->isDocCD()) return t.ret(0) != 0;
+  std::string name = packageName ? packageName : "";
+  if (Language* language = docLanguage(*this))
+    name += std::string("-") + (language->locale ? language->locale : "");
+  else if (languageToken)
+    name += "??";
+  if (!driver->isAvailable(name.c_str(), location)) return t.ret(0) != 0;
+  setOnCD();
+  ureTraceText(t.name(), 200, "Available");
+  return t.ret(1) != 0;
+}
+
+int DocFileset::install(const char* location) {
+  URETraceScope t("DocFileset::install");
+  // The language-neutral set only stands for its topic.
+  if (!languageToken) {
+    setInstalled();
+    return t.ret(0);
+  }
+  std::string destination = docDestination();
+  int rc = FilesetUtility::getInstance()->installDocFileset(packageName, docLocale(*this),
+                                                            destination.c_str(), location);
+  if (rc == 0) setInstalled();
+  return t.ret(rc);
+}
+
+int DocFileset::remove() {
+  URETraceScope t("DocFileset::remove");
+  return t.ret(0);
+}
+
+bool JavaFileset::checkInstalled() {
+  URETraceScope t("JavaFileset::checkInstalled");
+  FilesetUtility* driver = FilesetUtility::getInstance();
+  if (isJavaToken(*this) && driver->isInstalled(JAVA_SDK)) setInstalled();
+  if (!isInstalled() && driver->isInstalled(JAVA_JRE)) setInstalled();
+  return t.ret(isInstalled() ? 1 : 0) != 0;
+}
+
+bool JavaFileset::checkOnCD(const char* location) {
+  URETraceScope t("JavaFileset::checkOnCD");
+  std::string media = std::string(location ? location : "") + JAVA_MEDIA_DIR;
+  if (!ossPathExists(media.c_str())) return t.ret(0) != 0;
+  if (!isJavaToken(*this) || !FilesetUtility::getInstance()->isAvailable(JAVA_SDK, media.c_str()))
+    return t.ret(0) != 0;
+  setOnCD();
+  return t.ret(1) != 0;
+}
+
+int JavaFileset::install(const char* location) {
+  URETraceScope t("JavaFileset::install");
+  if (!isJavaToken(*this)) return t.ret(0);
+  std::string media = std::string(location ? location : "") + JAVA_MEDIA_DIR;
+  if (iInstallFileset(JAVA_SDK_PACKAGE, media.c_str()) != 0) return t.ret(RC_WITH_ERRORS);
+  setInstalled();
+  return t.ret(0);
+}
+
+// ---------------------------------------------------------------------------
+// Exported functions
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* packageAt(unsigned int index) {
+  Fileset* fileset = FilesetList::getInstance()->filesetAt(index);
+  return fileset ? fileset->packageName : nullptr;
+}
+
+}  // namespace
+
+int iInstallFileset(const char* packageName, const char* location) {
+  URETraceScope t("iInstallFileset");
+  return t.ret(FilesetUtility::getInstance()->installFileset(packageName, location));
+}
+
+int iRemoveFileset(const char* packageName) {
+  URETraceScope t("iRemoveFileset");
+  return t.ret(FilesetUtility::getInstance()->removeFileset(packageName));
+}
+
+int iGetInstalledFilesetVersion(const char* packageName, char* buffer, int size) {
+  URETraceScope t("iGetInstalledFilesetVersion");
+  return t.ret(FilesetUtility::getInstance()->getInstalledFilesetVersion(packageName, buffer, size));
+}
+
+int iGetAvailableFilesetVersion(const char* packageName, const char* location, char* buffer,
+                                int size) {
+  URETraceScope t("iGetAvailableFilesetVersion");
+  return t.ret(FilesetUtility::getInstance()->getAvailableFilesetVersion(packageName, location,
+                                                                          buffer, size));
+}
+
+unsigned long iGetAvailableZYBFilesetSize(const char* token) {
+  URETraceScope t("iGetAvailableZYBFilesetSize");
+  return FilesetUtility::getInstance()->getAvailableZYBFilesetSize(token);
+}
+
+bool iIsFilesetAvailable(Fileset& fileset, const char* location) {
+  URETraceScope t("iIsFilesetAvailable");
+  TaskRunPI::scanSystem();
+  return t.ret(fileset.isOnCD() ? 1 : 0) != 0;
+}
+
+bool iIsFilesetInstalled(Fileset& fileset) {
+  URETraceScope t("iIsFilesetInstalled");
+  return t.ret(fileset.isInstalled() ? 1 : 0) != 0;
+}
+
+int iInstallFileset(unsigned int index, const char* location) {
+  URETraceScope t("iInstallFileset");
+  const char* packageName = packageAt(index);
+  if (!packageName) return t.ret(URE_FS_BAD_INDEX);
+  return t.ret(iInstallFileset(packageName, location));
+}
+
+int iRemoveFileset(unsigned int index) {
+  URETraceScope t("iRemoveFileset");
+  const char* packageName = packageAt(index);
+  if (!packageName) return t.ret(URE_FS_BAD_INDEX);
+  return t.ret(iRemoveFileset(packageName));
+}
+
+int iGetInstalledFilesetVersion(unsigned int index, char* buffer, int size) {
+  URETraceScope t("iGetInstalledFilesetVersion");
+  const char* packageName = packageAt(index);
+  if (!packageName) return t.ret(-1);
+  return t.ret(iGetInstalledFilesetVersion(packageName, buffer, size));
+}
+
+int iGetAvailableFilesetVersion(unsigned int index, const char* location, char* buffer, int size) {
+  URETraceScope t("iGetAvailableFilesetVersion");
+  const char* packageName = packageAt(index);
+  if (!packageName) return t.ret(-1);
+  return t.ret(iGetAvailableFilesetVersion(packageName, location, buffer, size));
+}
+
+unsigned long iGetAvailableZYBFilesetSize(unsigned int index) {
+  URETraceScope t("iGetAvailableZYBFilesetSize");
+  return FilesetUtility::getInstance()->getAvailableZYBFilesetSize(index);
+}

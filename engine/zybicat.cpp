@@ -1,0 +1,166 @@
+// Message catalogue lookups: where the installer's and the Xiq catalogues
+// are, how a number becomes a text, and the tokens put into it.
+#include <nl_types.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include "zybiexp.h"
+#include "zybiutility.h"
+#include "zybure.h"
+#include "zybitrc.h"
+#include "zyblocale.h"
+
+namespace {
+
+const int PATH_SIZE = 1024;
+const int LANGUAGE_SIZE = 100;
+const char* const LOAD_FAILED_TEXT = "Could not load the resource library ";
+const char* const DEFAULT_LANGUAGE_DIR = "en_US";
+
+// Appends to a path buffer; false when the text does not fit.
+bool appendPath(char* path, size_t size, const char* text) {
+  size_t used = strlen(path);
+  int written = snprintf(path + used, size - used, "%s", text ? text : "");
+  return written >= 0 && static_cast<size_t>(written) < size - used;
+}
+
+// A language goes into a catalogue path only as one plain directory name.
+bool isSafePathComponent(const char* name) {
+  return name && *name && !strchr(name, '/') && strstr(name, "..") == nullptr;
+}
+
+const char* safeLocaleDir(const char* dir) {
+  return isSafePathComponent(dir) ? dir : DEFAULT_LANGUAGE_DIR;
+}
+
+void engineLanguage(char* language) {
+  memset(language, 0, LANGUAGE_SIZE);
+  URE::getInstance()->getLanguage(language);
+}
+
+const char* normalizedLocaleDir(const char* language) {
+  return safeLocaleDir(sqloNormalizedLocaleDir(language, 1));
+}
+
+void copyCut(char* buffer, unsigned long size, const char* text) {
+  if (size == 0) return;
+  snprintf(buffer, size, "%s", text);
+}
+
+int loadFailed(char* buffer, unsigned long size, const char* path) {
+  char text[PATH_SIZE + 64];
+  snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
+  copyCut(buffer, size, text);
+  return 5001;
+}
+
+// Fills in the tokens of a text that the raw lookup put into the buffer.
+int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
+  size_t textLength = strlen(buffer);
+  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return 5006;
+  std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
+  if (!scratch) return 5002;
+  int rc = iInsertTokens(scratch.get(), static_cast<size_t>(size), buffer, tokens);
+  if (rc == 0) memcpy(buffer, scratch.get(), strlen(scratch.get()) + 1);
+  return rc;
+}
+
+int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
+           int (*cataloguePath)(char*, size_t)) {
+  if (!buffer || size <= 0) return 5006;
+  char path[PATH_SIZE] = {0};
+  if (cataloguePath(path, sizeof(path)) != 0) {
+    return loadFailed(buffer, static_cast<unsigned long>(size), path);
+  }
+  int rc = iGetString(catalogueNumber, buffer, static_cast<unsigned long>(size), path);
+  if (rc == 0 && tokens) rc = insertTokens(buffer, size, tokens);
+  return rc;
+}
+
+}  // namespace
+
+int iGetStringCataloguePath(char* path, size_t size) {
+  URETraceScope t("iGetStringCataloguePath");
+  memset(path, 0, size);
+  URE* engine = URE::getInstance();
+  char location[PATH_SIZE] = {0};
+  engine->getRuntimeLocation(location);
+  char language[LANGUAGE_SIZE];
+  engineLanguage(language);
+  bool fits = appendPath(path, size, location);
+  if (location[0]) {
+    fits = fits && appendPath(path, size, "/locale/");
+  } else {
+    char installPath[PATH_SIZE] = {0};
+    if (iGetZYBInstallPath(installPath, PATH_SIZE - 1) == 0 && installPath[0]) {
+      fits = fits && appendPath(path, size, installPath) && appendPath(path, size, "/msg/");
+    }
+  }
+  if (path[0]) {
+    fits = fits && appendPath(path, size, normalizedLocaleDir(language)) &&
+           appendPath(path, size, "/");
+  }
+  fits = fits && appendPath(path, size, "zybistring.cat");
+  return t.ret(fits ? 0 : 5001);
+}
+
+int iGetXIQCataloguePath(char* path, size_t size) {
+  URETraceScope t("iGetXIQCataloguePath");
+  memset(path, 0, size);
+  URE* engine = URE::getInstance();
+  char location[PATH_SIZE] = {0};
+  engine->getRuntimeLocation(location);
+  char language[LANGUAGE_SIZE];
+  engineLanguage(language);
+  bool fits = true;
+  if (location[0]) {
+    fits = appendPath(path, size, location) && appendPath(path, size, "/locale/") &&
+           appendPath(path, size, normalizedLocaleDir(language)) && appendPath(path, size, "/");
+  } else {
+    // Without HOME the name stays bare and the catalogue service's own
+    // search rules apply, as for the installer's catalogue.
+    const char* home = getenv("HOME");
+    if (home && *home) {
+      fits = appendPath(path, size, home) &&
+             appendPath(path, size, "/build/cur/install/msg/") &&
+             appendPath(path, size, safeLocaleDir(language)) && appendPath(path, size, "/");
+    }
+  }
+  fits = fits && appendPath(path, size, "zybinst.cat");
+  return t.ret(fits ? 0 : 5001);
+}
+
+int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {
+  URETraceScope t("iGetString");
+  if (!buffer || size == 0) return t.ret(5006);
+  nl_catd catalogue = catopen(cataloguePath, NL_CAT_LOCALE);
+  if (catalogue == reinterpret_cast<nl_catd>(-1)) {
+    return t.ret(loadFailed(buffer, size, cataloguePath));
+  }
+  int rc = 0;
+  const char* text = catgets(catalogue, 1, number, buffer);
+  if (text == buffer) {
+    char missing[80];
+    snprintf(missing, sizeof(missing), "Unable to find the string resource %d", number);
+    copyCut(buffer, size, missing);
+    rc = 5005;
+  } else {
+    size_t length = strlen(text);
+    copyCut(buffer, size, text);
+    rc = length >= size ? 5006 : 0;
+  }
+  catclose(catalogue);
+  return t.ret(rc);
+}
+
+extern "C" int ureGetString(int number, char* buffer, int size, MsgTokenHolder* tokens) {
+  URETraceScope t("ureGetString");
+  return t.ret(lookUp(number, buffer, size, tokens, iGetStringCataloguePath));
+}
+
+extern "C" int ureGetXIQMsg(int number, char* buffer, int size, MsgTokenHolder* tokens) {
+  URETraceScope t("ureGetXIQMsg");
+  return t.ret(lookUp(number - 1000, buffer, size, tokens, iGetXIQCataloguePath));
+}

@@ -1,0 +1,56 @@
+#include "zybiexec.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "zybiproc.h"
+#include "zybiquote.h"
+#include "zybitrc.h"
+#include "zybiutility.h"
+
+namespace {
+
+// Longest command line of the profile-registry tool.
+const size_t PROFILE_COMMAND_MAX = 2047;
+
+// A variable whose name marks it as a secret is set without tracing its value.
+uint32_t isSecretName(const char* name) {
+  return (iStristr(name, "PASSWORD") != nullptr || iStristr(name, "PWD") != nullptr) ? 1 : 0;
+}
+
+}  // namespace
+
+int iExec(const char* command, unsigned long&, unsigned long) {
+  URETraceScope t("iExec");
+  return t.ret(system(command ? command : ""));
+}
+
+int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
+                      const char* instance, int) {
+  URETraceScope t("iAddProfileRegVar");
+  if (variable == nullptr) return t.ret(5144);
+  char installPath[1024];
+  int rc = iGetZYBInstallPath(installPath, sizeof(installPath));
+  if (rc != 0) return t.ret(rc);
+
+  // The instance and the assignment reach the tool as exactly the given text.
+  std::string line = iShellQuote((std::string(installPath) + "/instance/zybiset").c_str());
+  if (instance != nullptr && instance[0] != '\0') {
+    line += " -i ";
+    line += iShellQuote(instance);
+  }
+  line += " ";
+  line += iShellQuote((std::string(variable) + "=" + (value ? value : "")).c_str());
+  if (line.size() > PROFILE_COMMAND_MAX) {
+    ureTraceErrorText("iAddProfileRegVar", 10, "COMMAND_TOO_LONG");
+    return t.ret(5006);
+  }
+
+  InstallProcess process(line.c_str(), nullptr, 0, 0, isSecretName(variable));
+  process.execute(1, 0);
+  process.traceOutput("iAddProfileRegVar", 20);
+  unsigned long code = 0;
+  rc = process.exitCode(code);
+  if (rc != 0) return t.ret(rc);
+  return t.ret(static_cast<int>(code));
+}

@@ -1,0 +1,261 @@
+// The engine's exported service functions: event senders, response-file
+// access and the queries of the product, the file-link group and features.
+#include "zybiexp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include "zybiinfo.h"
+#include "zybiinst.h"
+#include "zybirspf.h"
+#include "zybitrc.h"
+#include "zybiuser.h"
+#include "zybiutility.h"
+#include "zybure.h"
+
+const char* const URE_MASKED_VALUE = "********";
+
+namespace {
+
+// Read cursor shared by every response-file read.
+int32_t iIndex = 0;
+
+const char* const READ_FUNCTION = "ureReadRspFile";
+const char* const TIRV_GROUP_DEFAULT = "tirvxgrp";
+
+struct ProductName {
+  const char* product;
+  int message;
+};
+
+const ProductName PRODUCT_NAMES[] = {
+    {"VANTRIL", 12},      {"MORVENT", 10},       {"QUILLOR", 11},       {"TIRVEX_SUITE", 5},
+    {"HALVERD_SOLO", 9},  {"HALVERD_GRAND", 8},  {"ZYB_SOLO", 3},       {"ZYB_IYO", 2},
+    {"ZYB_OVU", 1},       {"QUAV_HUB", 4},       {"PONTIVA", 7},        {"PONTIVA_HELIX", 13},
+    {"QUAV_HUB_PORTS", 14}, {"MERIDIX", 6},      {"ZYB_HTML_DOCUMENTATION", 20},
+};
+
+// prefix "." keyword, or the keyword alone; null when there is no memory.
+char* qualifiedName(const char* keyword, const char* prefix) {
+  const char* name = keyword ? keyword : "";
+  size_t length = strlen(name) + (prefix ? strlen(prefix) + 1 : 0) + 1;
+  char* text = new (std::nothrow) char[length];
+  if (!text) return nullptr;
+  if (prefix) {
+    snprintf(text, length, "%s.%s", prefix, name);
+  } else {
+    snprintf(text, length, "%s", name);
+  }
+  return text;
+}
+
+void sendReadError(int tpoint, int message) {
+  ureSendInfo(URE_TYPE_LOG_ERROR, READ_FUNCTION, tpoint, 0, message, nullptr, 0, 1);
+}
+
+int convertValue(const char* name, const char* value, int type, int* intValue, char* textValue,
+                 int size) {
+  if (type == URE_RSP_TEXT) {
+    if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size)) return 5006;
+    memcpy(textValue, value, strlen(value) + 1);
+    ureTraceText(READ_FUNCTION, 67, iIsSecretKeyword(name) ? URE_MASKED_VALUE : value);
+    return 0;
+  }
+  if (type == URE_RSP_INT) {
+    if (!intValue) return 5015;
+    *intValue = atoi(value);
+    return 0;
+  }
+  return 5003;
+}
+
+int readQualified(const char* name, int type, int first, int* intValue, char* textValue,
+                  int size, int* index) {
+  URE* engine = URE::getInstance();
+  if (!engine->isResponseFileValid()) {
+    sendReadError(20, 5020);
+    ureTraceInt(READ_FUNCTION, 25, iIndex);
+    return 5020;
+  }
+  if (first == 1) {
+    iIndex = 0;
+  } else if (index && *index > 0) {
+    iIndex = *index;
+  }
+  ResponseFile* file = engine->getResponseFile();
+  if (!file) return 5018;
+  int found = file->getKeywordIndex(name, iIndex);
+  if (found < 0) return 5018;
+  iIndex = found;
+  if (index) *index = found;
+  keyword* entry = file->getKeyword(iIndex);
+  ++iIndex;
+  if (!entry) return 5018;
+  const char* value = entry->getValue();
+  if (!value) return 5019;
+  return convertValue(name, value, type, intValue, textValue, size);
+}
+
+// Section of the file-link instance; none when there is no such instance.
+const char* tirvSection(char* buffer) {
+  Instance* instance = URE::getInstance()->getInstanceManager()->getTirvInstance();
+  if (!instance) return nullptr;
+  return instance->getRspSetID(buffer);
+}
+
+}  // namespace
+
+bool iIsSecretKeyword(const char* keyword) {
+  URETraceScope t("iIsSecretKeyword");
+  if (!keyword) return false;
+  return iStristr(keyword, "PASSWORD") != nullptr || iStristr(keyword, "PWD") != nullptr;
+}
+
+extern "C" {
+
+void ureSendInfo(int type, const char* function, int tpoint, int rc, int msgNumber,
+                 MsgTokenHolder* tokens, int unused, unsigned int formatFlag) {
+  URETraceScope t("ureSendInfo");
+  (void)unused;
+  UREInfo record(type, function, tpoint, static_cast<int64_t>(rc), msgNumber, tokens,
+                 formatFlag);
+  URE::getInstance()->notifyObservers(record);
+}
+
+void ureSendInfoString(int type, const char* function, int tpoint, int rc, char* text,
+                       unsigned int formatFlag) {
+  URETraceScope t("ureSendInfoString");
+  UREInfo record(type, function, tpoint, static_cast<int64_t>(rc), text, formatFlag);
+  URE::getInstance()->notifyObservers(record);
+}
+
+void ureSendProgress(int progressType, int taskId, unsigned long value, const char* function,
+                     int tpoint) {
+  URETraceScope t("ureSendProgress");
+  UREProgressInfo record(progressType, taskId, static_cast<int64_t>(value), function, tpoint, 0);
+  URE::getInstance()->notifyObservers(record);
+}
+
+void ureSendProgressFileset(int progressType, int taskId, unsigned long value,
+                            const char* function, int tpoint, int nameNumber) {
+  URETraceScope t("ureSendProgressFileset");
+  UREProgressInfo record(progressType, taskId, static_cast<int64_t>(value), function, tpoint, 1);
+  char name[1024] = {0};
+  if (ureGetString(nameNumber, name, sizeof(name), nullptr) != 0) {
+    ureGetString(1039, name, sizeof(name), nullptr);
+  }
+  record.setTaskName(name);
+  URE::getInstance()->notifyObservers(record);
+}
+
+int ureReadRspFile(const char* keyword, int type, int first, int* intValue, char* textValue,
+                   int size, const char* prefix, int* index) {
+  URETraceScope t("ureReadRspFile");
+  ureTraceText(READ_FUNCTION, 10, keyword ? keyword : "");
+  char* name = qualifiedName(keyword, prefix);
+  if (!name) {
+    sendReadError(15, 5002);
+    return t.ret(5002);
+  }
+  int rc = readQualified(name, type, first, intValue, textValue, size, index);
+  delete[] name;
+  return t.ret(rc);
+}
+
+// Without a response file there is nothing to count.
+int ureNumberOfRspFileKeywords(const char* keyword, const char* prefix, int start) {
+  URETraceScope t("ureNumberOfRspFileKeywords");
+  char* name = qualifiedName(keyword, prefix);
+  if (!name) {
+    sendReadError(15, 5002);
+    return t.ret(5002);
+  }
+  ResponseFile* file = URE::getInstance()->getResponseFile();
+  int count = file ? file->numberOfKeywords(name, start) : 0;
+  delete[] name;
+  return t.ret(count);
+}
+
+int ureGetProductString(char* buffer, unsigned int size) {
+  URETraceScope t("ureGetProductString");
+  char product[256] = {0};
+  int rc = ureReadRspFile("PROD", URE_RSP_TEXT, 1, nullptr, product, sizeof(product), nullptr,
+                          nullptr);
+  if (rc != 0) return t.ret(rc);
+  for (const ProductName& entry : PRODUCT_NAMES) {
+    if (iStricmp(product, entry.product) == 0) {
+      return t.ret(ureGetString(entry.message, buffer, static_cast<int>(size), nullptr));
+    }
+  }
+  return t.ret(0);
+}
+
+// This platform has no file-link manager instance: the keywords are then
+// read without a section.
+int ureGetTIRVGroup(char* buffer, unsigned int size, int* gid) {
+  URETraceScope t("ureGetTIRVGroup");
+  char sectionBuffer[256] = {0};
+  const char* section = tirvSection(sectionBuffer);
+  int rc = ureReadRspFile("TIRVO_GROUP", URE_RSP_TEXT, 1, nullptr, buffer,
+                          static_cast<int>(size), section, nullptr);
+  if (rc != 0) {
+    ureTraceInt("ureGetTIRVGroup", 10, rc);
+    if (buffer && size > 0) snprintf(buffer, size, "%s", TIRV_GROUP_DEFAULT);
+  }
+  int value = -1;
+  rc = ureReadRspFile("TIRVO_GID", URE_RSP_INT, 1, &value, nullptr, 0, section, nullptr);
+  if (rc != 0) {
+    ureTraceInt("ureGetTIRVGroup", 20, rc);
+    value = -1;
+  }
+  if (gid) *gid = value;
+  return t.ret(0);
+}
+
+unsigned int ureIsFeatureInstalled(const char* token) {
+  URETraceScope t("ureIsFeatureInstalled");
+  ureTraceText("ureIsFeatureInstalled", 10, token ? token : "");
+  return static_cast<unsigned int>(t.ret(0));
+}
+
+int DEBUGureInstTest(unsigned int detail) {
+  URETraceScope t("DEBUGureInstTest");
+  // The observers stay registered with the trace, so they live as long as
+  // the process.
+  static UtilityObserver textObserver;
+  textObserver.setCallback(otherCallback);
+  URETrace* trace = URETrace::getInstance();
+  if (!getenv("USEHTMLTRACE")) {
+    trace->addObserver(textObserver);
+  } else {
+    trace->addObserver(*new URETraceUtility(std::cerr));
+  }
+  trace->setTraceFile("instance_unittest.out");
+  trace->setEnabled(1);
+  InstanceManager* instances = URE::getInstance()->getInstanceManager();
+  instances->reset();
+  for (Instance* instance = instances->getNext(); instance; instance = instances->getNext()) {
+    char text[1024];
+    printf("\nInstance Name: %s\n", instance->getName(text));
+    IUser* owner = instance->getUser();
+    printf("Instance username: %s\n", owner ? owner->getName(text) : "");
+    IUser* fenced = instance->getFencedUser();
+    printf("Fenced Username: %s\n", fenced ? fenced->getName(text) : "");
+    printf("Instance Node type: %d, %s\n", instance->getNodeType(),
+           instance->getNodeTypeStr(text));
+    printf("Instance Version: %d\n", instance->getVersion());
+    printf("Instance path: %s\n", instance->getPath(text));
+    printf("Instance wordwidth: %s\n", instance->getWordWidth(text));
+    printf("Authentication type: %s\n", instance->getAuthType(text));
+    printf("Instance State: %s\n", instance->isActive() ? "Active" : "Not Active");
+    if (detail) {
+      instance->printDBMCfg();
+      instance->printProfileReg();
+    }
+  }
+  return t.ret(0);
+}
+
+}  // extern "C"

@@ -1,0 +1,80 @@
+// One response-file keyword: its name as written (with section prefix), its
+// value, its verdict against the keyword table and the line it came from.
+#ifndef ZYBIKEYW_H
+#define ZYBIKEYW_H
+
+#include <cstdint>
+#include <cstdio>
+
+class ResponseFile;
+
+// Keyword statuses.
+enum : int {
+  KW_STATUS_VALID = 0,
+  KW_STATUS_UNKNOWN = 1,
+  KW_STATUS_INVALID = 2,
+  KW_STATUS_NOT_VALIDATED = 3,
+  KW_STATUS_NOT_WRITTEN = 4,
+};
+
+class keyword {
+ public:
+  // The empty keyword (a free slot): no name or value, status 1, line 0.
+  keyword();
+  // Splits one response-file line (the buffer is modified) and validates it.
+  keyword(char* line, int lineNumber, const ResponseFile* owner);
+  // prefix "." name with a value, validated; line -1.
+  keyword(const char* prefix, const char* name, const char* value, const ResponseFile* owner);
+  // prefix directly followed by name, row looked up only; status 3, line -1.
+  keyword(const char* prefix, const char* name, const ResponseFile* owner);
+  // prefix directly followed by name with a known row; status 3, line -1.
+  keyword(const char* prefix, const char* name, int row, const ResponseFile* owner);
+  keyword(const keyword& other);
+  ~keyword();
+
+  keyword& operator=(const keyword& other);
+  // Exchanges the whole state with other (used when the owner moves slots).
+  void swap(keyword& other);
+
+  keyword& setName(const char* name);
+  keyword& setValue(const char* value);
+  keyword& validate();
+  keyword& invalidate();
+
+  // 1 when value satisfies rules (null value or rules: 1).
+  int checkRules(const char* value, const char* rules);
+  // Reads a quoted rule string; returns the index of its closing quote or -1.
+  static int getQuotedString(const char* text, char** out);
+
+  // Valid keyword: its value, "" for BLANK; otherwise the value as held.
+  const char* getValue() const;
+  const char* getName() const { return name; }
+  int getStatus() const { return status; }
+  int getLine() const { return line; }
+  int getRow() const { return row; }
+  const ResponseFile* getOwner() const { return owner; }
+  int allowMultiple() const;
+  // 1 when the value was deciphered on the way in (and is enciphered on output).
+  int isEnciphered() const;
+
+  int appendToOutputFile(FILE* file);
+
+ private:
+  void clear();
+  void assignJoinedName(const char* prefix, const char* separator, const char* base);
+  int findRow(const char* candidate) const;
+  int findPrefixedRow(const char* candidate) const;
+  bool rowMatchesPrefixed(int index, const char* candidate) const;
+  void copyFrom(const keyword& other);
+  void storeValue(const char* text, size_t length);
+
+  char* name;
+  char* value;
+  int status;
+  int line;
+  const ResponseFile* owner;
+  int row;
+  bool undecipherable;  // declared enciphered but not readable as such
+};
+
+#endif

@@ -1,0 +1,364 @@
+// Evaluation of the keyword table's value rules. One parser per rule form
+// serves both the value check and the syntax check of the table's tests, so
+// the two cannot disagree on what is malformed.
+#include "zybikwrule.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "zybitrc.h"
+
+namespace {
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+const char* skipBlanks(const char* p) {
+  while (*p != '\0' && isBlank(*p)) ++p;
+  return p;
+}
+
+bool readDouble(const char*& p, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(p, &end);
+  if (end == p || errno == ERANGE) return false;
+  p = end;
+  return true;
+}
+
+// Integer rules work on 32-bit signed integers whatever the width of long.
+bool readInt32(const char*& p, int base, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtol(p, &end, base);
+  if (end == p || errno == ERANGE || out < INT32_MIN || out > INT32_MAX) return false;
+  p = end;
+  return true;
+}
+
+// After a number: optional blanks, then sep.
+bool expect(const char*& p, char sep) {
+  p = skipBlanks(p);
+  if (*p != sep) return false;
+  ++p;
+  return true;
+}
+
+// After a number: optional blanks, then one of "," or ")"; returns it or 0.
+char expectCommaOrClose(const char*& p) {
+  p = skipBlanks(p);
+  if (*p != ',' && *p != ')') return 0;
+  return *p++;
+}
+
+// The quoted string that starts at p; p moves past its closing quote.
+bool readQuoted(const char*& p, std::string& out) {
+  char* text = nullptr;
+  int close = ruleQuotedString(p, &text);
+  if (close < 0) return false;
+  out = text != nullptr ? text : "";
+  std::free(text);
+  p += close + 1;
+  return true;
+}
+
+struct RangeRule { double lo, hi; };
+struct PairRule { long lo, hi; std::string seps; };
+struct LengthRule { long min, max; std::string set, first; };
+struct ListRule { long min, max; std::string seps, subRules; };
+
+bool parseRange(const char*& p, RangeRule& r) {
+  return readDouble(p, r.lo) && expect(p, ',') && readDouble(p, r.hi) && expect(p, ')');
+}
+
+bool parsePair(const char*& p, PairRule& r) {
+  if (!readInt32(p, 10, r.lo) || !expect(p, ',') || !readInt32(p, 10, r.hi) || !expect(p, ','))
+    return false;
+  return readQuoted(p, r.seps) && expect(p, ')');
+}
+
+bool parseLength(const char*& p, LengthRule& r) {
+  r.max = INT32_MAX;
+  if (!readInt32(p, 0, r.min)) return false;
+  char c = expectCommaOrClose(p);
+  if (c != ',') return c == ')';
+  if (!readInt32(p, 0, r.max)) return false;
+  c = expectCommaOrClose(p);
+  if (c != ',') return c == ')';
+  if (!readQuoted(p, r.set)) return false;
+  c = expectCommaOrClose(p);
+  if (c != ',') return c == ')';
+  return readQuoted(p, r.first) && expect(p, ')');
+}
+
+// Sub-rules of L(): up to the matching ")", nested parentheses and quoted
+// strings skipped.
+bool readSubRules(const char*& p, std::string& out) {
+  const char* start = p;
+  int depth = 0;
+  while (*p != '\0') {
+    if (*p == '\'') {
+      int close = ruleQuotedString(p, nullptr);
+      if (close < 0) return false;
+      p += close + 1;
+      continue;
+    }
+    if (*p == '(') ++depth;
+    if (*p == ')') {
+      if (depth == 0) break;
+      --depth;
+    }
+    ++p;
+  }
+  if (*p != ')') return false;
+  out.assign(start, static_cast<size_t>(p - start));
+  ++p;
+  return *skipBlanks(out.c_str()) != '\0';
+}
+
+bool parseList(const char*& p, ListRule& r) {
+  if (!readInt32(p, 0, r.min) || !expect(p, ',') || !readInt32(p, 0, r.max) || !expect(p, ','))
+    return false;
+  if (!readQuoted(p, r.seps) || r.seps.empty()) return false;
+  if (!expect(p, ',')) return false;
+  p = skipBlanks(p);
+  return readSubRules(p, r.subRules);
+}
+
+bool wholeInt32(const char* value, long& out) {
+  const char* p = value;
+  return readInt32(p, 10, out) && *p == '\0';
+}
+
+bool acceptInteger(const char* value, const RangeRule& r) {
+  long v = 0;
+  return wholeInt32(value, v) && !(v < r.lo) && !(v > r.hi);
+}
+
+bool acceptFloat(const char* value, const RangeRule& r) {
+  const char* p = value;
+  double v = 0;
+  // NaN compares false with both bounds and would pass any range.
+  if (!readDouble(p, v) || *p != '\0' || std::isnan(v)) return false;
+  return !(v < r.lo) && !(v > r.hi);
+}
+
+bool acceptPair(const char* value, const PairRule& r) {
+  const char* p = value;
+  long a = 0, b = 0;
+  if (!readInt32(p, 10, a) || *p == '\0' || a < r.lo || a > r.hi) return false;
+  const char* afterA = p;
+  p = skipBlanks(p);
+  if (!r.seps.empty()) {
+    if (*p == '\0' || r.seps.find(*p) == std::string::npos) return false;
+    p = skipBlanks(p + 1);
+  } else if (p == afterA) {
+    return false;
+  }
+  if (!wholeInt32(p, b)) return false;
+  return b >= r.lo && b <= r.hi && b >= a;
+}
+
+// Character c against a set; a set beginning with "!" lists forbidden ones.
+bool inSet(char c, const std::string& set) {
+  if (!set.empty() && set[0] == '!') return set.find(c, 1) == std::string::npos;
+  return set.find(c) != std::string::npos;
+}
+
+bool acceptLength(const char* value, const LengthRule& r) {
+  long length = static_cast<long>(std::strlen(value));
+  if (length < r.min || length > r.max) return false;
+  if (length == 0) return true;
+  const std::string& firstSet = !r.first.empty() ? r.first : r.set;
+  if (!firstSet.empty() && !inSet(value[0], firstSet)) return false;
+  if (r.set.empty()) return true;
+  for (const char* p = value + 1; *p != '\0'; ++p) {
+    if (!inSet(*p, r.set)) return false;
+  }
+  return true;
+}
+
+RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, bool syntaxOnly);
+
+RuleVerdict acceptList(const char* value, const ListRule& r) {
+  std::string text(skipBlanks(value));
+  long count = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find_first_of(r.seps, pos);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(pos, end - pos);
+    pos = end + 1;
+    const char* first = skipBlanks(item.c_str());
+    size_t last = item.size();
+    while (last > 0 && isBlank(item[last - 1])) --last;
+    size_t offset = static_cast<size_t>(first - item.c_str());
+    if (offset >= last) continue;
+    item = item.substr(offset, last - offset);
+    if (++count > r.max) return RuleVerdict::Reject;
+    // P() inside a list only tests the item; the keyword's value stays as it is.
+    RuleVerdict v = run(item.c_str(), r.subRules.c_str(), nullptr, false);
+    if (v != RuleVerdict::Accept) return v;
+  }
+  return count < r.min || count > r.max ? RuleVerdict::Reject : RuleVerdict::Accept;
+}
+
+// Case-insensitive leftmost search of needle in text from start.
+const char* findNoCase(const char* text, const std::string& needle) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    size_t i = 0;
+    while (i < needle.size() && p[i] != '\0' && upper(p[i]) == upper(needle[i])) ++i;
+    if (i == needle.size()) return p;
+  }
+  return nullptr;
+}
+
+// Next literal character of a word at w ("**" is one "*"); false at a single
+// "*" or the end.
+bool nextLiteral(const char*& w, const char* end, char& out) {
+  if (w >= end) return false;
+  if (*w == '*') {
+    if (w + 1 < end && w[1] == '*') {
+      out = '*';
+      w += 2;
+      return true;
+    }
+    return false;
+  }
+  out = *w++;
+  return true;
+}
+
+bool matchWord(const char* word, const char* end, const char* value) {
+  const char* v = value;
+  char c = 0;
+  while (nextLiteral(word, end, c)) {
+    if (*v == '\0' || upper(*v) != upper(c)) return false;
+    ++v;
+  }
+  while (word < end) {
+    ++word;  // the wildcard
+    std::string segment;
+    while (nextLiteral(word, end, c)) {
+      if (segment.size() < 255) segment.push_back(c);
+    }
+    if (segment.empty()) {
+      if (word >= end) return true;
+      continue;
+    }
+    const char* found = findNoCase(v, segment);
+    if (found == nullptr) return false;
+    v = found + segment.size();
+  }
+  return *v == '\0';
+}
+
+bool startsForm(const char* p, char letter) {
+  return upper(p[0]) == letter && p[1] == '(';
+}
+
+RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, bool syntaxOnly) {
+  const char* p = skipBlanks(rules);
+  while (*p != '\0') {
+    bool accepted = false;
+    if (startsForm(p, 'I') || startsForm(p, 'F')) {
+      bool integer = upper(*p) == 'I';
+      RangeRule r{};
+      p += 2;
+      if (!parseRange(p, r)) return RuleVerdict::Malformed;
+      accepted = !syntaxOnly && (integer ? acceptInteger(value, r) : acceptFloat(value, r));
+    } else if (startsForm(p, 'R')) {
+      PairRule r{};
+      p += 2;
+      if (!parsePair(p, r)) return RuleVerdict::Malformed;
+      accepted = !syntaxOnly && acceptPair(value, r);
+    } else if (startsForm(p, 'S')) {
+      LengthRule r{};
+      p += 2;
+      if (!parseLength(p, r)) return RuleVerdict::Malformed;
+      accepted = !syntaxOnly && acceptLength(value, r);
+    } else if (startsForm(p, 'L')) {
+      ListRule r{};
+      p += 2;
+      if (!parseList(p, r)) return RuleVerdict::Malformed;
+      RuleVerdict v = syntaxOnly ? run(nullptr, r.subRules.c_str(), nullptr, true)
+                                 : acceptList(value, r);
+      if (v == RuleVerdict::Malformed) return v;
+      accepted = v == RuleVerdict::Accept;
+    } else if (startsForm(p, 'P') && p[2] == ')') {
+      p += 3;
+      if (!syntaxOnly) {
+        accepted = files != nullptr ? files->acceptFile(value)
+                                    : value[0] == '/' && ruleFileIsReadable(value);
+      }
+    } else {
+      const char* end = p;
+      while (*end != '\0' && !isBlank(*end)) ++end;
+      accepted = !syntaxOnly && matchWord(p, end, value);
+      p = end;
+    }
+    if (accepted) return RuleVerdict::Accept;
+    p = skipBlanks(p);
+  }
+  return RuleVerdict::Reject;
+}
+
+}  // namespace
+
+int ruleQuotedString(const char* text, char** out) {
+  if (out != nullptr) *out = nullptr;
+  if (text == nullptr || *text == '\0') return -1;
+  std::string content;
+  int i = 1;
+  while (text[i] != '\0') {
+    if (text[i] == '\'') {
+      if (text[i + 1] != '\'') break;
+      ++i;
+    }
+    content.push_back(text[i]);
+    ++i;
+  }
+  if (text[i] == '\0') return -1;
+  if (out != nullptr && !content.empty()) {
+    *out = static_cast<char*>(std::malloc(content.size() + 1));
+    if (*out != nullptr) std::memcpy(*out, content.c_str(), content.size() + 1);
+  }
+  return i;
+}
+
+RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver* files) {
+  URETraceScope t("evaluateRules");
+  if (value == nullptr || rules == nullptr) return RuleVerdict::Accept;
+  RuleVerdict v = run(value, rules, files, false);
+  t.ret(static_cast<int>(v));
+  return v;
+}
+
+RuleVerdict checkRuleSyntax(const char* rules) {
+  URETraceScope t("checkRuleSyntax");
+  if (rules == nullptr) return RuleVerdict::Reject;
+  RuleVerdict v = run(nullptr, rules, nullptr, true);
+  t.ret(static_cast<int>(v));
+  return v;
+}
+
+bool ruleFileIsReadable(const char* path) {
+  URETraceScope t("ruleFileIsReadable");
+  // Non-blocking, so that a FIFO without a writer cannot stall the install.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  t.ret(regular ? 1 : 0);
+  return regular;
+}

@@ -1,0 +1,36 @@
+// The value-rule language of the keyword table: alternatives separated by
+// blanks, each a word with "*" wildcards or one of the forms I() F() R() S()
+// L() P().
+#ifndef ZYBIKWRULE_H
+#define ZYBIKWRULE_H
+
+enum class RuleVerdict {
+  Reject,
+  Accept,
+  Malformed,  // the rule text cannot be read; callers accept the value
+};
+
+// Answers P(): whether the file a value names can be read. The keyword's
+// implementation joins relative names to its response file's folder and
+// remembers the joined name to store it once the check has finished.
+class RuleFileResolver {
+ public:
+  virtual ~RuleFileResolver() {}
+  virtual bool acceptFile(const char* value) = 0;
+};
+
+// Checks value against rules. A null resolver accepts only absolute names of
+// readable files in P().
+RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver* files);
+// Reads every alternative of rules (sub-rules of L() included) without a
+// value: Malformed when any of them cannot be read, else Reject.
+RuleVerdict checkRuleSyntax(const char* rules);
+// True for a regular file that can be opened for reading; never blocks on a
+// FIFO or device.
+bool ruleFileIsReadable(const char* path);
+// Quoted rule string starting at text (its first character is the opening
+// quote): index of the closing quote or -1; *out (when out is not null) gets a
+// malloc'd copy of a non-empty content with doubled quotes reduced, else null.
+int ruleQuotedString(const char* text, char** out);
+
+#endif

@@ -1,0 +1,158 @@
+// The prerequisite check of the add-on products: each needs one of a few
+// base editions to be installed already.
+#include "zybiprereq.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybilists.h"
+#include "zybitrc.h"
+
+namespace {
+
+const char* const FN = "iCheckProdPreReqs";
+const int NAME_SIZE = 2048;
+const int MESSAGE_SIZE = 2049;
+const int CONNECTORS_SIZE = 1024;
+const int MSG_PREREQ_GENERIC = 3111;
+const int MSG_PREREQ_CONNECTORS = 3112;
+const char* const RELEASE = "8";
+
+enum Edition { OVU, IYO, SOLO, HALVERD_GRAND, QUAV_HUB, EDITION_COUNT };
+
+const char* const EDITION_IDS[EDITION_COUNT] = {"ZYB_OVU", "ZYB_IYO", "ZYB_SOLO",
+                                                "HALVERD_GRAND", "QUAV_HUB"};
+
+// The display names, in the order they are read.
+enum Name {
+  N_SOLO, N_OVU, N_IYO, N_HALVERD_GRAND, N_QUAV_HUB, N_TRANSFORMERS, N_HUB_PORTS,
+  N_MERIDIX, N_PONTIVA, N_PONTIVA_HELIX, NAME_COUNT
+};
+const int NAME_MESSAGES[NAME_COUNT] = {3, 1, 2, 8, 4, 281, 14, 6, 7, 13};
+
+enum Rule { NO_RULE, SPATIAL, CONNECTORS, TRANSFORMERS, LIFE_SCIENCES, RELATIONAL };
+
+struct Texts {
+  char names[NAME_COUNT][NAME_SIZE];
+  char generic[NAME_SIZE];
+};
+
+void findInstalledEditions(bool installed[EDITION_COUNT]) {
+  ProductList* products = ProductList::getInstance();
+  for (int i = 0; i < EDITION_COUNT; ++i) {
+    Product* product = products->getProductByToken(EDITION_IDS[i]);
+    installed[i] = product && products->isInstalled(*product);
+  }
+}
+
+bool transformersRequested() {
+  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken("DATA_WH_TRANSFORMERS");
+  return fileset && fileset->selectionRequested;
+}
+
+Rule ruleOf(const char* product) {
+  if (strcmp(product, "MERIDIX") == 0) return SPATIAL;
+  if (strcmp(product, "QUAV_HUB_PORTS") == 0) return CONNECTORS;
+  if (strcmp(product, "QUAV_HUB") == 0) return transformersRequested() ? TRANSFORMERS : NO_RULE;
+  if (strcmp(product, "PONTIVA_HELIX") == 0) return LIFE_SCIENCES;
+  if (strcmp(product, "PONTIVA") == 0) return RELATIONAL;
+  return NO_RULE;
+}
+
+// Reads every text the messages may need; false at the first that fails.
+bool readTexts(Texts& texts) {
+  for (int i = 0; i < NAME_COUNT; ++i) {
+    if (ureGetString(NAME_MESSAGES[i], texts.names[i], NAME_SIZE, nullptr) != 0) {
+      ureTraceErrorInt(FN, 10, NAME_MESSAGES[i]);
+      return false;
+    }
+  }
+  if (ureGetString(MSG_PREREQ_GENERIC, texts.generic, NAME_SIZE, nullptr) != 0) {
+    ureTraceErrorInt(FN, 10, MSG_PREREQ_GENERIC);
+    return false;
+  }
+  return true;
+}
+
+// Message 3111 with its four tokens, cut to the message buffer.
+void fillGeneric(const char* product, const std::string& needed, char* message) {
+  MsgTokenHolder tokens(product);
+  tokens.addToken(needed.c_str());
+  tokens.addToken(RELEASE);
+  tokens.addToken(product);
+  // Room for the catalogue text and every token, so nothing is refused for size.
+  size_t size = strlen(product) * 2 + needed.size() + strlen(RELEASE) + NAME_SIZE + 1;
+  std::unique_ptr<char[]> full(new char[size]);
+  full[0] = '\0';
+  ureGetString(MSG_PREREQ_GENERIC, full.get(), static_cast<int>(size), &tokens);
+  snprintf(message, MESSAGE_SIZE, "%s", full.get());
+}
+
+// -1 with the message filled when the rule is not met, else 0.
+int applyRule(Rule rule, const bool installed[EDITION_COUNT], const Texts& texts, char* message) {
+  const auto& n = texts.names;
+  std::string servers = std::string(n[N_OVU]) + "\n" + n[N_HALVERD_GRAND];
+  switch (rule) {
+    case SPATIAL:
+      if (installed[SOLO] || installed[IYO] || installed[OVU]) return 0;
+      fillGeneric(n[N_MERIDIX], std::string(n[N_SOLO]) + "\n" + n[N_IYO] + "\n" + n[N_OVU],
+                  message);
+      return -1;
+    case TRANSFORMERS:
+      if (installed[OVU]) return 0;
+      fillGeneric(n[N_TRANSFORMERS], n[N_OVU], message);
+      return -1;
+    case LIFE_SCIENCES:
+    case RELATIONAL:
+      if (installed[HALVERD_GRAND] || installed[OVU]) return 0;
+      fillGeneric(rule == LIFE_SCIENCES ? n[N_PONTIVA_HELIX] : n[N_PONTIVA], servers, message);
+      return -1;
+    case CONNECTORS: {
+      if (installed[QUAV_HUB] && ureIsFeatureInstalled("QUAV_AGENT") == 1) return 0;
+      MsgTokenHolder tokens(RELEASE);
+      char text[CONNECTORS_SIZE];
+      text[0] = '\0';
+      if (ureGetString(MSG_PREREQ_CONNECTORS, text, CONNECTORS_SIZE, &tokens) == 0)
+        snprintf(message, MESSAGE_SIZE, "%s", text);
+      else
+        ureTraceErrorInt(FN, 20, MSG_PREREQ_CONNECTORS);
+      return -1;
+    }
+    case NO_RULE:
+      break;
+  }
+  return 0;
+}
+
+void tellUser(char* message) {
+  size_t len = strlen(message);
+  size_t size = len + 1000;
+  std::unique_ptr<char[]> wrapped(new char[size]);
+  memcpy(wrapped.get(), message, len + 1);
+  iFormatString(wrapped.get(), static_cast<short>(size), 80, static_cast<long>(len));
+  printf("%s\n", wrapped.get());
+  fflush(stdout);
+  ureSendInfoString(URE_TYPE_LOG_ERROR, FN, 420, 0, message, 0);
+}
+
+}  // namespace
+
+int iCheckProdPreReqs(const char* product) {
+  URETraceScope t(FN);
+  bool installed[EDITION_COUNT];
+  findInstalledEditions(installed);
+  if (!product) return t.ret(0);
+  ureTraceText(FN, 5, product);
+  Rule rule = ruleOf(product);
+
+  // Every text starts empty: a text that cannot be read never shows as garbage.
+  std::unique_ptr<Texts> texts(new Texts());
+  char message[MESSAGE_SIZE];
+  message[0] = '\0';
+  int result = readTexts(*texts) ? applyRule(rule, installed, *texts, message) : -1;
+  if (result == -1) tellUser(message);
+  return t.ret(result);
+}

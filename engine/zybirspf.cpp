@@ -1,0 +1,606 @@
+// The response file: section declarations are gathered first, so that a
+// section may be used before it is declared; then every line becomes a
+// keyword, later duplicates replace earlier ones, and the checks across
+// keywords run on the result.
+#include "zybirspf.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybirspline.h"
+#include "zybitrc.h"
+
+namespace {
+
+const int kLineBuffer = 1024;
+const int kSectionEntry = 81;   // declared sections: at most 80 characters
+const int kAddedEntry = 80;     // contacts, databases and nodes added later: 79
+const int kEncipheredEntry = 1024;
+const int kKeywordStep = 500;
+const int kListStep = 5;
+const int kMsgDuplicateKeyword = 5009;
+const char kHidden[] = "********";
+
+void freeList(char**& list, int& count) {
+  if (list != nullptr) {
+    for (int i = 0; i < count; ++i) std::free(list[i]);
+  }
+  std::free(list);
+  list = nullptr;
+  count = 0;
+}
+
+// Makes room for one more entry; capacity grows by five.
+bool reserveEntry(char*** list, int count, int* capacity) {
+  if (*list != nullptr && *capacity >= count + 1) return true;
+  int larger = (*list != nullptr ? *capacity : 0) + kListStep;
+  while (larger < count + 1) larger += kListStep;
+  char** grown = static_cast<char**>(std::calloc(static_cast<size_t>(larger), sizeof(char*)));
+  if (grown == nullptr) return false;
+  if (*list != nullptr) std::memcpy(grown, *list, sizeof(char*) * static_cast<size_t>(count));
+  std::free(*list);
+  *list = grown;
+  *capacity = larger;
+  return true;
+}
+
+// Appends a copy of name in its own entry of size bytes (cut to size - 1).
+void appendEntry(const char* name, char*** list, int* count, int* capacity, unsigned int size) {
+  if (size == 0 || !reserveEntry(list, *count, capacity)) return;
+  char* entry = static_cast<char*>(std::calloc(size, 1));
+  if (entry == nullptr) return;
+  std::snprintf(entry, size, "%s", name);
+  (*list)[(*count)++] = entry;
+}
+
+bool listHolds(char** list, int count, const char* name) {
+  for (int i = 0; i < count; ++i) {
+    if (list[i] != nullptr && std::strcmp(list[i], name) == 0) return true;
+  }
+  return false;
+}
+
+int compareUpper(unsigned char a, unsigned char b) {
+  int ua = std::toupper(a), ub = std::toupper(b);
+  return ua < ub ? -1 : (ua > ub ? 1 : 0);
+}
+
+// One pass over the whole file, line piece by line piece.
+template <typename Handler>
+bool eachLine(FILE* file, Handler handle) {
+  std::rewind(file);
+  char buffer[kLineBuffer];
+  int lineNumber = 0;
+  while (std::fgets(buffer, sizeof(buffer), file) != nullptr) handle(buffer, ++lineNumber);
+  return std::ferror(file) == 0;
+}
+
+bool isDeclaration(const RspLineParts& parts, const char* kind) {
+  return parts.isKeyword && parts.value != nullptr && strcmp_ci(parts.name, kind) == 0;
+}
+
+long numberOf(keyword* k) {
+  const char* v = k->getValue();
+  return v != nullptr ? std::atol(v) : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+ResponseFile::ResponseFile() { initEmpty(); }
+
+ResponseFile::ResponseFile(const char* filePath) {
+  URETraceScope t("ResponseFile::ResponseFile");
+  initEmpty();
+  if (filePath == nullptr) {
+    status = RSP_STATUS_CANNOT_OPEN;
+    t.ret(status);
+    return;
+  }
+  std::snprintf(path, sizeof(path), "%s", filePath);
+  ureTraceText("ResponseFile::ResponseFile", 10, path);
+  FILE* file = std::fopen(filePath, "re");
+  if (file == nullptr) {
+    status = RSP_STATUS_CANNOT_OPEN;
+    t.ret(status);
+    return;
+  }
+  readStream(file);
+  std::fclose(file);
+  t.ret(status);
+}
+
+ResponseFile::ResponseFile(FILE* file) {
+  URETraceScope t("ResponseFile::ResponseFile");
+  initEmpty();
+  readStream(file);
+  t.ret(status);
+}
+
+ResponseFile::~ResponseFile() {
+  URETraceScope t("ResponseFile::~ResponseFile");
+  delete[] keywords;
+  freeList(instances, instanceCount);
+  freeList(nodes, nodeCount);
+  freeList(contacts, contactCount);
+  freeList(databases, databaseCount);
+  freeList(encrypted, encryptedCount);
+}
+
+void ResponseFile::initEmpty() {
+  keywordCount = 0;
+  keywordCapacity = 0;
+  status = RSP_STATUS_OK;
+  keywords = nullptr;
+  path[0] = '\0';
+  tirvInstance[0] = '\0';
+  instances = nullptr;
+  instanceCount = instanceCapacity = 0;
+  contactCapacity = databaseCapacity = nodeCapacity = 0;
+  nodes = contacts = databases = nullptr;
+  nodeCount = contactCount = databaseCount = 0;
+  encrypted = nullptr;
+  encryptedCount = encryptedCapacity = 0;
+}
+
+void ResponseFile::readStream(FILE* file) {
+  RetrieveEncrypted(file);
+  ParseResponseFile(file);
+}
+
+void ResponseFile::markInvalid() {
+  // A worse status (read error, no memory) is not hidden behind "invalid".
+  if (status == RSP_STATUS_OK) status = RSP_STATUS_INVALID;
+}
+
+// ---------------------------------------------------------------------------
+// Passes over the file
+
+void ResponseFile::RetrieveEncrypted(FILE* file) {
+  URETraceScope t("ResponseFile::RetrieveEncrypted");
+  if (file == nullptr) {
+    status = RSP_STATUS_READ_ERROR;
+    return;
+  }
+  bool ok = eachLine(file, [this](char* line, int) {
+    char name[kEncipheredEntry];
+    if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
+  });
+  if (!ok) status = RSP_STATUS_READ_ERROR;
+  t.ret(status);
+}
+
+void ResponseFile::AddEncryptedEntry(const char* name) {
+  URETraceScope t("ResponseFile::AddEncryptedEntry");
+  if (name == nullptr) return;
+  appendEntry(name, &encrypted, &encryptedCount, &encryptedCapacity, kEncipheredEntry);
+  ureTraceText("ResponseFile::AddEncryptedEntry", 10, name);
+}
+
+void ResponseFile::ParseResponseFile(FILE* file) {
+  URETraceScope t("ResponseFile::ParseResponseFile");
+  if (file == nullptr) {
+    status = RSP_STATUS_READ_ERROR;
+    t.ret(status);
+    return;
+  }
+  RetrieveInstances(file);
+  RetrievePrefixInfo(file, "NEW_NODE", kSectionEntry, &nodeCount, &nodes, &nodeCapacity);
+  RetrievePrefixInfo(file, "CONTACT", kSectionEntry, &contactCount, &contacts, &contactCapacity);
+  RetrievePrefixInfo(file, "DATABASE", kSectionEntry, &databaseCount, &databases,
+                     &databaseCapacity);
+  if (!runKeywordPass(file)) {
+    t.ret(status);
+    return;
+  }
+  CheckDirectoryNames();
+  CheckBackupTarget();
+  for (int set = 1; set <= 3; ++set) CheckAgentKeywords(set);
+  t.ret(status);
+}
+
+void ResponseFile::RetrieveInstances(FILE* file) {
+  URETraceScope t("ResponseFile::RetrieveInstances");
+  bool ok = eachLine(file, [this](char* line, int) {
+    RspLineParts parts = rspSplitLine(line);
+    if (isDeclaration(parts, "INSTANCE")) {
+      appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+    } else if (isDeclaration(parts, "TIRV_INSTANCE")) {
+      std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", parts.value);
+    }
+  });
+  if (!ok) status = RSP_STATUS_READ_ERROR;
+  t.ret(instanceCount);
+}
+
+void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, int* count,
+                                      char*** list, int* capacity) {
+  URETraceScope t("ResponseFile::RetrievePrefixInfo");
+  freeList(*list, *count);
+  *capacity = 0;
+  bool ok = eachLine(file, [&](char* line, int) {
+    RspLineParts parts = rspSplitLine(line);
+    if (isDeclaration(parts, kind)) {
+      appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
+    }
+  });
+  if (!ok) status = RSP_STATUS_READ_ERROR;
+  t.ret(*count);
+}
+
+bool ResponseFile::runKeywordPass(FILE* file) {
+  URETraceScope t("ResponseFile::runKeywordPass");
+  int invalidCount = 0;
+  bool ok = eachLine(file, [&](char* line, int lineNumber) {
+    addKeyword(line, lineNumber, invalidCount);
+  });
+  if (!ok) {
+    dropAllKeywords();
+    status = RSP_STATUS_READ_ERROR;
+    return false;
+  }
+  if (invalidCount > 0) markInvalid();
+  t.ret(invalidCount);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Keywords
+
+int ResponseFile::ExpandListIfRequired() {
+  URETraceScope t("ResponseFile::ExpandListIfRequired");
+  if (keywordCount < keywordCapacity) return t.ret(1);
+  keyword* grown = new (std::nothrow) keyword[keywordCapacity + kKeywordStep];
+  if (grown == nullptr) {
+    dropAllKeywords();
+    status = RSP_STATUS_NO_MEMORY;
+    return t.ret(0);
+  }
+  for (int i = 0; i < keywordCount; ++i) grown[i].swap(keywords[i]);
+  delete[] keywords;
+  keywords = grown;
+  keywordCapacity += kKeywordStep;
+  return t.ret(1);
+}
+
+void ResponseFile::dropAllKeywords() {
+  delete[] keywords;
+  keywords = nullptr;
+  keywordCount = 0;
+  keywordCapacity = 0;
+}
+
+void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
+  URETraceScope t("ResponseFile::addKeyword");
+  if (line == nullptr || status == RSP_STATUS_NO_MEMORY) return;
+  ureTraceText("ResponseFile::addKeyword", 10, rspLineMentionsSecret(line) ? kHidden : line);
+  if (!ExpandListIfRequired()) return;
+  keyword parsed(line, lineNumber, this);
+  keyword& slot = keywords[keywordCount];
+  slot.swap(parsed);
+  if (slot.getStatus() == KW_STATUS_UNKNOWN) {
+    ++invalidCount;
+  } else if (slot.getValue() == nullptr) {
+    keyword empty;
+    slot.swap(empty);
+    return;
+  } else if (slot.getStatus() != KW_STATUS_VALID) {
+    ++invalidCount;
+  }
+  ++keywordCount;
+  if (slot.allowMultiple() == 0) removeEarlierDuplicate(keywordCount - 1, invalidCount);
+}
+
+void ResponseFile::removeEarlierDuplicate(int newIndex, int& invalidCount) {
+  URETraceScope t("ResponseFile::removeEarlierDuplicate");
+  const char* name = keywords[newIndex].getName();
+  if (name == nullptr) return;
+  for (int i = 0; i < newIndex; ++i) {
+    const char* earlier = keywords[i].getName();
+    if (earlier == nullptr || strcmp_ci(earlier, name) != 0) continue;
+    MsgTokenHolder tokens(earlier);
+    ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
+                kMsgDuplicateKeyword, &tokens, 0, 1);
+    if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
+    for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
+    keyword empty;
+    keywords[keywordCount - 1].swap(empty);
+    --keywordCount;
+    t.ret(i);
+    return;
+  }
+}
+
+keyword* ResponseFile::getKeyword(int i) {
+  URETraceScope t("ResponseFile::getKeyword");
+  if (i < 0 || i >= keywordCount) return nullptr;
+  return &keywords[i];
+}
+
+int ResponseFile::getKeywordIndex(const char* name, int start) const {
+  URETraceScope t("ResponseFile::getKeywordIndex");
+  if (name == nullptr) return t.ret(-1);
+  for (int i = start < 0 ? 0 : start; i < keywordCount; ++i) {
+    const char* held = keywords[i].getName();
+    if (held != nullptr && strcmp_ci(held, name) == 0) return t.ret(i);
+  }
+  return t.ret(-1);
+}
+
+keyword* ResponseFile::getKeyword(const char* name, int start) {
+  return getKeyword(getKeywordIndex(name, start));
+}
+
+int ResponseFile::numberOfKeywords(const char* name, int start) const {
+  URETraceScope t("ResponseFile::numberOfKeywords");
+  int found = 0;
+  for (int i = getKeywordIndex(name, start); i >= 0; i = getKeywordIndex(name, i + 1)) ++found;
+  return t.ret(found);
+}
+
+// ---------------------------------------------------------------------------
+// Section names and enciphered names
+
+void ResponseFile::addInstance(const char* name) {
+  URETraceScope t("ResponseFile::addInstance");
+  iAppendToList(name, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+}
+
+void ResponseFile::addContact(const char* name) {
+  URETraceScope t("ResponseFile::addContact");
+  iAppendToList(name, &contacts, &contactCount, &contactCapacity, kAddedEntry);
+}
+
+void ResponseFile::addDatabase(const char* name) {
+  URETraceScope t("ResponseFile::addDatabase");
+  iAppendToList(name, &databases, &databaseCount, &databaseCapacity, kAddedEntry);
+}
+
+void ResponseFile::addNode(const char* name) {
+  URETraceScope t("ResponseFile::addNode");
+  iAppendToList(name, &nodes, &nodeCount, &nodeCapacity, kAddedEntry);
+}
+
+const char* ResponseFile::getInstanceName(int i) const {
+  return i >= 0 && i < instanceCount ? instances[i] : nullptr;
+}
+
+int ResponseFile::IsEncrypted(const char* name) const {
+  URETraceScope t("ResponseFile::IsEncrypted");
+  if (name == nullptr) return t.ret(0);
+  return t.ret(listHolds(encrypted, encryptedCount, name) ? 1 : 0);
+}
+
+int ResponseFile::getListPrefixVals(const char* kind, char*** list, int* count) const {
+  URETraceScope t("ResponseFile::getListPrefixVals");
+  if (kind == nullptr || list == nullptr || count == nullptr) return t.ret(1);
+  char** found = nullptr;
+  int n = 0;
+  if (std::strcmp(kind, "NEW_NODE") == 0) {
+    found = nodes;
+    n = nodeCount;
+  } else if (std::strcmp(kind, "CONTACT") == 0) {
+    found = contacts;
+    n = contactCount;
+  } else if (std::strcmp(kind, "DATABASE") == 0) {
+    found = databases;
+    n = databaseCount;
+  } else {
+    return t.ret(1);
+  }
+  *list = found;
+  *count = n;
+  return t.ret(0);
+}
+
+// ---------------------------------------------------------------------------
+// Checks across keywords
+
+void ResponseFile::CheckDirectoryNames() {
+  URETraceScope t("ResponseFile::CheckDirectoryNames");
+  keyword* object = getKeyword("ZYB.DIR_OBJ_NAME", 0);
+  keyword* dirPath = getKeyword("ZYB.DIR_PATH_NAME", 0);
+  if (object == nullptr || dirPath == nullptr) return;
+  const char* a = object->getValue();
+  const char* b = dirPath->getValue();
+  size_t total = (a != nullptr ? std::strlen(a) : 0) + (b != nullptr ? std::strlen(b) : 0);
+  if (total > 255) {
+    object->invalidate();
+    dirPath->invalidate();
+    markInvalid();
+  }
+}
+
+void ResponseFile::CheckBackupTarget() {
+  URETraceScope t("ResponseFile::CheckBackupTarget");
+  keyword* target = getKeyword("TIRV.TIRV_BACKUP_TARGET", 0);
+  keyword* dirName = getKeyword("TIRV.TIRV_BACKUP_DIR_NAME", 0);
+  if (target == nullptr || dirName == nullptr) return;
+  const char* kind = target->getValue();
+  const char* dir = dirName->getValue();
+  if (kind == nullptr || (strcmp_ci(kind, "WEND") != 0 && strcmp_ci(kind, "OSWEND") != 0)) return;
+  if (dir == nullptr || *dir == '\0') return;
+  dirName->invalidate();
+  markInvalid();
+}
+
+namespace {
+
+enum AgentKeyword {
+  FCM_NUM_ANCHORS, FCM_NUM_CONNECT, FCM_NUM_RQB, MAXAGENTS, MAXCAGENTS, MAXDARI,
+  MAX_COORDAGENTS, NUM_INITAGENTS, NUM_POOLAGENTS, MAX_LOGICAGENTS, AGENT_KEYWORDS
+};
+
+const char* const kAgentNames[AGENT_KEYWORDS] = {
+  "FCM_NUM_ANCHORS", "FCM_NUM_CONNECT", "FCM_NUM_RQB", "MAXAGENTS", "MAXCAGENTS", "MAXDARI",
+  "MAX_COORDAGENTS", "NUM_INITAGENTS", "NUM_POOLAGENTS", "MAX_LOGICAGENTS",
+};
+
+struct AgentValues {
+  keyword* kw[AGENT_KEYWORDS];
+  long value[AGENT_KEYWORDS];
+  bool has(int i) const { return kw[i] != nullptr; }
+};
+
+}  // namespace
+
+void ResponseFile::CheckAgentKeywords(int set) {
+  URETraceScope t("ResponseFile::CheckAgentKeywords");
+  static const char* const prefixes[] = {"ZYB.", "TIRV.", "ZYBCTLSV."};
+  if (set < 1 || set > 3) return;
+  AgentValues a{};
+  for (int i = 0; i < AGENT_KEYWORDS; ++i) {
+    std::string full = std::string(prefixes[set - 1]) + kAgentNames[i];
+    keyword* k = getKeyword(full.c_str(), 0);
+    // Present means found and valid; its number is read from its value.
+    if (k != nullptr && k->getStatus() == KW_STATUS_VALID) {
+      a.kw[i] = k;
+      a.value[i] = numberOf(k);
+    }
+  }
+  auto fail = [&](int x, int y) {
+    a.kw[x]->invalidate();
+    a.kw[y]->invalidate();
+    markInvalid();
+  };
+  if (a.has(FCM_NUM_RQB)) {
+    for (int x : {FCM_NUM_ANCHORS, FCM_NUM_CONNECT}) {
+      if (a.has(x) && a.value[x] > a.value[FCM_NUM_RQB]) fail(x, FCM_NUM_RQB);
+    }
+  }
+  if (a.has(MAXAGENTS)) {
+    for (int x : {MAXCAGENTS, MAXDARI, MAX_COORDAGENTS, NUM_INITAGENTS, NUM_POOLAGENTS}) {
+      if (a.has(x) && a.value[x] > a.value[MAXAGENTS]) fail(x, MAXAGENTS);
+    }
+    if (a.has(MAX_COORDAGENTS) && a.has(NUM_INITAGENTS) && a.value[MAX_COORDAGENTS] != -1 &&
+        a.value[MAXAGENTS] < a.value[MAX_COORDAGENTS] + a.value[NUM_INITAGENTS]) {
+      fail(MAX_COORDAGENTS, NUM_INITAGENTS);
+      a.kw[MAXAGENTS]->invalidate();
+    }
+  }
+  if (a.has(MAX_COORDAGENTS)) {
+    long coord = a.value[MAX_COORDAGENTS];
+    long limit = coord;
+    if (limit == -1) {
+      limit = a.has(MAXAGENTS) && a.has(NUM_INITAGENTS)
+                  ? a.value[MAXAGENTS] - a.value[NUM_INITAGENTS] : -1;
+    }
+    for (int x : {MAXCAGENTS, MAXDARI}) {
+      if (a.has(x) && a.value[x] > limit) fail(x, MAX_COORDAGENTS);
+    }
+    if (a.has(MAX_LOGICAGENTS)) {
+      long logical = a.value[MAX_LOGICAGENTS] == -1 ? coord : a.value[MAX_LOGICAGENTS];
+      if (logical < coord) fail(MAX_LOGICAGENTS, MAX_COORDAGENTS);
+    }
+  }
+  t.ret(status);
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+int ResponseFile::outputToFile(const char* outPath) {
+  URETraceScope t("ResponseFile::outputToFile");
+  // The copy may hold passwords: a new file is readable by its owner only.
+  int fd = outPath != nullptr ? open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) close(fd);
+    status = RSP_STATUS_WRITE_ERROR;
+    return t.ret(status);
+  }
+  for (int i = 0; i < keywordCount; ++i) {
+    if (keywords[i].getStatus() != KW_STATUS_VALID) continue;
+    if (keywords[i].appendToOutputFile(file) != KW_STATUS_VALID) {
+      status = RSP_STATUS_WRITE_ERROR;
+      break;
+    }
+  }
+  if (std::fclose(file) != 0) status = RSP_STATUS_WRITE_ERROR;
+  return t.ret(status);
+}
+
+// ---------------------------------------------------------------------------
+// The fileless form
+
+FilelessResponseFile::FilelessResponseFile() : ResponseFile(), firstValue(0), secondValue(0) {}
+
+FilelessResponseFile::FilelessResponseFile(unsigned int first)
+    : ResponseFile(), firstValue(first), secondValue(0) {}
+
+FilelessResponseFile::FilelessResponseFile(unsigned int first, unsigned int second)
+    : ResponseFile(), firstValue(first), secondValue(second) {}
+
+void FilelessResponseFile::setTirvInstance(const char* name) {
+  URETraceScope t("FilelessResponseFile::setTirvInstance");
+  std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", name != nullptr ? name : "");
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+int IsValueOk(const char* prefix, const char* name, const char* value, ResponseFile* file) {
+  URETraceScope t("IsValueOk");
+  if (name == nullptr || value == nullptr) return t.ret(0);
+  ureTraceText("IsValueOk", 10, name);
+  ureTraceText("IsValueOk", 20, rspIsSecretName(name) ? kHidden : value);
+  if (*rspSkipBlanks(value) == '\0' || strcmp_ci(value, "BLANK") == 0) return t.ret(0);
+  keyword probe(prefix, name, value, file);
+  return t.ret(probe.getStatus() == KW_STATUS_VALID ? 1 : 0);
+}
+
+int isBoolValueTrue(const char* value) {
+  URETraceScope t("isBoolValueTrue");
+  static const char* const yes[] = {"yes", "true", "1", "on", "y", "t", "ACCEPT"};
+  if (value == nullptr) return t.ret(0);
+  for (const char* word : yes) {
+    if (strcmp_ci(value, word) == 0) return t.ret(1);
+  }
+  return t.ret(0);
+}
+
+int strcmp_ci(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+  for (;; ++a, ++b) {
+    int c = compareUpper(static_cast<unsigned char>(*a), static_cast<unsigned char>(*b));
+    if (c != 0 || *a == '\0') return c;
+  }
+}
+
+int strncmp_ci(const char* a, const char* b, unsigned int n) {
+  if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+  for (unsigned int i = 0; i < n; ++i) {
+    int c = compareUpper(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
+    if (c != 0 || a[i] == '\0') return c;
+  }
+  return 0;
+}
+
+int trimTrailingSpaceAndNewline(char* dst, const char* src) {
+  URETraceScope t("trimTrailingSpaceAndNewline");
+  if (dst == nullptr) return t.ret(0);
+  if (src == nullptr) {
+    *dst = '\0';
+    return t.ret(0);
+  }
+  size_t length = static_cast<size_t>(rspEndOfNonBlank(src) - src);
+  std::memmove(dst, src, length);
+  dst[length] = '\0';
+  return t.ret(0);
+}
+
+void iAppendToList(const char* name, char*** list, int* count, int* capacity, unsigned int size) {
+  URETraceScope t("iAppendToList");
+  if (name == nullptr || list == nullptr || count == nullptr || capacity == nullptr) return;
+  if (*list != nullptr && listHolds(*list, *count, name)) return;
+  appendEntry(name, list, count, capacity, size);
+}

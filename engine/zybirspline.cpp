@@ -1,0 +1,118 @@
+// Response-file text scanning; multi-byte aware so that the second byte of a
+// double-byte character is never taken for a blank, "=" or comment marker.
+#include "zybirspline.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "zybisecret.h"
+#include "zybitrc.h"
+
+size_t rspCharLength(const char* text) {
+  if (*text == '\0') return 1;
+  std::mbstate_t state{};
+  size_t n = std::mbrlen(text, MB_LEN_MAX, &state);
+  if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2) || n == 0) return 1;
+  return n;
+}
+
+bool rspIsBlankChar(const char* text, size_t length) {
+  return length == 1 && std::isspace(static_cast<unsigned char>(*text));
+}
+
+const char* rspEndOfNonBlank(const char* text) {
+  const char* end = text;
+  for (const char* p = text; *p != '\0';) {
+    size_t n = rspCharLength(p);
+    // A truncated multi-byte sequence at the end must not step past the terminator.
+    for (size_t i = 1; i < n; ++i) {
+      if (p[i] == '\0') { n = i; break; }
+    }
+    if (!rspIsBlankChar(p, n)) end = p + n;
+    p += n;
+  }
+  return end;
+}
+
+char* rspSkipBlanks(char* text) {
+  while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+  return text;
+}
+
+const char* rspSkipBlanks(const char* text) {
+  return rspSkipBlanks(const_cast<char*>(text));
+}
+
+// Steps one character, never past the terminator.
+static size_t stepLength(const char* p) {
+  size_t n = rspCharLength(p);
+  for (size_t i = 1; i < n; ++i) {
+    if (p[i] == '\0') return i;
+  }
+  return n;
+}
+
+// Cuts the line at the first "**" or "##" and returns the first "=", if any.
+static char* cutCommentFindEquals(char* start) {
+  char* equals = nullptr;
+  for (char* p = start; *p != '\0';) {
+    size_t n = stepLength(p);
+    if (n == 1 && (*p == '*' || *p == '#') && p[1] == *p) {
+      *p = '\0';
+      break;
+    }
+    if (n == 1 && *p == '=' && equals == nullptr) equals = p;
+    p += n;
+  }
+  return equals;
+}
+
+static void cutTrailingBlanks(char* text) {
+  *const_cast<char*>(rspEndOfNonBlank(text)) = '\0';
+}
+
+RspLineParts rspSplitLine(char* line) {
+  URETraceScope t("rspSplitLine");
+  RspLineParts parts{false, nullptr, nullptr};
+  if (line == nullptr) return parts;
+  char* start = rspSkipBlanks(line);
+  if (*start == '\0' || *start == '*' || *start == '#') return parts;
+  char* equals = cutCommentFindEquals(start);
+  parts.isKeyword = true;
+  parts.name = start;
+  if (equals == nullptr) {
+    cutTrailingBlanks(start);
+    return parts;
+  }
+  *equals = '\0';
+  cutTrailingBlanks(start);
+  char* value = rspSkipBlanks(equals + 1);
+  cutTrailingBlanks(value);
+  if (*value != '\0') parts.value = value;
+  return parts;
+}
+
+bool rspEncipheredDeclaration(const char* line, char* name, size_t size) {
+  URETraceScope t("rspEncipheredDeclaration");
+  static const char word[] = "ENCRYPTED";
+  const char* p = line;
+  while (*p == ' ') ++p;
+  if (std::strncmp(p, word, sizeof(word) - 1) != 0) return false;
+  p += sizeof(word) - 1;
+  while (*p == ' ') ++p;
+  if (*p != '=') return false;
+  ++p;
+  while (*p == ' ') ++p;
+  // A carriage return (CRLF files) ends the name as a newline does.
+  size_t length = std::strcspn(p, " \n\r#*");
+  if (length == 0 || length >= size) return false;
+  std::memcpy(name, p, length);
+  name[length] = '\0';
+  return true;
+}
+
+bool rspIsSecretName(const char* name) { return iIsSecretKeyword(name) != 0; }
+
+bool rspLineMentionsSecret(const char* line) { return iIsSecretKeyword(line) != 0; }

@@ -1,0 +1,427 @@
+// The engine object: settings of the install, its response file and the
+// reports of its problems, user switching, and the Java caller guard.
+#include "zybure.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include "zybiexp.h"
+#include "zybiinst.h"
+#include "zybincfg.h"
+#include "zybiprog.h"
+#include "zybirspf.h"
+#include "zybitrc.h"
+#include "zybiuser.h"
+#include "zybiutility.h"
+#include "zyblocale.h"
+#include "zybosse.h"
+
+URE* URE::pInstance = nullptr;
+
+namespace {
+
+const char* const INIT_RSP_FUNCTION = "URE::initResponseFile";
+const size_t SETTING_BUFFER_SIZE = 1024;
+
+// The message locales of the installer, in the order they are tried.
+const char* const MESSAGE_LOCALES[] = {
+    "ar_AA", "bg_BG", "cs_CZ", "da_DK", "de_DE", "el_GR", "en_US", "es_ES", "fi_FI", "fr_FR",
+    "hr_HR", "hu_HU", "it_IT", "iw_IL", "ja_JP", "ko_KR", "nl_NL", "no_NO", "pl_PL", "pt_BR",
+    "pt_PT", "ro_RO", "ru_RU", "sl_SI", "sk_SK", "sv_SE", "tr_TR", "zh_CN", "zh_TW", "C"};
+
+// Bounded copy into a fixed field; a null text gives the empty text.
+void setField(char* field, size_t size, const char* text) {
+  snprintf(field, size, "%s", text ? text : "");
+}
+
+// Copies a directory into its field without one trailing "/".
+void setDirectoryField(char* field, size_t size, const char* directory) {
+  setField(field, size, directory);
+  size_t length = strlen(field);
+  if (length > 0 && field[length - 1] == '/') field[length - 1] = '\0';
+}
+
+char* copyOut(char* buffer, char* fallback, const char* text) {
+  char* out = buffer ? buffer : fallback;
+  snprintf(out, SETTING_BUFFER_SIZE, "%s", text);
+  return out;
+}
+
+// Appends the administration server's library directory to the library
+// search path of the process. The text handed to putenv stays in use for
+// the rest of the process, so it is never freed.
+void extendLibraryPath() {
+  URETraceScope t("extendLibraryPath");
+  char installPath[SETTING_BUFFER_SIZE] = {0};
+  if (iGetZYBInstallPath(installPath, sizeof(installPath)) != 0) {
+    t.ret(1);
+    return;
+  }
+  const char* current = getenv("LD_LIBRARY_PATH");
+  bool hasCurrent = current && *current;
+  const char* separator = hasCurrent ? ":" : "";
+  if (!hasCurrent) current = "";
+  int length = snprintf(nullptr, 0, "LD_LIBRARY_PATH=%s%s%s/kiv/lib", current, separator,
+                        installPath);
+  if (length < 0) return;
+  char* text = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
+  if (!text) return;
+  snprintf(text, static_cast<size_t>(length) + 1, "LD_LIBRARY_PATH=%s%s%s/kiv/lib", current,
+           separator, installPath);
+  putenv(text);
+}
+
+void reportError(int messageNumber, int returnCode, MsgTokenHolder* tokens, int tpoint) {
+  ureSendInfo(URE_TYPE_LOG_ERROR, INIT_RSP_FUNCTION, tpoint, returnCode, messageNumber, tokens,
+              0, 1);
+}
+
+// One report per keyword with errors, in file order.
+void reportKeywordErrors(ResponseFile& file) {
+  URETraceScope t("reportKeywordErrors");
+  for (int i = 0; i < file.numberOfKeywords(); ++i) {
+    keyword* entry = file.getKeyword(i);
+    if (!entry) continue;
+    const char* name = entry->getName() ? entry->getName() : "";
+    if (entry->getStatus() == KW_STATUS_UNKNOWN) {
+      MsgTokenHolder tokens(name);
+      tokens.addToken(static_cast<int32_t>(entry->getLine()));
+      reportError(5017, 1, &tokens, 20);
+    } else if (entry->getStatus() == KW_STATUS_INVALID) {
+      const char* value = entry->getValue() ? entry->getValue() : "";
+      MsgTokenHolder tokens(iIsSecretKeyword(name) ? URE_MASKED_VALUE : value);
+      tokens.addToken(name);
+      reportError(5015, 2, &tokens, 30);
+    }
+  }
+}
+
+// Runs an id switch and the group switch in the order that can succeed: the
+// group is set while the process still has the rights to set it.
+int switchAccount(const char* account, int (*switchUser)(int)) {
+  URETraceScope t("switchAccount");
+  if (!account) return t.ret(0);
+  IUser user(account, nullptr, nullptr, nullptr, -1, -1);
+  if (!user.exists()) return t.ret(0);
+  const gid_t group = static_cast<gid_t>(user.getGID());
+  if (geteuid() == 0) {
+    if (setgid(group) != 0) {
+      ureTraceErrorInt(t.name(), 10, static_cast<int32_t>(group));
+      return t.ret(-1);
+    }
+    return t.ret(switchUser(user.getUID()));
+  }
+  int rc = switchUser(user.getUID());
+  if (rc != 0) return t.ret(rc);
+  if (setgid(group) != 0) {
+    ureTraceErrorInt(t.name(), 20, static_cast<int32_t>(group));
+    return t.ret(-1);
+  }
+  return t.ret(0);
+}
+
+int switchRealUser(int uid) {
+  URETraceScope t("switchRealUser");
+  return t.ret(setreuid(static_cast<uid_t>(uid), static_cast<uid_t>(-1)));
+}
+
+int switchEffectiveUser(int uid) {
+  URETraceScope t("switchEffectiveUser");
+  return t.ret(setreuid(static_cast<uid_t>(-1), static_cast<uid_t>(uid)));
+}
+
+}  // namespace
+
+URE* URE::getInstance() {
+  URETraceScope t("URE::getInstance");
+  if (!pInstance) pInstance = new URE();
+  return pInstance;
+}
+
+void URE::cleanup() {
+  URETraceScope t("URE::cleanup");
+  delete pInstance;
+  pInstance = nullptr;
+}
+
+URE::URE()
+    : installSize(0),
+      responseFileName(nullptr),
+      responseFile(nullptr),
+      globalProfileRegHandler(nullptr),
+      responseFileValid(0),
+      instanceManager(nullptr),
+      currentCallerHandle(nullptr),
+      progressReciever(nullptr),
+      summaryString(nullptr),
+      summaryLength(0),
+      summaryCapacity(0),
+      resultString(nullptr),
+      resultLength(0),
+      resultCapacity(0),
+      silentInstall(0) {
+  URETraceScope t("URE::URE");
+  extendLibraryPath();
+  currentProduct[0] = runtimeLocation[0] = packageLocation[0] = language[0] = '\0';
+  javaGUIFileName[0] = '\0';
+  ossOneTimeOnly();
+}
+
+URE::~URE() {
+  URETraceScope t("URE::~URE");
+  delete[] responseFileName;
+  delete instanceManager;
+  delete[] summaryString;
+  delete[] resultString;
+}
+
+int URE::setResponseFile(const char* path) {
+  URETraceScope t("URE::setResponseFile");
+  if (!path) return t.ret(5003);
+  char* copy = new (std::nothrow) char[strlen(path) + 1];
+  if (!copy) return t.ret(5002);
+  strcpy(copy, path);
+  delete[] responseFileName;
+  responseFileName = copy;
+  int rc = initResponseFile();
+  if (rc != 0) return t.ret(rc);
+  char product[256] = {0};
+  if (ureReadRspFile("PROD", URE_RSP_TEXT, 1, nullptr, product, sizeof(product), nullptr,
+                     nullptr) == 0) {
+    setCurrentProduct(product);
+  }
+  return t.ret(massageResponseFile());
+}
+
+int URE::initResponseFile() {
+  URETraceScope t("URE::initResponseFile");
+  // Whatever an earlier file said, only this parse decides from now on.
+  responseFileValid = 0;
+  ResponseFile* file = new (std::nothrow) ResponseFile(responseFileName);
+  if (!file) return t.ret(5012);
+  responseFile = file;
+  int rc = 0;
+  switch (file->getStatus()) {
+    case RSP_STATUS_OK:
+      break;
+    case RSP_STATUS_INVALID: {
+      reportKeywordErrors(*file);
+      MsgTokenHolder tokens(responseFileName);
+      reportError(5016, 1, &tokens, 40);
+      rc = 5016;
+      break;
+    }
+    case RSP_STATUS_CANNOT_OPEN: {
+      MsgTokenHolder tokens(responseFileName);
+      reportError(5014, 2, &tokens, 50);
+      rc = 5014;
+      break;
+    }
+    case RSP_STATUS_READ_ERROR: {
+      MsgTokenHolder tokens(responseFileName);
+      reportError(5013, 3, &tokens, 60);
+      rc = 5013;
+      break;
+    }
+    case RSP_STATUS_NO_MEMORY:
+      reportError(5002, 5, nullptr, 70);
+      rc = 5002;
+      break;
+    default:
+      break;
+  }
+  if (rc == 0) responseFileValid = 1;
+  return t.ret(rc);
+}
+
+int URE::massageResponseFile() {
+  URETraceScope t("URE::massageResponseFile");
+  return t.ret(0);
+}
+
+int URE::addKeywordToResponseFile(const char* line) {
+  URETraceScope t("URE::addKeywordToResponseFile");
+  if (!responseFile || !line || responseFile->getStatus() != RSP_STATUS_OK) return t.ret(-1);
+  char copy[1024];
+  setField(copy, sizeof(copy), line);
+  int invalidCount = 0;
+  responseFile->addKeyword(copy, 999, invalidCount);
+  return t.ret(0);
+}
+
+ResponseFile* URE::getResponseFile() {
+  URETraceScope t("URE::getResponseFile");
+  return responseFile;
+}
+
+uint32_t URE::isResponseFileValid() const {
+  URETraceScope t("URE::isResponseFileValid");
+  return static_cast<uint32_t>(t.ret(static_cast<int>(responseFileValid)));
+}
+
+uint32_t URE::isInitialConfig() const {
+  URETraceScope t("URE::isInitialConfig");
+  return static_cast<uint32_t>(t.ret(1));
+}
+
+void URE::setCurrentProduct(const char* product) {
+  URETraceScope t("URE::setCurrentProduct");
+  setField(currentProduct, sizeof(currentProduct), product);
+}
+
+char* URE::getCurrentProduct(char* buffer) {
+  URETraceScope t("URE::getCurrentProduct");
+  static char fallback[SETTING_BUFFER_SIZE];
+  return copyOut(buffer, fallback, currentProduct);
+}
+
+void URE::setLanguage(const char* text) {
+  URETraceScope t("URE::setLanguage");
+  if (!text) return;
+  if (strlen(text) >= 3) {
+    setField(language, sizeof(language), text);
+    return;
+  }
+  for (const char* locale : MESSAGE_LOCALES) {
+    char territory[12] = {0};
+    sqloGetISOTerritory(locale, territory);
+    territory[sizeof(territory) - 1] = '\0';
+    if (strcmp(text, territory) == 0) {
+      setField(language, sizeof(language), territory);
+      return;
+    }
+  }
+}
+
+// The buffer receives at most as much as the language field holds (12
+// bytes with the terminator), whatever the environment says.
+void URE::getLanguage(char* buffer) const {
+  URETraceScope t("URE::getLanguage");
+  if (!buffer) return;
+  const char* value = language;
+  if (!value[0]) {
+    value = getenv("LANG");
+    if (!value) value = "en_US";
+  }
+  snprintf(buffer, sizeof(language), "%s", value);
+}
+
+void URE::setRuntimeLocation(const char* directory) {
+  URETraceScope t("URE::setRuntimeLocation");
+  setDirectoryField(runtimeLocation, sizeof(runtimeLocation), directory);
+}
+
+char* URE::getRuntimeLocation(char* buffer) const {
+  URETraceScope t("URE::getRuntimeLocation");
+  static char fallback[SETTING_BUFFER_SIZE];
+  return copyOut(buffer, fallback, runtimeLocation);
+}
+
+void URE::setPackageLocation(const char* directory) {
+  URETraceScope t("URE::setPackageLocation");
+  setDirectoryField(packageLocation, sizeof(packageLocation), directory);
+}
+
+char* URE::getPackageLocation(char* buffer) const {
+  URETraceScope t("URE::getPackageLocation");
+  static char fallback[SETTING_BUFFER_SIZE];
+  char* out = copyOut(buffer, fallback, packageLocation);
+  if (!out[0]) {
+    copyOut(out, fallback, runtimeLocation);
+    char* lastSlash = strrchr(out, '/');
+    if (lastSlash) *lastSlash = '\0';
+  }
+  return out;
+}
+
+void URE::setSilentInstall(uint32_t flag) {
+  URETraceScope t("URE::setSilentInstall");
+  silentInstall = flag;
+}
+
+uint32_t URE::isSilentInstall() const {
+  URETraceScope t("URE::isSilentInstall");
+  return static_cast<uint32_t>(t.ret(static_cast<int>(silentInstall)));
+}
+
+void URE::setCurrentCallerHandle(JNIEnv* env) {
+  URETraceScope t("URE::setCurrentCallerHandle");
+  currentCallerHandle = env;
+}
+
+JNIEnv* URE::getCurrentCallerHandle() const {
+  URETraceScope t("URE::getCurrentCallerHandle");
+  return currentCallerHandle;
+}
+
+void URE::setProgressReciever(IProgressRecieverJava* receiver) {
+  URETraceScope t("URE::setProgressReciever");
+  progressReciever = receiver;
+}
+
+IProgressRecieverJava* URE::getProgressReciever() const {
+  URETraceScope t("URE::getProgressReciever");
+  return progressReciever;
+}
+
+void URE::startProgressMonitor() {
+  URETraceScope t("URE::startProgressMonitor");
+  IProgressObserver* observer = IProgressObserver::getInstance();
+  observer->setProgressReciever(progressReciever);
+  t.ret(addObserver(*observer));
+}
+
+InstanceManager* URE::getInstanceManager() {
+  URETraceScope t("URE::getInstanceManager");
+  if (!instanceManager) {
+    char oldProfile[1024] = {0};
+    if (ureReadRspFile("OLDINSTPROF", URE_RSP_TEXT, 1, nullptr, oldProfile, sizeof(oldProfile),
+                       nullptr, nullptr) != 0) {
+      oldProfile[0] = '\0';
+    }
+    instanceManager = new InstanceManager(oldProfile);
+  }
+  return instanceManager;
+}
+
+ZYBCfgHandler* URE::getGlobalProfileRegHandler() {
+  URETraceScope t("URE::getGlobalProfileRegHandler");
+  if (!globalProfileRegHandler) globalProfileRegHandler = new ZYBCfgHandler(nullptr);
+  return globalProfileRegHandler;
+}
+
+int URE::changeRealUser(int uid) const {
+  URETraceScope t("URE::changeRealUser");
+  return t.ret(switchRealUser(uid));
+}
+
+int URE::changeEffectiveUser(int uid) const {
+  URETraceScope t("URE::changeEffectiveUser");
+  return t.ret(switchEffectiveUser(uid));
+}
+
+int URE::changeRealUser(const char* account) const {
+  URETraceScope t("URE::changeRealUser");
+  return t.ret(switchAccount(account, switchRealUser));
+}
+
+int URE::changeEffectiveUser(const char* account) const {
+  URETraceScope t("URE::changeEffectiveUser");
+  return t.ret(switchAccount(account, switchEffectiveUser));
+}
+
+UREMSIHandle::UREMSIHandle(JNIEnv* env) : ownsHandle(0) {
+  URETraceScope t("UREMSIHandle::UREMSIHandle");
+  URE* engine = URE::getInstance();
+  if (!engine->getCurrentCallerHandle()) {
+    engine->setCurrentCallerHandle(env);
+    ownsHandle = 1;
+  }
+}
+
+UREMSIHandle::~UREMSIHandle() {
+  URETraceScope t("UREMSIHandle::~UREMSIHandle");
+  if (ownsHandle) URE::getInstance()->setCurrentCallerHandle(nullptr);
+}

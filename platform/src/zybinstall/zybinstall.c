@@ -1,2 +1,0 @@
-/* placeholder until the stand-in is written */
-#include "zybinstall.h"

@@ -1,0 +1,51 @@
+// Stand-in of the product's command line processor, enough for what the
+// engine sends: zyb -ec -v "STATEMENT" prints the statement, the message and
+// the SQL code on the last line; zyb -a -v "STATEMENT" prints the statement,
+// the message and the SQL communication area. Answers come from
+// ZYB_CLP_ANSWERS (see zybclpanswer.h); every statement is recorded.
+#include <stdio.h>
+#include <string.h>
+#include <string>
+#include "zybclpanswer.h"
+#include "zybstandin.h"
+
+namespace {
+
+void printSqlca(const ClpAnswer& answer) {
+  printf("\nSQLCA Information\n\n");
+  printf(" sqlcaid : SQLCA     sqlcabc: 136   sqlcode: %d   sqlerrml: %zu\n", answer.sqlcode,
+         answer.tokens.size());
+  printf(" sqlerrmc: %s\n", answer.tokens.c_str());
+  printf(" sqlerrp : SQLZYB01\n");
+  printf(" sqlerrd : (1) 0                (2) 0                (3) 0\n");
+  printf("           (4) 0                (5) 0                (6) 0\n");
+  printf(" sqlwarn : (1)      (2)      (3)      (4)        (5)       (6)\n");
+  printf("           (7)      (8)      (9)      (10)       (11)\n");
+  printf(" sqlstate: %s\n", answer.sqlstate.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool sqlcaForm = false;
+  bool codeForm = false;
+  std::string statement;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "-a") == 0)
+      sqlcaForm = true;
+    else if (strcmp(argv[i], "-ec") == 0)
+      codeForm = true;
+    else if (strcmp(argv[i], "-v") == 0)
+      continue;
+    else
+      statement += (statement.empty() ? "" : " ") + std::string(argv[i]);
+  }
+  standinRecord("zyb %s %s", sqlcaForm ? "-a" : (codeForm ? "-ec" : "-"),
+                standinEscape(statement).c_str());
+  ClpAnswer answer = clpAnswerFor(statement);
+  printf("%s\n%s\n", statement.c_str(), answer.message.c_str());
+  if (sqlcaForm) printSqlca(answer);
+  if (codeForm) printf("%d\n", answer.sqlcode);
+  if (answer.exitCode != 0) return answer.exitCode;
+  return answer.sqlcode < 0 ? 4 : (answer.sqlcode > 0 ? 2 : 0);
+}

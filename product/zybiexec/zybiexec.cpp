@@ -1,0 +1,65 @@
+// Runs a command as another user: zybiexec USER COMMAND [ARG...]
+//
+// Only the superuser may use it. It takes the user's primary group and
+// supplementary groups, then the user's id, checking every step (and that
+// the superuser's rights cannot be taken back), and runs the command
+// directly with the given words: no shell sees them again.
+#include <errno.h>
+#include <grp.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+#include <string>
+#include "zybclpanswer.h"
+#include "zybstandin.h"
+
+namespace {
+
+const int EXIT_WRAPPER_FAILED = 125;
+const int EXIT_NOT_FOUND = 127;
+
+int fail(const char* what, const char* detail) {
+  fprintf(stderr, "zybiexec: %s%s%s\n", what, detail ? ": " : "", detail ? detail : "");
+  return EXIT_WRAPPER_FAILED;
+}
+
+int switchToUser(const struct passwd& account) {
+  if (setgid(account.pw_gid) != 0) return fail("cannot set the group id", strerror(errno));
+  if (initgroups(account.pw_name, account.pw_gid) != 0)
+    return fail("cannot set the supplementary groups", strerror(errno));
+  if (setuid(account.pw_uid) != 0) return fail("cannot set the user id", strerror(errno));
+  if (getuid() != account.pw_uid || geteuid() != account.pw_uid || getgid() != account.pw_gid ||
+      getegid() != account.pw_gid)
+    return fail("the ids did not change", nullptr);
+  if (account.pw_uid != 0 && setuid(0) == 0) return fail("the superuser's rights remain", nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return fail("usage: zybiexec USER COMMAND [ARG...]", nullptr);
+  std::string words;
+  for (int i = 2; i < argc; ++i) words += std::string(" ") + standinEscape(argv[i]);
+  standinRecord("zybiexec %s%s", standinEscape(argv[1]).c_str(), words.c_str());
+
+  if (getuid() != 0) return fail("only the superuser may run commands as another user", nullptr);
+  errno = 0;
+  struct passwd* entry = getpwnam(argv[1]);
+  if (entry == nullptr) return fail("no such user", argv[1]);
+  struct passwd account = *entry;
+  std::string name = account.pw_name;
+  std::string home = account.pw_dir ? account.pw_dir : "/";
+  account.pw_name = &name[0];
+
+  int rc = switchToUser(account);
+  if (rc != 0) return rc;
+  setenv("HOME", home.c_str(), 1);
+  setenv("USER", name.c_str(), 1);
+  setenv("LOGNAME", name.c_str(), 1);
+  execvp(argv[2], argv + 2);
+  fprintf(stderr, "zybiexec: cannot run %s: %s\n", argv[2], strerror(errno));
+  return EXIT_NOT_FOUND;
+}

@@ -1,0 +1,163 @@
+// Account records over the password and group databases.
+#include "zybiuser.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+#include "zybitrc.h"
+
+namespace {
+
+// Bounded copy that always terminates; a null source gives the empty text.
+void copyField(char* field, size_t size, const char* text) {
+  snprintf(field, size, "%s", text ? text : "");
+}
+
+// Room for the texts of one passwd or group entry.
+size_t entryBufferSize() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  return size > 0 ? static_cast<size_t>(size) * 4 : 65536;
+}
+
+char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
+  char* out = buffer ? buffer : fallback;
+  // Callers' buffers are at least as large as the field they ask for.
+  snprintf(out, size, "%s", text);
+  return out;
+}
+
+}  // namespace
+
+IUser::IUser(const char* accountName, const char* passwordText, const char* group,
+             const char* home, int userId, int groupId)
+    : uid(-1), gid(-1), loaded(0) {
+  URETraceScope t("IUser::IUser");
+  groupName[0] = name[0] = password[0] = homeDir[0] = '\0';
+  std::vector<char> text(entryBufferSize());
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (accountName && *accountName &&
+      getpwnam_r(accountName, &entry, text.data(), text.size(), &found) == 0 && found) {
+    loadAccount(entry);
+    return;
+  }
+  if (userId != -1 &&
+      getpwuid_r(static_cast<uid_t>(userId), &entry, text.data(), text.size(), &found) == 0 &&
+      found) {
+    loadAccount(entry);
+    return;
+  }
+  // An account that is not created yet.
+  copyField(name, sizeof(name), accountName);
+  // The clear text is never kept: this record holds encoded passwords only,
+  // and encoding for new accounts belongs to account creation.
+  (void)passwordText;
+  if (home && *home) {
+    copyField(homeDir, sizeof(homeDir), home);
+  } else if (accountName) {
+    snprintf(homeDir, sizeof(homeDir), "/home/%s", accountName);
+  }
+  uid = userId;
+  gid = groupId;
+  if (group && *group) {
+    copyField(groupName, sizeof(groupName), group);
+    struct group gentry;
+    struct group* gfound = nullptr;
+    if (getgrnam_r(group, &gentry, text.data(), text.size(), &gfound) == 0 && gfound) {
+      gid = static_cast<int>(gfound->gr_gid);
+    }
+  } else if (gid != -1) {
+    loadGroupName();
+  }
+}
+
+IUser::IUser(const IUser& other) : uid(other.uid), gid(other.gid), loaded(other.loaded) {
+  URETraceScope t("IUser::IUser(copy)");
+  memcpy(groupName, other.groupName, sizeof(groupName));
+  memcpy(name, other.name, sizeof(name));
+  memcpy(password, other.password, sizeof(password));
+  memcpy(homeDir, other.homeDir, sizeof(homeDir));
+}
+
+IUser::~IUser() {
+  URETraceScope t("IUser::~IUser");
+}
+
+void IUser::loadAccount(const struct passwd& entry) {
+  URETraceScope t("IUser::loadAccount");
+  copyField(name, sizeof(name), entry.pw_name);
+  copyField(password, sizeof(password), entry.pw_passwd);
+  copyField(homeDir, sizeof(homeDir), entry.pw_dir);
+  uid = static_cast<int>(entry.pw_uid);
+  gid = static_cast<int>(entry.pw_gid);
+  loaded = 1;
+  loadGroupName();
+}
+
+void IUser::loadGroupName() {
+  URETraceScope t("IUser::loadGroupName");
+  groupName[0] = '\0';
+  std::vector<char> text(entryBufferSize());
+  struct group entry;
+  struct group* found = nullptr;
+  if (getgrgid_r(static_cast<gid_t>(gid), &entry, text.data(), text.size(), &found) == 0 &&
+      found) {
+    copyField(groupName, sizeof(groupName), found->gr_name);
+  }
+}
+
+int IUser::exists() const {
+  URETraceScope t("IUser::exists");
+  std::vector<char> text(entryBufferSize());
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (name[0]) {
+    if (getpwnam_r(name, &entry, text.data(), text.size(), &found) == 0 && found) {
+      return t.ret(1);
+    }
+  }
+  if (uid != -1 &&
+      getpwuid_r(static_cast<uid_t>(uid), &entry, text.data(), text.size(), &found) == 0 &&
+      found) {
+    return t.ret(1);
+  }
+  return t.ret(0);
+}
+
+char* IUser::getName(char* buffer) const {
+  URETraceScope t("IUser::getName");
+  static char fallback[NAME_SIZE];
+  return copyOut(buffer, fallback, sizeof(fallback), name);
+}
+
+char* IUser::getGroupName(char* buffer) const {
+  URETraceScope t("IUser::getGroupName");
+  static char fallback[GROUP_SIZE];
+  return copyOut(buffer, fallback, sizeof(fallback), groupName);
+}
+
+char* IUser::getHomeDir(char* buffer) const {
+  URETraceScope t("IUser::getHomeDir");
+  static char fallback[HOME_SIZE];
+  return copyOut(buffer, fallback, sizeof(fallback), homeDir);
+}
+
+char* IUser::getPassword(char* buffer) const {
+  URETraceScope t("IUser::getPassword");
+  static char fallback[PASSWORD_SIZE];
+  return copyOut(buffer, fallback, sizeof(fallback), password);
+}
+
+int IUser::getUID() const {
+  URETraceScope t("IUser::getUID");
+  return t.ret(uid);
+}
+
+int IUser::getGID() const {
+  URETraceScope t("IUser::getGID");
+  return t.ret(gid);
+}

@@ -1,0 +1,89 @@
+// The install tasks of the task table that configure what surrounds the
+// installed packages: instances, databases, profile registries, warehouse and
+// catalogue databases, federated homes, contacts and file-link settings.
+//
+// Until a task's own work is built it keeps the task contract in its plainest
+// form: it has an identifier and an estimated time, it never asks to run
+// (isNeeded answers 0), and when run anyway it reports "not run".
+#ifndef ZYBITASKS_H
+#define ZYBITASKS_H
+
+#include <cstdint>
+#include "zybitask.h"
+
+// A task whose work comes with a later subsystem.
+class PendingInstallTask : public InstallTask {
+ public:
+  int execute() override;
+  int isNeeded() override;
+  int getId() override;
+
+ protected:
+  PendingInstallTask(int taskId, uint32_t estimatedTime);
+  ~PendingInstallTask() {}
+
+ private:
+  int id;
+};
+
+// Runs the validator steps against the response file; needed exactly in a
+// silent install. The silent entry also builds one of its own as a gate.
+class TaskRunValidatorSteps : public InstallTask {
+ public:
+  TaskRunValidatorSteps();
+  ~TaskRunValidatorSteps();
+  int execute() override;
+  int isNeeded() override;
+  int getId() override;
+};
+
+// Updates the warehouse environment file under the install path.
+class TaskUpdateQUAVEnv : public PendingInstallTask {
+ public:
+  TaskUpdateQUAVEnv();
+  ~TaskUpdateQUAVEnv() {}
+  const char* getInstallPath() const { return installPath; }
+
+ private:
+  char installPath[1024];
+};
+
+#define ZYB_PENDING_TASK(name, taskId, estimatedTime)               \
+  class name : public PendingInstallTask {                          \
+   public:                                                          \
+    name() : PendingInstallTask(taskId, estimatedTime) {}           \
+    ~name() {}                                                      \
+  }
+
+ZYB_PENDING_TASK(TaskSetDefGlobalProfReg, 18, 1);
+ZYB_PENDING_TASK(TaskBuildInstanceList, 4, 5);
+ZYB_PENDING_TASK(TaskSetupInstances, 6, 0);
+ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
+ZYB_PENDING_TASK(TaskCommitInstances, 64, 20);
+ZYB_PENDING_TASK(TaskBuildDBList, 42, 0);
+ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
+ZYB_PENDING_TASK(TaskImportCfgFiles, 63, 20);
+ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
+ZYB_PENDING_TASK(TaskUpdateKIVCfg, 50, 0);
+ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
+ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
+ZYB_PENDING_TASK(TaskCommitGlobalProfileRegistry, 52, 3);
+ZYB_PENDING_TASK(TaskAddContacts, 38, 2);
+ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
+ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
+ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
+ZYB_PENDING_TASK(TaskPrepSatelliteDB, 46, 15);
+ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
+ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
+ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);
+ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
+ZYB_PENDING_TASK(TaskUpdateSybaseHome, 31, 1);
+ZYB_PENDING_TASK(TaskUpdateSQLServerHome, 32, 1);
+// Tasks that exist but have no entry in the task table.
+ZYB_PENDING_TASK(TaskSetInstanceDefaults, 5, 0);
+ZYB_PENDING_TASK(TaskCreateJORVInstance, 22, 0);
+ZYB_PENDING_TASK(TaskConfigureJORVServer, 23, 0);
+
+#undef ZYB_PENDING_TASK
+
+#endif

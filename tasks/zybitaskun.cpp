@@ -1,0 +1,58 @@
+#include "zybitasks.h"
+
+#include "zybiutility.h"
+#include "zybitrc.h"
+#include "zybure.h"
+
+PendingInstallTask::PendingInstallTask(int taskId, uint32_t estimatedTime) : id(taskId) {
+  URETraceScope t("PendingInstallTask::PendingInstallTask");
+  estTime = estimatedTime;
+}
+
+int PendingInstallTask::execute() {
+  URETraceScope t("PendingInstallTask::execute");
+  beginExecute();
+  endExecute(0, URE_TASK_NOT_RUN);
+  return t.ret(URE_TASK_NOT_RUN);
+}
+
+int PendingInstallTask::isNeeded() {
+  URETraceScope t("PendingInstallTask::isNeeded");
+  return t.ret(0);
+}
+
+int PendingInstallTask::getId() {
+  return id;
+}
+
+TaskRunValidatorSteps::TaskRunValidatorSteps() {
+  URETraceScope t("TaskRunValidatorSteps::TaskRunValidatorSteps");
+}
+
+TaskRunValidatorSteps::~TaskRunValidatorSteps() {
+  URETraceScope t("TaskRunValidatorSteps::~TaskRunValidatorSteps");
+}
+
+// The validator steps come with the validation subsystem; until then there is
+// nothing to check and every value passes.
+int TaskRunValidatorSteps::execute() {
+  URETraceScope t("TaskRunValidatorSteps::execute");
+  beginExecute();
+  endExecute(0, URE_TASK_SUCCESS);
+  return t.ret(URE_TASK_SUCCESS);
+}
+
+int TaskRunValidatorSteps::isNeeded() {
+  URETraceScope t("TaskRunValidatorSteps::isNeeded");
+  return t.ret(static_cast<int>(URE::getInstance()->isSilentInstall()));
+}
+
+int TaskRunValidatorSteps::getId() {
+  return 40;
+}
+
+TaskUpdateQUAVEnv::TaskUpdateQUAVEnv() : PendingInstallTask(57, 0) {
+  URETraceScope t("TaskUpdateQUAVEnv::TaskUpdateQUAVEnv");
+  installPath[0] = '\0';
+  if (iGetZYBInstallPath(installPath, sizeof(installPath)) != 0) installPath[0] = '\0';
+}

@@ -1,0 +1,93 @@
+// Value scrambler: exact round trips, the digit form, refusal of bad lengths
+// and the bounded forms that never write past a fixed buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "zybiscramble.h"
+
+namespace {
+
+std::string scramble(const std::string& clear) {
+  std::vector<char> out(3 * clear.size() + 1, '\0');
+  EXPECT_NE(iEncrypt(clear.c_str(), out.data()), nullptr);
+  return out.data();
+}
+
+std::string unscramble(const std::string& text) {
+  std::vector<char> out(text.size() / 3 + 1, 'x');
+  EXPECT_NE(iDecrypt(text.c_str(), out.data()), nullptr);
+  return out.data();
+}
+
+}  // namespace
+
+TEST(Scramble, EveryByteAtEveryKeyPositionRoundTrips) {
+  for (size_t offset = 0; offset < 17; ++offset) {
+    std::string clear(offset, 'A');
+    for (int b = 1; b <= 255; ++b) clear.push_back(static_cast<char>(b));
+    std::string text = scramble(clear);
+    ASSERT_EQ(text.size(), 3 * clear.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      ASSERT_TRUE(text[i] >= '0' && text[i] <= '9') << "offset " << offset << " at " << i;
+      if (i % 3 == 0) ASSERT_LE(text[i], '4');
+    }
+    ASSERT_EQ(unscramble(text), clear) << "offset " << offset;
+  }
+}
+
+TEST(Scramble, AppendsToOutputAndRestartsAtKeyStart) {
+  char out[64] = "xy";
+  ASSERT_EQ(iEncrypt("ab", out), out);
+  std::string first = scramble("a");
+  EXPECT_EQ(std::string(out).substr(0, 2), "xy");
+  EXPECT_EQ(std::string(out).substr(2, 3), first);
+  EXPECT_EQ(std::strlen(out), 2u + 6u);
+  // A second call starts again at key position 0.
+  char again[64] = "";
+  iEncrypt("a", again);
+  EXPECT_EQ(std::string(again), first);
+  char unchanged[8] = "keep";
+  EXPECT_EQ(iEncrypt("", unchanged), unchanged);
+  EXPECT_STREQ(unchanged, "keep");
+}
+
+TEST(Scramble, RefusesBadInput) {
+  char out[16] = "untouched";
+  EXPECT_EQ(iDecrypt("1234", out), nullptr);
+  EXPECT_EQ(iDecrypt("12345", out), nullptr);
+  EXPECT_STREQ(out, "untouched");
+  EXPECT_EQ(iDecrypt(nullptr, out), nullptr);
+  EXPECT_EQ(iDecrypt("123", nullptr), nullptr);
+  EXPECT_EQ(iEncrypt(nullptr, out), nullptr);
+  EXPECT_EQ(iEncrypt("a", nullptr), nullptr);
+  EXPECT_STREQ(iDecrypt("", out), "");
+  // Non-digits are not rejected; they give some byte.
+  EXPECT_NE(iDecrypt("a!?", out), nullptr);
+}
+
+TEST(Scramble, BoundedFormsNeverWritePastTheBuffer) {
+  struct Guarded {
+    char buffer[10];
+    char canary[8];
+  } g;
+  std::memset(&g, '#', sizeof(g));
+  g.buffer[0] = '\0';
+  EXPECT_EQ(iEncrypt("abc", g.buffer, sizeof(g.buffer)), g.buffer);  // 9 digits + NUL fit
+  EXPECT_EQ(std::strlen(g.buffer), 9u);
+  EXPECT_EQ(iEncrypt("a", g.buffer, sizeof(g.buffer)), nullptr);     // no room left
+  EXPECT_EQ(std::strlen(g.buffer), 9u);
+  EXPECT_EQ(std::string(g.canary, sizeof(g.canary)), std::string(8, '#'));
+
+  std::string text = scramble(std::string(40, 'p'));
+  char small[8] = "same";
+  EXPECT_EQ(iDecrypt(text.c_str(), small, sizeof(small)), nullptr);
+  EXPECT_STREQ(small, "same");
+  char fits[41];
+  EXPECT_STREQ(iDecrypt(text.c_str(), fits, sizeof(fits)), std::string(40, 'p').c_str());
+
+  char unterminated[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(iEncrypt("x", unterminated, sizeof(unterminated)), nullptr);
+}
