@@ -328,7 +328,8 @@ const char* docLocale(const Fileset& fileset) {
 std::string docDestination() {
   char destination[PATH_SIZE];
   destination[0] = '\0';
-  if (ureReadRspFile("FILE", URE_RSP_TEXT, 1, nullptr, destination, PATH_SIZE - 1, nullptr,
+  int unused = 0;
+  if (ureReadRspFile("FILE", URE_RSP_TEXT, 1, &unused, destination, PATH_SIZE - 1, nullptr,
                      nullptr) != 0 ||
       destination[0] == '\0') {
     if (iGetZYBInstallPath(destination, PATH_SIZE) != 0) destination[0] = '\0';

@@ -233,7 +233,8 @@ int TaskRunPI::isNeeded() {
   URETraceScope t("TaskRunPI::isNeeded");
   char value[10];
   value[0] = '\0';
-  int rc = ureReadRspFile("CONFIG_ONLY", URE_RSP_TEXT, 1, nullptr, value, sizeof value, nullptr,
+  int unused = 0;
+  int rc = ureReadRspFile("CONFIG_ONLY", URE_RSP_TEXT, 1, &unused, value, sizeof value, nullptr,
                           nullptr);
   if (rc == 0 && iStricmp(value, "YES") == 0) return t.ret(0);
   return t.ret(1);

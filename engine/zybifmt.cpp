@@ -135,6 +135,7 @@ void wrapDoubleByte(std::string& text, int width, int datastream) {
   size_t start = 0;
   while (text.size() - start > static_cast<size_t>(width)) {
     size_t brk = start + static_cast<size_t>(doubleByteBreak(text, start, width, datastream));
+    if (brk >= text.size()) break;  // nothing left to put on a next line
     text.insert(brk, 1, '\n');
     start = brk + 1;
     deleteLeadingBlanks(text, start);

@@ -271,14 +271,10 @@ uint32_t UREInfo::isFormatStringEnabled() const { return formatFlag; }
 
 // ---------------------------------------------------------------- progress record
 
-namespace {
-const int32_t PROGRESS_BIT = URE_TYPE_PROGRESS;
-}
-
 UREProgressInfo::UREProgressInfo(int32_t progressType, int32_t id, int64_t value,
                                  const char* functionName, int32_t point, uint32_t filesetFlag)
     : taskID(id), fileset(filesetFlag), taskName(nullptr) {
-  type = progressType + PROGRESS_BIT;
+  type = progressType + URE_TYPE_PROGRESS;
   info = value;
   tpoint = point;
   setFunction(functionName);
@@ -289,7 +285,7 @@ UREProgressInfo::~UREProgressInfo() { free(taskName); }
 int UREProgressInfo::getObjectType() const { return 1; }
 
 int32_t UREProgressInfo::getProgressType() const { return type & 0xFFFF; }
-void UREProgressInfo::setProgressType(int32_t value) { type = value + PROGRESS_BIT; }
+void UREProgressInfo::setProgressType(int32_t value) { type = value + URE_TYPE_PROGRESS; }
 
 uint32_t UREProgressInfo::getRunningTime() const {
   return getProgressType() == URE_PROGRESS_START ? static_cast<uint32_t>(info) : 0xFFFFFFFFu;

@@ -205,8 +205,10 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
 
 keyword& keyword::setName(const char* text) {
   URETraceScope t("keyword::setName");
-  if (text == nullptr || *text == '\0') return *this;
   std::free(name);
+  name = nullptr;
+  row = -1;
+  if (text == nullptr || *text == '\0') return *this;
   name = duplicate(text);
   row = name != nullptr ? findRow(name) : -1;
   if (row < 0) status = KW_STATUS_UNKNOWN;
@@ -291,9 +293,10 @@ keyword& keyword::setValue(const char* text) {
 }
 
 int keyword::isEnciphered() const {
-  if (owner == nullptr || row < 0 || name == nullptr) return 0;
-  if ((kwTable[row].attributes & KW_ATTR_ENCIPHERABLE) == 0) return 0;
-  return owner->IsEncrypted(name);
+  URETraceScope t("keyword::isEnciphered");
+  if (owner == nullptr || row < 0 || name == nullptr) return t.ret(0);
+  if ((kwTable[row].attributes & KW_ATTR_ENCIPHERABLE) == 0) return t.ret(0);
+  return t.ret(owner->IsEncrypted(name));
 }
 
 keyword& keyword::validate() {
@@ -352,7 +355,8 @@ const char* keyword::getValue() const {
 }
 
 int keyword::allowMultiple() const {
-  return row >= 0 ? kwTable[row].several : 0;
+  URETraceScope t("keyword::allowMultiple");
+  return t.ret(row >= 0 ? kwTable[row].several : 0);
 }
 
 int keyword::appendToOutputFile(FILE* file) {

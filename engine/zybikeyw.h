@@ -4,6 +4,7 @@
 #define ZYBIKEYW_H
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 class ResponseFile;
@@ -43,7 +44,9 @@ class keyword {
 
   // 1 when value satisfies rules (null value or rules: 1).
   int checkRules(const char* value, const char* rules);
-  // Reads a quoted rule string; returns the index of its closing quote or -1.
+  // Reads a quoted rule string (text[0] is the opening quote, "''" stands for
+  // one quote); returns the index of its closing quote or -1. *out receives a
+  // malloc'd copy of a non-empty content (release it with free), else null.
   static int getQuotedString(const char* text, char** out);
 
   // Valid keyword: its value, "" for BLANK; otherwise the value as held.

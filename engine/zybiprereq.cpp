@@ -32,6 +32,15 @@ enum Name {
   N_MERIDIX, N_PONTIVA, N_PONTIVA_HELIX, NAME_COUNT
 };
 const int NAME_MESSAGES[NAME_COUNT] = {3, 1, 2, 8, 4, 281, 14, 6, 7, 13};
+const char* const TRANSFORMERS_TOKEN = "DATA_WH_TRANSFORMERS";
+
+// The transformers' name is the display name of their fileset (281 unless
+// the catalogue numbers it otherwise).
+int nameMessage(int name) {
+  if (name != N_TRANSFORMERS) return NAME_MESSAGES[name];
+  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken(TRANSFORMERS_TOKEN);
+  return fileset && fileset->nameId > 0 ? fileset->nameId : NAME_MESSAGES[name];
+}
 
 enum Rule { NO_RULE, SPATIAL, CONNECTORS, TRANSFORMERS, LIFE_SCIENCES, RELATIONAL };
 
@@ -49,7 +58,7 @@ void findInstalledEditions(bool installed[EDITION_COUNT]) {
 }
 
 bool transformersRequested() {
-  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken("DATA_WH_TRANSFORMERS");
+  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken(TRANSFORMERS_TOKEN);
   return fileset && fileset->selectionRequested;
 }
 
@@ -65,8 +74,8 @@ Rule ruleOf(const char* product) {
 // Reads every text the messages may need; false at the first that fails.
 bool readTexts(Texts& texts) {
   for (int i = 0; i < NAME_COUNT; ++i) {
-    if (ureGetString(NAME_MESSAGES[i], texts.names[i], NAME_SIZE, nullptr) != 0) {
-      ureTraceErrorInt(FN, 10, NAME_MESSAGES[i]);
+    if (ureGetString(nameMessage(i), texts.names[i], NAME_SIZE, nullptr) != 0) {
+      ureTraceErrorInt(FN, 10, nameMessage(i));
       return false;
     }
   }

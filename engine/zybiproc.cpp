@@ -141,9 +141,11 @@ void InstallProcess::forgetOutputs() {
   releaseText(sqlMessage);
 }
 
+// Removed by name only: a pattern-matching delete would also take away a
+// temporary directory that the removal left empty.
 void InstallProcess::removeOutputFiles() {
-  if (outputFile[0] != '\0') iDeleteFile(outputFile, nullptr);
-  if (errorFile[0] != '\0') iDeleteFile(errorFile, nullptr);
+  if (outputFile[0] != '\0') unlink(outputFile);
+  if (errorFile[0] != '\0') unlink(errorFile);
   outputFile[0] = errorFile[0] = '\0';
 }
 

@@ -55,7 +55,8 @@ class IThreaded {
   // Not virtual: waits for the thread and frees its record.
   ~IThreaded();
   // Returns once a started realEntryPoint has returned: a detached thread
-  // cannot be joined, and it must not outlive the object it runs on.
+  // cannot be joined, and it must not outlive the object it runs on. Every
+  // derived class calls it in its own destructor, before its part is gone.
   void awaitEnd() const;
 
  private:

@@ -72,7 +72,7 @@ int compareUpper(unsigned char a, unsigned char b) {
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
-// One pass over the whole file, line piece by line piece.
+// One pass over the whole file, one buffer-full at a time.
 template <typename Handler>
 bool eachLine(FILE* file, Handler handle) {
   std::rewind(file);
@@ -96,7 +96,10 @@ long numberOf(keyword* k) {
 // ---------------------------------------------------------------------------
 // Construction
 
-ResponseFile::ResponseFile() { initEmpty(); }
+ResponseFile::ResponseFile() {
+  URETraceScope t("ResponseFile::ResponseFile");
+  initEmpty();
+}
 
 ResponseFile::ResponseFile(const char* filePath) {
   URETraceScope t("ResponseFile::ResponseFile");
@@ -532,13 +535,15 @@ int ResponseFile::outputToFile(const char* outPath) {
 // ---------------------------------------------------------------------------
 // The fileless form
 
-FilelessResponseFile::FilelessResponseFile() : ResponseFile(), firstValue(0), secondValue(0) {}
+FilelessResponseFile::FilelessResponseFile() : FilelessResponseFile(0u, 0u) {}
 
-FilelessResponseFile::FilelessResponseFile(unsigned int first)
-    : ResponseFile(), firstValue(first), secondValue(0) {}
+FilelessResponseFile::FilelessResponseFile(unsigned int first) : FilelessResponseFile(first, 0u) {}
 
+// The two values are kept for the wizard; no operation consults them.
 FilelessResponseFile::FilelessResponseFile(unsigned int first, unsigned int second)
-    : ResponseFile(), firstValue(first), secondValue(second) {}
+    : ResponseFile(), firstValue(first), secondValue(second) {
+  URETraceScope t("FilelessResponseFile::FilelessResponseFile");
+}
 
 void FilelessResponseFile::setTirvInstance(const char* name) {
   URETraceScope t("FilelessResponseFile::setTirvInstance");

@@ -4,11 +4,11 @@
 #ifndef ZYBISECRET_H
 #define ZYBISECRET_H
 
-// What a secret value is shown as.
-extern const char* const URE_SECRET_MASK;
-
-// 1 when the name (or a whole line) holds "PASSWORD" or "PWD" in any case.
-int iIsSecretKeyword(const char* name);
+// True when the name (or a whole line) holds "PASSWORD" or "PWD" in any case.
+// Defined beside the exported response-file read, its first user.
+bool iIsSecretKeyword(const char* keyword);
+// What a secret value is shown as: "********".
+extern const char* const URE_MASKED_VALUE;
 
 // The value as it may be shown: the mask for a secret keyword, else the value
 // itself (null stays null).

@@ -1,25 +1,336 @@
+// The silent install: the launcher's command line in, the install's exit
+// code out. Also the plain entry points the test tools call.
 #include "zybiuremain.h"
 
+#include <strings.h>
+#include <sys/resource.h>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <vector>
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybilog.h"
+#include "zybiobs.h"
+#include "zybiprereq.h"
+#include "zybirspf.h"
+#include "zybitaskpi.h"
+#include "zybitasks.h"
 #include "zybitrc.h"
+#include "zybiutility.h"
+#include "zybosse.h"
+#include "zybure.h"
+
+namespace {
+
+const int VALUE_SIZE = 1024;
+const int PRODUCT_SIZE = 256;
+const int LOOKUP_SIZE = 9096;
+const int PRINT_SIZE = 10960;
+const int PRINT_WIDTH = 79;
+const int VALIDATOR_TASK_ID = 40;
+const int RESULT_NO_RESPONSE_FILE = 5272;
+const int RESULT_BAD_RESPONSE_FILE = 5273;
+const int RESULT_NO_SPACE = 5519;
+const int MSG_NO_IMAGE = 5271;
+const int MSG_SEE_LOG = 5518;
+
+struct SilentOptions {
+  char responseFile[VALUE_SIZE] = {0};
+  char imageDirectory[VALUE_SIZE] = {0};
+  char profileFile[VALUE_SIZE] = {0};
+  char logFile[VALUE_SIZE] = "/tmp/zybsetup.log";
+  bool resultFile = false;
+};
+
+// Wraps a text in place to the console width (the wrapper ends it with a line
+// feed) and prints it as plain text.
+void printWrapped(char* text, int size) {
+  URETraceScope t("printWrapped");
+  iFormatString(text, static_cast<short>(size > 0x7fff ? 0x7fff : size), PRINT_WIDTH,
+                static_cast<long>(strlen(text)));
+  fputs(text, stdout);
+}
+
+void copyValue(char* target, const char* value) {
+  snprintf(target, VALUE_SIZE, "%s", value);
+}
+
+// Options are matched without regard to case; one that takes a value and
+// stands last is ignored, except that "-t" still switches tracing on.
+void readOptions(int argc, char** argv, SilentOptions& options) {
+  URETraceScope t("readOptions");
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (option == nullptr) continue;
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    char* target = nullptr;
+    if (strcasecmp(option, "-r") == 0 || strcasecmp(option, "-u") == 0) {
+      target = options.responseFile;
+    } else if (strcasecmp(option, "-idir") == 0) {
+      target = options.imageDirectory;
+    } else if (strcasecmp(option, "-l") == 0) {
+      target = options.logFile;
+    } else if (strcasecmp(option, "-profile") == 0) {
+      target = options.profileFile;
+    } else if (strcasecmp(option, "-j") == 0) {
+      options.resultFile = true;
+    } else if (strcasecmp(option, "-t") == 0) {
+      if (value != nullptr) {
+        char name[VALUE_SIZE];
+        copyValue(name, value);
+        URETrace::getInstance()->setTraceFile(name);
+        ++i;
+      }
+      URETrace::getInstance()->setEnabled(1);
+    }
+    if (target != nullptr && value != nullptr) {
+      copyValue(target, value);
+      ++i;
+    }
+  }
+}
+
+void reportMissingImage() {
+  URETraceScope t("reportMissingImage");
+  char line[100];
+  snprintf(line, sizeof(line), "%d:%s", MSG_NO_IMAGE, "INSTALL_RUNTIME_DIR_NOT_SPECIFIED");
+  printWrapped(line, sizeof(line));
+}
+
+void openLog(URE* engine, const char* logFile) {
+  URETraceScope t("openLog");
+  URELogObserver* log = URELogObserver::getInstance();
+  const int rc = log->setLogFileName(logFile);
+  engine->addObserver(*log);
+  log->setEnabled(1);
+  if (rc == 0) return;
+  std::vector<char> text(PRINT_SIZE, '\0');
+  MsgTokenHolder tokens(logFile);
+  if (ureGetString(rc, text.data(), LOOKUP_SIZE, &tokens) != 0) return;
+  printWrapped(text.data(), PRINT_SIZE);
+}
+
+// More open files than the default may be needed by the package tool; when the
+// system refuses, the install goes on with the limit it has.
+void raiseOpenFileLimit() {
+  URETraceScope t("raiseOpenFileLimit");
+  struct rlimit limit;
+  limit.rlim_cur = RLIM_INFINITY;
+  limit.rlim_max = RLIM_INFINITY;
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) ureTraceText(t.name(), 10, "open-files limit unchanged");
+}
+
+// 0 when the directory has the space, or when its space cannot be learnt.
+bool hasFreeSpace(const char* directory, uint64_t neededKB) {
+  URETraceScope t("hasFreeSpace");
+  OSSDiskInfo info;
+  memset(&info, 0, sizeof(info));
+  const int rc = ossGetDiskInfo(directory, &info);
+  if (rc != 0 && rc != 0x10000006) return true;
+  return info.freeBytes / 1024 >= neededKB;
+}
+
+// The code and tokens that decide the final message and the exit code.
+struct Outcome {
+  int result = 0;
+  std::unique_ptr<MsgTokenHolder> tokens;
+
+  void set(int code, const char* token) {
+    result = code;
+    tokens.reset(token != nullptr ? new MsgTokenHolder(token) : nullptr);
+  }
+};
+
+bool checkSpace(Outcome& outcome) {
+  URETraceScope t("checkSpace");
+  char tempDir[VALUE_SIZE] = {0};
+  iGetTempDir(tempDir);
+  if (!hasFreeSpace(tempDir, 20000)) {
+    outcome.set(RESULT_NO_SPACE, tempDir);
+    return false;
+  }
+  if (!hasFreeSpace("/tmp", 500)) {
+    outcome.set(RESULT_NO_SPACE, "/tmp");
+    return false;
+  }
+  return true;
+}
+
+// The product checks before anything is changed; false ends the install.
+bool checkProduct(URE* engine, const SilentOptions& options, char* product, Outcome& outcome) {
+  URETraceScope t("checkProduct");
+  if (ureReadRspFile("PROD", URE_RSP_TEXT, 1, nullptr, product, PRODUCT_SIZE, nullptr, nullptr) != 0) {
+    product[0] = '\0';
+    return true;
+  }
+  engine->setCurrentProduct(product);
+  // A refused install never exits 0: a failed prerequisite check ends it with
+  // the same result as a rejected selection, after the check's own message.
+  if (!TaskRunPI::isRspFileOK() || iCheckProdPreReqs(engine->getCurrentProduct(nullptr)) != 0) {
+    outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+    return false;
+  }
+  return true;
+}
+
+// The product's display name as token of a failed run. The identifier stands
+// in when the product has no display name, so the token is never undefined.
+void setRunOutcome(int result, char* product, Outcome& outcome) {
+  URETraceScope t("setRunOutcome");
+  if (result == 0) {
+    outcome.set(0, nullptr);
+    return;
+  }
+  char name[PRODUCT_SIZE] = {0};
+  if (ureGetProductString(name, sizeof(name)) == 0 && name[0] != '\0') {
+    snprintf(product, PRODUCT_SIZE, "%s", name);
+  }
+  outcome.set(result, product);
+}
+
+void printFinalReport(const Outcome& outcome, const char* product, const char* logFile) {
+  URETraceScope t("printFinalReport");
+  if (outcome.result == 0) return;
+  int message = outcome.result;
+  if (product[0] != '\0' && message == 5078) message = 5402;
+  if (product[0] != '\0' && message == 5079) message = 5403;
+  std::vector<char> text(PRINT_SIZE, '\0');
+  if (ureGetString(message, text.data(), LOOKUP_SIZE, outcome.tokens.get()) != 0) {
+    printf("rc = %d\n", outcome.result);
+    return;
+  }
+  printWrapped(text.data(), PRINT_SIZE);
+  fputs("\n", stdout);
+  std::fill(text.begin(), text.end(), '\0');
+  MsgTokenHolder logToken(logFile);
+  if (ureGetString(MSG_SEE_LOG, text.data(), PRINT_SIZE, &logToken) != 0) return;
+  printWrapped(text.data(), PRINT_SIZE);
+}
+
+void writeResultFile(URE* engine) {
+  URETraceScope t("writeResultFile");
+  std::vector<char> name(1023, '\0');
+  int rc = engine->writeJavaGUIFile(name.data(), static_cast<int>(name.size()));
+  while (rc == 5006 && name.size() < 0x100000) {
+    name.assign(name.size() * 2, '\0');
+    rc = engine->writeJavaGUIFile(name.data(), static_cast<int>(name.size()));
+  }
+  if (name[0] == '\0') return;
+  printf("Java GUI log file is: %s\n", name.data());
+  engine->removeJavaGUIFile();
+}
+
+// The steps between setting up and tearing down; returns the result.
+int runInstall(URE* engine, const SilentOptions& options, char* product, Outcome& outcome) {
+  URETraceScope t("runInstall");
+  if (options.responseFile[0] == '\0') {
+    outcome.set(RESULT_NO_RESPONSE_FILE, nullptr);
+    return t.ret(outcome.result);
+  }
+  engine->setResponseFile(options.responseFile);
+  raiseOpenFileLimit();
+  if (!checkSpace(outcome)) return t.ret(outcome.result);
+  bool writeProfile = true;
+  if (!engine->isResponseFileValid()) {
+    outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+  } else if (!checkProduct(engine, options, product, outcome)) {
+    writeProfile = false;
+  } else {
+    TaskRunValidatorSteps validator;
+    int status = URE_TASK_SUCCESS;
+    if (!engine->isTaskEnvDisabled(VALIDATOR_TASK_ID)) status = validator.execute();
+    if (status == URE_TASK_FATAL) {
+      outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+    } else {
+      setRunOutcome(engine->start(), product, outcome);
+    }
+  }
+  if (writeProfile && options.profileFile[0] != '\0') engine->profile(options.profileFile);
+  return t.ret(outcome.result);
+}
+
+// The observers the entry makes for itself, destroyed again on the way out.
+struct SilentObservers {
+  UtilityObserver textTrace;
+  std::unique_ptr<URETraceUtility> htmlTrace;
+};
+
+void setUpTrace(SilentObservers& observers) {
+  URETraceScope t("setUpTrace");
+  if (getenv("USEHTMLTRACE") != nullptr) {
+    observers.htmlTrace.reset(new URETraceUtility(std::cerr));
+    URETrace::getInstance()->addObserver(*observers.htmlTrace);
+  } else {
+    URETrace::getInstance()->addObserver(observers.textTrace);
+  }
+}
+
+// Takes the entry's observers out again and destroys the trace; its own exit
+// is traced before the trace goes.
+void tearDown(URE* engine, SilentObservers& observers) {
+  URETrace::trcEntry("tearDown");
+  if (observers.htmlTrace) URETrace::getInstance()->deleteObserver(*observers.htmlTrace);
+  engine->deleteObserver(*URELogObserver::getInstance());
+  engine->deleteObserver(observers.textTrace);
+  URELogObserver::cleanup();
+  URETrace::trcExit("tearDown", 0);
+  URETrace::cleanup();
+  observers.htmlTrace.reset();
+}
+
+}  // namespace
 
 int iSilentInstallMain(int argc, char** argv) {
-  URETraceScope t("iSilentInstallMain");
-  return t.ret(5272);
+  SilentObservers observers;
+  setUpTrace(observers);
+  URETrace::trcEntry("iSilentInstallMain");
+  SilentOptions options;
+  readOptions(argc, argv, options);
+  URE* engine = URE::getInstance();
+  engine->addObserver(observers.textTrace);
+  if (options.imageDirectory[0] != '\0') {
+    engine->setRuntimeLocation(options.imageDirectory);
+  } else {
+    reportMissingImage();
+  }
+  openLog(engine, options.logFile);
+  engine->setSilentInstall(1);
+
+  char product[PRODUCT_SIZE] = {0};
+  Outcome outcome;
+  runInstall(engine, options, product, outcome);
+  printFinalReport(outcome, product, options.logFile);
+  const int exitCode = iGetInstallExitCode(outcome.result);
+  URELogObserver::getInstance()->closeLog();
+  if (options.resultFile) writeResultFile(engine);
+  URETrace::trcExit("iSilentInstallMain", static_cast<int32_t>(exitCode));
+  tearDown(engine, observers);
+  return exitCode;
 }
 
 int runValidation() {
   URETraceScope t("runValidation");
+  TaskRunValidatorSteps validator;
+  validator.execute();
   return t.ret(0);
 }
 
 int testValue(const char* prefix, const char* name, const char* value) {
   URETraceScope t("testValue");
-  return t.ret(0);
+  FilelessResponseFile file;
+  file.addInstance("ZYB");
+  file.addContact("contact1");
+  file.addDatabase("db1");
+  return t.ret(IsValueOk(prefix, name, value, &file));
 }
 
 int runQUAVTask() {
   URETraceScope t("runQUAVTask");
-  return t.ret(0);
+  std::unique_ptr<TaskUpdateQUAVEnv> task(new TaskUpdateQUAVEnv());
+  if (task->isNeeded() == 0) return t.ret(0);
+  return t.ret(task->execute());
 }
 
 int testFunction() {

@@ -39,17 +39,20 @@ int changeModeOfDescriptor(int pathFd, const char* path, const struct stat& info
 }
 
 // Sets the mode of a regular file or directory without following a symbolic
-// link in the last component; with singleLinkOnly a file that has further
-// hard links is left alone, so that deleting one name never changes the mode
-// of a file that lives on elsewhere.
-int changeModeNoFollow(const char* path, mode_t mode, int singleLinkOnly) {
+// link in the last component. Before a deletion only a regular file with no
+// further hard link is changed: a directory is not deleted by unlink and
+// would keep the mode, and a second name would carry it to a file that lives
+// on elsewhere.
+int changeModeNoFollow(const char* path, mode_t mode, int beforeDeletion) {
   const int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
   struct stat info;
   int changed = 0;
-  if (fstat(fd, &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) &&
-      !(singleLinkOnly && S_ISREG(info.st_mode) && info.st_nlink > 1))
-    changed = changeModeOfDescriptor(fd, path, info, mode);
+  if (fstat(fd, &info) == 0) {
+    const int eligible = beforeDeletion ? S_ISREG(info.st_mode) && info.st_nlink == 1
+                                        : S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+    if (eligible) changed = changeModeOfDescriptor(fd, path, info, mode);
+  }
   close(fd);
   return changed;
 }

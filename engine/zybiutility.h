@@ -50,7 +50,8 @@ void strToUpper(char* target, const char* source);
 void iSetString(char* target, const char* source, int n);
 // Releases a text made with new[] and clears the pointer.
 void iSafeDeleteString(char** text);
-// "%d (%s)" of an error number and its text; own buffer when null.
+// "%d (%s)" of an error number and its text, into a caller buffer of at least
+// 256 bytes or, when null, a buffer of the function's own.
 char* getFormattedErrno(int error, char* buffer);
 // Dotted version text "a.b.c.d" into a code of four 16-bit parts.
 int ossVersionStringToCode(const char* text, unsigned long long* code);

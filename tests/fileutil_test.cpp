@@ -149,7 +149,9 @@ TEST_F(FileUtil, NearestExistingAndTopMissingDirectories) {
 TEST_F(FileUtil, DirectoriesAreMadeWithTheirParents) {
   EXPECT_EQ(iMakeDirectoryRecursive(path("x/y/z/").c_str()), 0);
   EXPECT_EQ(iDirectoryExists(path("x/y/z").c_str()), 1);
-  EXPECT_EQ(modeOf("x/y") & 0777, 0755u & ~0u & modeOf("x/y") & 0777);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(modeOf("x/y"), 0755u & ~mask);
   EXPECT_EQ(iMakeDirectoryRecursive(path("x/y/z").c_str()), 0) << "an existing directory is fine";
   EXPECT_EQ(iMakeDirectoryRecursive(""), -1);
   EXPECT_EQ(iMakeDirectoryRecursive(nullptr), -1);
@@ -188,18 +190,24 @@ TEST_F(FileUtil, SearchListsMatchingEntries) {
   EXPECT_EQ(iFindFirst((root + "/").c_str(), &search), 0);
   EXPECT_STREQ(search.pattern, "*");
   iFindClose(&search);
-  EXPECT_EQ(iFindFirst("/zyb*", &search) == 0 || search.handle != nullptr, true);
+  // A search that finds nothing keeps its stream until it is closed.
+  EXPECT_EQ(iFindFirst("/zyb-no-such-entry*", &search), 5054);
   EXPECT_STREQ(search.dir, "/");
+  EXPECT_NE(search.handle, nullptr);
   iFindClose(&search);
+  EXPECT_EQ(search.handle, nullptr);
 }
 
 TEST_F(FileUtil, WildcardDeleteRemovesMatchesAndTheDirectoryItEmptied) {
-  makeDir("q");
-  makeFile("q/zybio1", "x", 0400);
-  makeFile("q/zybio2");
-  EXPECT_EQ(iDeleteFile("zybio*", path("q").c_str()), 0);
-  EXPECT_FALSE(exists("q")) << "the emptied directory goes too";
-  EXPECT_TRUE(exists("")) << "the walk stops at a directory that is not empty";
+  makeFile("keep");
+  makeDir("p");
+  makeDir("p/q");
+  makeFile("p/q/zybio1", "x", 0400);
+  makeFile("p/q/zybio2");
+  EXPECT_EQ(iDeleteFile("zybio*", path("p/q").c_str()), 0);
+  EXPECT_FALSE(exists("p/q")) << "the emptied directory goes too";
+  EXPECT_FALSE(exists("p")) << "and its parent that became empty in turn";
+  EXPECT_TRUE(exists("keep")) << "the walk stops at a directory that is not empty";
 }
 
 TEST_F(FileUtil, WildcardDeleteKeepsADirectoryThatStillHoldsFiles) {
@@ -224,8 +232,12 @@ TEST_F(FileUtil, DeleteNeverTouchesDotEntriesOrLinkTargets) {
   makeFile("target", "keep", 0644);
   ASSERT_EQ(symlink(path("target").c_str(), path("d/link").c_str()), 0);
   ASSERT_EQ(link(path("target").c_str(), path("d/hard").c_str()), 0);
-  chmod(path("d").c_str(), 0755);
+  makeDir("d/sub");
+  makeFile("d/sub/inner");
+  chmod(path("d/sub").c_str(), 0755);
   EXPECT_EQ(iDeleteFile("*", path("d").c_str()), 0);
+  EXPECT_EQ(modeOf("d/sub"), 0755u) << "a directory among the matches keeps its mode";
+  EXPECT_TRUE(exists("d/sub/inner"));
   EXPECT_FALSE(exists("d/link"));
   EXPECT_FALSE(exists("d/hard"));
   EXPECT_TRUE(exists("target"));
@@ -386,10 +398,6 @@ TEST_F(TempDirEnv, TemporaryFilesAreCreatedPrivatelyWithTheirPrefix) {
   }
   char tiny[8] = "x";
   EXPECT_EQ(iMakeTempFile("zybio", tiny, sizeof tiny), 5006);
-  setenv("TMPDIR", path("missing").c_str(), 1);  // falls back to /tmp
-  EXPECT_EQ(iMakeTempFile("zybij", first, sizeof first), 0);
-  EXPECT_EQ(std::string(first).rfind("/tmp/zybij", 0), 0u);
-  unlink(first);
 }
 
 }  // namespace

@@ -259,8 +259,8 @@ TEST_F(WrapTest, DoubleByte) {
        10},
       {"hello world again", 100, 10, -1, "hello\nworld\nagain\n", 18},
       // Cut on a boundary at size-1: the last character goes, two line breaks end it.
-      {"a\x82\xa0\x82\xa0\x82\xa0", 6, 100, -1, "a\x82\xa0\n\n", 8},
-      {"\x82\xa0\x82\xa0\x82\xa0", 6, 100, -1, "\x82\xa0\x82\xa0\n", 7},
+      {"a\x82\xa0\x82\xa0", 6, 100, -1, "a\x82\xa0\n\n", 6},
+      {"\x82\xa0\x82\xa0" "b", 6, 100, -1, "\x82\xa0\x82\xa0\n", 6},
       // A line feed's byte value as a trailing byte is not a line end.
       {"\x82\x0a" "b", 100, 80, -1, "\x82\x0a" "b\n", 4},
   };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 
 #include "zybisecret.h"
 #include "zybitrc.h"
+#include "zybosse.h"
+#include "zybrunnertest.h"
 
 namespace {
 
@@ -366,7 +369,7 @@ TEST(Secrets, PasswordAndPwdKeywordsInAnyCaseAreMasked) {
       {nullptr, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(iIsSecretKeyword(c.name), c.secret) << (c.name ? c.name : "(null)");
+    EXPECT_EQ(iIsSecretKeyword(c.name), c.secret != 0) << (c.name ? c.name : "(null)");
   }
   EXPECT_STREQ(iShownValue("FENCED_PASSWORD", "hunter2"), "********");
   EXPECT_STREQ(iShownValue("FENCED_USERNAME", "zybfenc1"), "zybfenc1");
@@ -383,8 +386,9 @@ class RegistryTrace : public ::testing::Test {
     trace->setEnabled(1);
   }
   void TearDown() override {
-    trace->setEnabled(0);
-    trace->deleteObserver(collector);
+    // The singleton may have been replaced by a test's cleanup.
+    URETrace::getInstance()->setEnabled(0);
+    URETrace::getInstance()->deleteObserver(collector);
   }
   bool traced(const std::string& text) {
     for (const std::string& r : collector.records)
@@ -408,6 +412,62 @@ TEST_F(RegistryTrace, StartWithoutTheTracingLibraryFails) {
   unsetenv("ZYB_INSTALL_PATH");
   EXPECT_EQ(URETrace::m_bGREGTrcOn, 0);
   EXPECT_TRUE(traced("4 URETrace::startGREGTrace 15 4/1"));
+}
+
+// The tracing library's stand-in of the build, with its call record.
+class RegistryTraceOn : public RegistryTrace {
+ protected:
+  void SetUp() override {
+    RegistryTrace::SetUp();
+    char pattern[] = "/tmp/zybgreg.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    installPath.reset(new ZybScopedEnv("ZYB_INSTALL_PATH", zybProductInstallDir().c_str()));
+    callLog.reset(new ZybScopedEnv("ZYB_PRODUCT_LOG", (dir + "/calls").c_str()));
+  }
+  void TearDown() override {
+    RegistryTrace::TearDown();
+    URETrace::cleanup();  // switches the registry trace off again
+    installPath.reset();
+    callLog.reset();
+    system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::vector<std::string> calls() { return zybReadLines(dir + "/calls"); }
+
+  std::string dir;
+  std::unique_ptr<ZybScopedEnv> installPath, callLog;
+};
+
+TEST_F(RegistryTraceOn, StartsDumpsAndStopsThroughTheTracingLibrary) {
+  ZybScopedEnv size("ZYBGREG_TRC_BUF_SIZE", nullptr);
+  ASSERT_EQ(trace->startGREGTrace(), 0);
+  EXPECT_EQ(URETrace::m_bGREGTrcOn, 1);
+  EXPECT_EQ(gtraceBufferSize(), 0x80000u);
+  const std::string dump = dir + "/zybgreg01.dmp";
+  EXPECT_EQ(trace->dumpGREGTrace(dump.c_str()), 0);
+  EXPECT_TRUE(ossIsFile(dump.c_str()));
+  URETrace::cleanup();
+  EXPECT_EQ(URETrace::m_bGREGTrcOn, 0);
+  const std::vector<std::string> expected = {"trcOn 524288 1", "trcInstantaneousDump " + dump,
+                                             "trcOff"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(RegistryTraceOn, LargerConfiguredBufferStaysInsideTheFacilitysMemory) {
+  ZybScopedEnv size("ZYBGREG_TRC_BUF_SIZE", "67108864");
+  ASSERT_EQ(trace->startGREGTrace(), 0);
+  EXPECT_EQ(gtraceBufferSize(), 0x80000u);
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls()[0], "trcOn 67108864 1");
+  EXPECT_TRUE(traced("3 URETrace::startGREGTrace 20 4/1"));
+}
+
+TEST_F(RegistryTraceOn, FailingTrcOnDoesNotStopTheStart) {
+  ZybScopedEnv size("ZYBGREG_TRC_BUF_SIZE", "4096");
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "trcOn=7");
+  EXPECT_EQ(trace->startGREGTrace(), 0);
+  EXPECT_EQ(URETrace::m_bGREGTrcOn, 1);
+  EXPECT_EQ(gtraceBufferSize(), 4096u);
 }
 
 }  // namespace

@@ -19,7 +19,14 @@ void makeParents(const std::string& path) {
 
 void writeSet(std::ofstream& out, int set, const ZybMessages& messages) {
   out << "$set " << set << "\n";
-  for (const auto& message : messages) out << message.first << " \"" << message.second << "\"\n";
+  for (const auto& message : messages) {
+    std::string text;
+    for (char c : message.second) {
+      if (c == '"') text += '\\';
+      text += c;
+    }
+    out << message.first << " \"" << text << "\"\n";
+  }
 }
 
 }  // namespace

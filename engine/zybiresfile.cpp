@@ -1,0 +1,83 @@
+// The result file: the result text of the run followed by the whole install
+// log, for the wizard and for the silent entry's "-j".
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybilog.h"
+#include "zybitrc.h"
+#include "zybiutility.h"
+#include "zybure.h"
+
+namespace {
+
+const char* const WRITE_FUNCTION = "URE::writeJavaGUIFile";
+const int TYPE_ERROR = 0x4000001;
+const int TYPE_ERROR_OUTPUT = 0x24000001;
+
+void sendOpenError(const char* fileName) {
+  URETraceScope t("sendOpenError");
+  MsgTokenHolder tokens(fileName);
+  ureSendInfo(TYPE_ERROR_OUTPUT, WRITE_FUNCTION, 30, 0, 5077, &tokens, 0, 1);
+}
+
+// Appends the log's whole content to the result file.
+int copyLog(FILE* out) {
+  URETraceScope t("copyLog");
+  char logName[URELogObserver::NAME_SIZE] = {0};
+  URELogObserver::getInstance()->getLogFileName(logName);
+  if (logName[0] == '\0') {
+    ureTraceText(t.name(), 10, "no log file name");
+    return t.ret(5046);
+  }
+  FILE* log = fopen(logName, "r");
+  if (log == nullptr) {
+    sendOpenError(logName);
+    return t.ret(5077);
+  }
+  char piece[1024];
+  size_t got;
+  while ((got = fread(piece, 1, sizeof(piece) - 1, log)) > 0) fwrite(piece, 1, got, out);
+  fclose(log);
+  return t.ret(0);
+}
+
+}  // namespace
+
+// The file is made by mkstemp (created at once, owner-only, never an existing
+// file or link) with the prefix "zybij" in the temporary directory.
+int URE::writeJavaGUIFile(char* buffer, int size) {
+  URETraceScope t(WRITE_FUNCTION);
+  if (buffer == nullptr || size <= 0) return t.ret(5006);
+  buffer[0] = '\0';
+  int fd = -1;
+  int rc = iMakeTempFile("zybij", buffer, static_cast<size_t>(size), &fd);
+  if (rc == 5006) return t.ret(rc);
+  if (rc != 0 || fd < 0) {
+    buffer[0] = '\0';
+    ureSendInfo(TYPE_ERROR, WRITE_FUNCTION, 10, 0, 5046, nullptr, 0, 1);
+    return t.ret(5046);
+  }
+  snprintf(javaGUIFileName, sizeof(javaGUIFileName), "%s", buffer);
+  FILE* out = fdopen(fd, "w");
+  if (out == nullptr) {
+    close(fd);
+    sendOpenError(buffer);
+    return t.ret(5077);
+  }
+  if (resultString != nullptr) {
+    fwrite(resultString, 1, static_cast<size_t>(resultLength), out);
+    fputs("\n============================================================\n", out);
+  }
+  rc = copyLog(out);
+  fclose(out);
+  return t.ret(rc);
+}
+
+int URE::removeJavaGUIFile() {
+  URETraceScope t("URE::removeJavaGUIFile");
+  if (javaGUIFileName[0] == '\0') return t.ret(5011);
+  return t.ret(unlink(javaGUIFileName) == 0 ? 0 : -1);
+}

@@ -1,0 +1,449 @@
+// The response file: parsing, sections declared after use, duplicates, the
+// checks across keywords, enciphered values, CRLF and over-long lines, read
+// failures, the writer round trip and the single-value check of the wizard.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "zybiinfo.h"
+#include "zybiobs.h"
+#include "zybirspf.h"
+#include "zybiscramble.h"
+#include "zybure.h"
+
+namespace {
+
+std::string fixture(const char* name) {
+  return std::string(ZYB_SOURCE_DIR) + "/tests/data/rspfile/" + name;
+}
+
+// Collects the messages the engine sends while a test runs.
+class MessageCapture : public IObserver {
+ public:
+  MessageCapture() { URE::getInstance()->addObserver(*this); }
+  ~MessageCapture() override { URE::getInstance()->deleteObserver(*this); }
+  void update(const UREBaseInfo& event) override {
+    const UREInfo* info = dynamic_cast<const UREInfo*>(&event);
+    if (info == nullptr || info->getMsgNumber() == 0) return;
+    MsgTokenHolder* tokens = info->getMsgTokens();
+    const char* first = tokens && tokens->getNumberOfTokens() ? tokens->getTokenAt(0) : "";
+    messages.push_back({info->getMsgNumber(), info->getType(), first ? first : ""});
+  }
+  struct Message {
+    int number;
+    int type;
+    std::string token;
+  };
+  std::vector<Message> messages;
+};
+
+// A scratch folder with files written by the test.
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/rsptestXXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir = templ;
+  }
+  void TearDown() override {
+    for (const std::string& f : files) unlink(f.c_str());
+    rmdir(dir.c_str());
+  }
+  std::string write(const char* name, const std::string& content) {
+    std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    files.push_back(path);
+    return path;
+  }
+  std::string dir;
+  std::vector<std::string> files;
+};
+
+const char* valueOf(ResponseFile& file, const char* name) {
+  keyword* k = file.getKeyword(name, 0);
+  return k != nullptr ? k->getValue() : nullptr;
+}
+
+int statusOf(ResponseFile& file, const char* name) {
+  keyword* k = file.getKeyword(name, 0);
+  return k != nullptr ? k->getStatus() : -1;
+}
+
+std::string scrambled(const char* clear) {
+  std::vector<char> out(3 * std::strlen(clear) + 1, '\0');
+  iEncrypt(clear, out.data());
+  return out.data();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Parsing
+
+TEST(ResponseFileParse, SectionsDeclaredAfterUse) {
+  ResponseFile file(fixture("sections_after_use.rsp").c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
+  EXPECT_STREQ(valueOf(file, "INST1.NAME"), "zybinst1");
+  EXPECT_EQ(file.getKeyword("INST1.NAME", 0)->getLine(), 3);
+  EXPECT_STREQ(valueOf(file, "sample.alias"), "SAMP");
+  EXPECT_STREQ(valueOf(file, "ops.EMAIL"), "ops@example.com");
+  EXPECT_EQ(file.numberOfKeywords("LANG", 0), 2);
+  EXPECT_STREQ(valueOf(file, "LANG"), "EN");
+  EXPECT_EQ(file.numberOfKeywords("LANG", file.getKeywordIndex("LANG", 0) + 1), 1);
+  EXPECT_EQ(file.getInstanceCount(), 1);
+  char** list = nullptr;
+  int count = -1;
+  ASSERT_EQ(file.getListPrefixVals("DATABASE", &list, &count), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(list[0], "SAMPLE");
+  EXPECT_EQ(file.getListPrefixVals("database", &list, &count), 1);
+}
+
+TEST(ResponseFileParse, LaterDuplicateReplacesEarlierOne) {
+  MessageCapture capture;
+  ResponseFile file(fixture("duplicates.rsp").c_str());
+  EXPECT_EQ(file.numberOfKeywords("INSTALL_TYPE", 0), 1);
+  EXPECT_STREQ(valueOf(file, "INSTALL_TYPE"), "CUSTOM");
+  EXPECT_EQ(file.numberOfKeywords("LANG", 0), 2);
+  EXPECT_EQ(file.numberOfKeywords("INST1.TYPE", 0), 1);
+  EXPECT_STREQ(valueOf(file, "INST1.TYPE"), "STANDALONE");
+  EXPECT_EQ(file.numberOfKeywords("FOO", 0), 1);
+  EXPECT_EQ(file.getKeyword("FOO", 0)->getLine(), 9);
+  // The unknown FOO keeps the file invalid, counted once.
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
+  std::vector<std::string> duplicated;
+  for (const auto& m : capture.messages) {
+    if (m.number == 5009) {
+      EXPECT_EQ(m.type, 0x4000001);
+      duplicated.push_back(m.token);
+    }
+  }
+  EXPECT_EQ(duplicated, (std::vector<std::string>{"install_type", "INST1.TYPE", "FOO"}));
+}
+
+TEST(ResponseFileParse, UnknownAndInvalidKeywordsAreKept) {
+  ResponseFile file(fixture("invalid.rsp").c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
+  EXPECT_EQ(statusOf(file, "FOO"), KW_STATUS_UNKNOWN);
+  EXPECT_EQ(file.getKeyword("FOO", 0)->getLine(), 2);
+  EXPECT_EQ(statusOf(file, "INST1.DIAGLEVEL"), KW_STATUS_INVALID);
+  // "INSTALL_TYPE =" and a bare known name leave nothing behind.
+  EXPECT_EQ(file.numberOfKeywords("INSTALL_TYPE", 0), 1);
+  EXPECT_EQ(file.getKeywordIndex("KIV_CONTACT_LIST", 0), -1);
+  EXPECT_EQ(file.numberOfKeywords(), 4);
+}
+
+TEST(ResponseFileParse, DuplicateOfAnInvalidKeywordIsNoLongerCounted) {
+  ResponseFile file(fixture("duplicates.rsp").c_str());
+  // Only the surviving FOO is unknown; after replacing INST1.TYPE the count is right.
+  int bad = 0;
+  for (int i = 0; i < file.numberOfKeywords(); ++i) bad += file.getKeyword(i)->getStatus() != 0;
+  EXPECT_EQ(bad, 1);
+}
+
+TEST(ResponseFileParse, Lookups) {
+  ResponseFile file(fixture("sections_after_use.rsp").c_str());
+  EXPECT_EQ(file.getKeyword(-1), nullptr);
+  EXPECT_EQ(file.getKeyword(file.numberOfKeywords()), nullptr);
+  EXPECT_NE(file.getKeyword(file.numberOfKeywords() - 1), nullptr);
+  EXPECT_EQ(file.getKeywordIndex(nullptr, 0), -1);
+  EXPECT_EQ(file.getKeywordIndex("prod", -5), 0);
+  EXPECT_EQ(file.numberOfKeywords("NONE", 0), 0);
+}
+
+TEST_F(ScratchDir, EmptyFileAndCommentsOnly) {
+  ResponseFile empty(write("empty.rsp", "").c_str());
+  EXPECT_EQ(empty.getStatus(), RSP_STATUS_OK);
+  EXPECT_EQ(empty.numberOfKeywords(), 0);
+  EXPECT_EQ(empty.getInstanceCount(), 0);
+  ResponseFile comments(write("c.rsp", "\n* one\n   # two\n\t\nINSTALL_TYPE =\nINSTALL_TYPE\n").c_str());
+  EXPECT_EQ(comments.getStatus(), RSP_STATUS_OK);
+  EXPECT_EQ(comments.numberOfKeywords(), 0);
+}
+
+TEST_F(ScratchDir, NamelessLineIsUnknown) {
+  ResponseFile file(write("n.rsp", "=abc\nINSTALL_TYPE=CUSTOM\n").c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
+  ASSERT_EQ(file.numberOfKeywords(), 2);
+  EXPECT_STREQ(file.getKeyword(0)->getName(), "");
+  EXPECT_EQ(file.getKeyword(0)->getStatus(), KW_STATUS_UNKNOWN);
+}
+
+TEST_F(ScratchDir, OverLongLineIsReadInParts) {
+  std::string longLine = "FILE = " + std::string(1493, 'x');  // 1500 bytes
+  ResponseFile file(write("long.rsp", "INSTALL_TYPE = CUSTOM\n" + longLine + "\nLANG = EN\n").c_str());
+  ASSERT_NE(file.getKeyword("FILE", 0), nullptr);
+  EXPECT_EQ(file.getKeyword("FILE", 0)->getLine(), 2);
+  EXPECT_EQ(std::strlen(valueOf(file, "FILE")), 1023u - 7u);
+  // The remaining 477 bytes are a line of their own (an unknown name).
+  keyword* rest = file.getKeyword(2);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(rest->getLine(), 3);
+  EXPECT_EQ(rest->getStatus(), KW_STATUS_UNKNOWN);
+  EXPECT_EQ(file.getKeyword("LANG", 0)->getLine(), 4);
+}
+
+TEST_F(ScratchDir, CarriageReturnsBelongToNoNameOrValue) {
+  std::string cipher = scrambled("s3cret");
+  std::string text =
+      "INSTANCE = INST1\r\nINST1.NAME = zyb1\r\nENCRYPTED = INST1.PASSWORD\r\n"
+      "INST1.PASSWORD = " + cipher + "\r\nINSTALL_TYPE = CUSTOM \r\n";
+  ResponseFile file(write("crlf.rsp", text).c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
+  EXPECT_STREQ(valueOf(file, "INST1.NAME"), "zyb1");
+  EXPECT_STREQ(valueOf(file, "INST1.PASSWORD"), "s3cret");
+  EXPECT_EQ(file.IsEncrypted("INST1.PASSWORD"), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Enciphered values
+
+TEST_F(ScratchDir, EncipheredValuesAreDecipheredWhereTheRowAllows) {
+  std::string cipher = scrambled("pa55word");
+  std::string text =
+      "INSTANCE = INST1\n"
+      "  ENCRYPTED  =  INST1.PASSWORD ** note\n"
+      "ENCRYPTED = INST1.NAME\n"
+      "INST1.PASSWORD = " + cipher + "\n"
+      "INST1.NAME = " + cipher.substr(0, 6) + "\n"
+      "inst1.FENCED_PASSWORD = " + cipher + "\n";
+  ResponseFile file(write("enc.rsp", text).c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);  // the fenced password, below
+  EXPECT_STREQ(valueOf(file, "INST1.PASSWORD"), "pa55word");
+  // NAME may not be enciphered: kept as written.
+  EXPECT_EQ(std::string(valueOf(file, "INST1.NAME")), cipher.substr(0, 6));
+  // The declaration is case-sensitive about the name.
+  EXPECT_EQ(std::string(valueOf(file, "INST1.FENCED_PASSWORD")), cipher);
+  EXPECT_EQ(statusOf(file, "INST1.FENCED_PASSWORD"), KW_STATUS_INVALID);  // 24 > 14 characters
+  EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);
+}
+
+TEST_F(ScratchDir, DeclarationsThatDeclareNothing) {
+  std::string cipher = scrambled("abc");
+  std::string text = "INSTANCE = I1\nENCRYPTED\t= I1.PASSWORD\nencrypted = I1.CONFIRM_PASSWORD\n"
+                     "I1.PASSWORD = " + cipher + "\nI1.CONFIRM_PASSWORD = " + cipher + "\n";
+  ResponseFile file(write("decl.rsp", text).c_str());
+  EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 0);
+  EXPECT_EQ(file.IsEncrypted("I1.CONFIRM_PASSWORD"), 0);
+  EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);  // still keywords
+  EXPECT_EQ(std::string(valueOf(file, "I1.PASSWORD")), cipher);
+}
+
+TEST_F(ScratchDir, UndecipherableValueIsInvalid) {
+  std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\nI1.PASSWORD = 1234\n";
+  ResponseFile file(write("bad.rsp", text).c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
+  EXPECT_EQ(statusOf(file, "I1.PASSWORD"), KW_STATUS_INVALID);
+}
+
+// ---------------------------------------------------------------------------
+// Checks across keywords
+
+TEST_F(ScratchDir, DirectoryNamesTogetherAtMost255) {
+  const struct {
+    size_t objectLength, pathLength;
+    int status;
+  } cases[] = {{200, 60, KW_STATUS_INVALID}, {200, 55, KW_STATUS_VALID}};
+  for (const auto& c : cases) {
+    std::string text = "INSTANCE = zyb\nZYB.DIR_OBJ_NAME = " + std::string(c.objectLength, 'o') +
+                       "\nZYB.DIR_PATH_NAME = /.:/" + std::string(c.pathLength - 4, 'p') + "\n";
+    ResponseFile file(write("dir.rsp", text).c_str());
+    EXPECT_EQ(statusOf(file, "ZYB.DIR_OBJ_NAME"), c.status) << c.pathLength;
+    EXPECT_EQ(statusOf(file, "ZYB.DIR_PATH_NAME"), c.status) << c.pathLength;
+    EXPECT_EQ(file.getStatus(), c.status == KW_STATUS_VALID ? RSP_STATUS_OK : RSP_STATUS_INVALID);
+  }
+}
+
+TEST_F(ScratchDir, BackupTargetNeedsNoDirectoryName) {
+  // These keywords belong to another platform, so the file is invalid anyway;
+  // the check must leave the directory keyword as it is.
+  std::string text = "TIRV_INSTANCE = TIRV\nTIRV.TIRV_BACKUP_TARGET = wend\n"
+                     "TIRV.TIRV_BACKUP_DIR_NAME = /backup\n";
+  ResponseFile file(write("backup.rsp", text).c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
+  EXPECT_EQ(statusOf(file, "TIRV.TIRV_BACKUP_DIR_NAME"), KW_STATUS_UNKNOWN);
+  EXPECT_STREQ(file.getTirvInstance(), "TIRV");
+}
+
+TEST(ResponseFileChecks, AgentLimits) {
+  ResponseFile bad(fixture("agents.rsp").c_str());
+  EXPECT_EQ(bad.getStatus(), RSP_STATUS_INVALID);
+  EXPECT_EQ(statusOf(bad, "ZYB.MAXAGENTS"), KW_STATUS_INVALID);
+  EXPECT_EQ(statusOf(bad, "ZYB.MAXCAGENTS"), KW_STATUS_INVALID);
+  EXPECT_EQ(statusOf(bad, "ZYB.NUM_POOLAGENTS"), KW_STATUS_VALID);
+  EXPECT_EQ(statusOf(bad, "ZYBCTLSV.MAXCAGENTS"), KW_STATUS_INVALID);
+  EXPECT_EQ(statusOf(bad, "ZYBCTLSV.MAX_COORDAGENTS"), KW_STATUS_INVALID);
+  EXPECT_EQ(statusOf(bad, "ZYBCTLSV.MAX_LOGICAGENTS"), KW_STATUS_VALID);
+
+  ResponseFile good(fixture("agents_ok.rsp").c_str());
+  EXPECT_EQ(good.getStatus(), RSP_STATUS_OK);
+}
+
+// ---------------------------------------------------------------------------
+// Failures to read
+
+TEST_F(ScratchDir, OpenAndReadFailures) {
+  ResponseFile missing((dir + "/none.rsp").c_str());
+  EXPECT_EQ(missing.getStatus(), RSP_STATUS_CANNOT_OPEN);
+  EXPECT_EQ(missing.numberOfKeywords(), 0);
+  ResponseFile noPath(static_cast<const char*>(nullptr));
+  EXPECT_EQ(noPath.getStatus(), RSP_STATUS_CANNOT_OPEN);
+  // A folder opens but cannot be read.
+  ResponseFile folder(dir.c_str());
+  EXPECT_EQ(folder.getStatus(), RSP_STATUS_READ_ERROR);
+  EXPECT_EQ(folder.numberOfKeywords(), 0);
+  ResponseFile nullStream(static_cast<FILE*>(nullptr));
+  EXPECT_EQ(nullStream.getStatus(), RSP_STATUS_READ_ERROR);
+}
+
+TEST_F(ScratchDir, OpenStreamIsReadAndLeftOpen) {
+  FILE* stream = std::fopen(write("s.rsp", "INSTALL_TYPE = COMPACT\n").c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  {
+    ResponseFile file(stream);
+    EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
+    EXPECT_STREQ(file.getPath(), "");
+    EXPECT_STREQ(valueOf(file, "INSTALL_TYPE"), "COMPACT");
+  }
+  EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);
+  std::fclose(stream);
+}
+
+TEST_F(ScratchDir, ManyKeywordsGrowTheArray) {
+  std::string text = "INSTANCE = I1\n";
+  for (int i = 0; i < 1200; ++i) text += "LANG = EN\n";
+  ResponseFile file(write("many.rsp", text).c_str());
+  EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
+  EXPECT_EQ(file.numberOfKeywords("LANG", 0), 1200);
+  EXPECT_EQ(file.getKeyword(1200)->getLine(), 1201);
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+TEST_F(ScratchDir, WrittenCopyReadsBackWithTheSameValues) {
+  std::string cipher = scrambled("Pw=1 x");
+  std::string text = "INSTANCE = INST1\nENCRYPTED = INST1.PASSWORD\nINST1.PASSWORD = " + cipher +
+                     "\nINST1.DIAGPATH = BLANK\nFOO = skipped\nLANG = EN\nLANG = DE\n";
+  ResponseFile original(write("in.rsp", text).c_str());
+  std::string out = dir + "/out.rsp";
+  files.push_back(out);
+  EXPECT_EQ(original.outputToFile(out.c_str()), RSP_STATUS_INVALID);  // FOO was unknown
+
+  struct stat st {};
+  ASSERT_EQ(stat(out.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);  // may hold passwords
+
+  std::ifstream in(out);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "INSTANCE=INST1\nENCRYPTED=INST1.PASSWORD\nINST1.PASSWORD=" + cipher +
+                         "\nINST1.DIAGPATH=BLANK\nLANG=EN\nLANG=DE\n");
+  ResponseFile again(out.c_str());
+  EXPECT_EQ(again.getStatus(), RSP_STATUS_OK);
+  EXPECT_STREQ(valueOf(again, "INST1.PASSWORD"), "Pw=1 x");
+  EXPECT_STREQ(valueOf(again, "INST1.DIAGPATH"), "");
+}
+
+TEST_F(ScratchDir, WriterFailures) {
+  ResponseFile file(write("w.rsp", "LANG = EN\n").c_str());
+  EXPECT_EQ(file.outputToFile((dir + "/no/such/dir.rsp").c_str()), RSP_STATUS_WRITE_ERROR);
+  ResponseFile full(write("w2.rsp", "LANG = EN\n").c_str());
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(full.outputToFile("/dev/full"), RSP_STATUS_WRITE_ERROR);
+  }
+  EXPECT_EQ(full.outputToFile(nullptr), RSP_STATUS_WRITE_ERROR);
+}
+
+// ---------------------------------------------------------------------------
+// Fileless file, IsValueOk and the text helpers
+
+TEST(FilelessFile, SectionsAndSingleValues) {
+  FilelessResponseFile wizard;
+  EXPECT_EQ(wizard.getStatus(), RSP_STATUS_OK);
+  EXPECT_EQ(wizard.numberOfKeywords(), 0);
+  EXPECT_STREQ(wizard.getTirvInstance(), "");
+  wizard.setTirvInstance("FL1");
+  EXPECT_STREQ(wizard.getTirvInstance(), "FL1");
+
+  wizard.addInstance("inst1");
+  wizard.addInstance("inst1");
+  EXPECT_EQ(wizard.getInstanceCount(), 1);
+  wizard.addInstance("INST1");
+  EXPECT_EQ(wizard.getInstanceCount(), 2);
+  wizard.addContact(std::string(100, 'c').c_str());
+  char** list = nullptr;
+  int count = 0;
+  ASSERT_EQ(wizard.getListPrefixVals("CONTACT", &list, &count), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(std::strlen(list[0]), 79u);
+
+  const struct {
+    const char* prefix;
+    const char* name;
+    const char* value;
+    int ok;
+  } probes[] = {
+      {nullptr, "INSTALL_TYPE", "typical", 1}, {nullptr, "INSTALL_TYPE", "BLANK", 0},
+      {nullptr, "INSTALL_TYPE", "", 0},        {nullptr, "INSTALL_TYPE", "   ", 0},
+      {"", "INSTALL_TYPE", "typical", 0},      {nullptr, nullptr, "x", 0},
+      {nullptr, "INSTALL_TYPE", nullptr, 0},   {"inst1", "PORT_NUMBER", "50000", 1},
+      {"INST1", "PORT_NUMBER", "1", 0},        {"FL1", "NAME", "fl", 1},
+      {"FL1", "FEDERATED", "YES", 1},          {"FL1", "PORT_NUMBER", "50000", 0},
+      {"inst1", "DIAGPATH", "blank", 0},       {"inst1", "PASSWORD", "fifteen chars!!", 0},
+  };
+  for (const auto& p : probes) {
+    EXPECT_EQ(IsValueOk(p.prefix, p.name, p.value, &wizard), p.ok)
+        << (p.prefix ? p.prefix : "(null)") << "." << (p.name ? p.name : "(null)") << "="
+        << (p.value ? p.value : "(null)");
+  }
+  FilelessResponseFile other(3u, 4u);
+  EXPECT_EQ(other.getStatus(), RSP_STATUS_OK);
+}
+
+TEST(TextHelpers, BoolValuesAndComparisons) {
+  for (const char* yes : {"Yes", "TRUE", "1", "On", "Y", "t", "accept"}) {
+    EXPECT_EQ(isBoolValueTrue(yes), 1) << yes;
+  }
+  for (const char* no : {"no", "2", "ja", "", "yess"}) EXPECT_EQ(isBoolValueTrue(no), 0) << no;
+  EXPECT_EQ(isBoolValueTrue(nullptr), 0);
+
+  EXPECT_EQ(strcmp_ci("abc", "ABC"), 0);
+  EXPECT_EQ(strcmp_ci("abc", "ABD"), -1);
+  EXPECT_EQ(strcmp_ci("abd", "ABC"), 1);
+  EXPECT_EQ(strcmp_ci("ab", "ABC"), -1);
+  EXPECT_EQ(strncmp_ci("abcx", "ABCY", 3), 0);
+  EXPECT_EQ(strncmp_ci("ab", "AB", 10), 0);
+  EXPECT_EQ(strncmp_ci("ab", "ABC", 3), -1);
+
+  char out[32];
+  const struct {
+    const char* in;
+    const char* out;
+  } trims[] = {{"abc \t\r\n", "abc"}, {"   ", ""}, {"", ""}, {"a b  ", "a b"}};
+  for (const auto& t : trims) {
+    EXPECT_EQ(trimTrailingSpaceAndNewline(out, t.in), 0);
+    EXPECT_STREQ(out, t.out) << t.in;
+  }
+}
+
+TEST(TextHelpers, AppendToList) {
+  char** list = nullptr;
+  int count = 0, capacity = 0;
+  for (int i = 0; i < 12; ++i) {
+    std::string name = "n" + std::to_string(i % 7);
+    iAppendToList(name.c_str(), &list, &count, &capacity, 4);
+  }
+  iAppendToList(nullptr, &list, &count, &capacity, 4);
+  iAppendToList("longer", &list, &count, &capacity, 4);
+  EXPECT_EQ(count, 8);
+  EXPECT_EQ(capacity, 10);
+  EXPECT_STREQ(list[7], "lon");
+  for (int i = 0; i < count; ++i) free(list[i]);
+  free(list);
+}

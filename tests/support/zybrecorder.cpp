@@ -1,0 +1,45 @@
+// An observer that keeps a copy of every event it sees.
+#include "zybrecorder.h"
+
+#include <vector>
+#include "zybiinfo.h"
+
+void ZybRecorder::update(const UREBaseInfo& event) {
+  ZybRecordedEvent record;
+  record.objectType = event.getObjectType();
+  record.type = event.getType();
+  char function[512] = {0};
+  event.getFunction(function, sizeof(function));
+  record.function = function;
+  record.tpoint = event.getTPoint();
+  record.info = event.getInfo();
+  if (const UREInfo* info = dynamic_cast<const UREInfo*>(&event)) {
+    record.msgNumber = info->getMsgNumber();
+    if (const MsgTokenHolder* tokens = info->getMsgTokens()) {
+      for (uint32_t i = 0; i < tokens->getNumberOfTokens(); ++i) {
+        record.tokens.push_back(tokens->getTokenAt(i) ? tokens->getTokenAt(i) : "");
+      }
+    }
+    // Trace records carry data only; asking them for a text would trace again.
+    if (record.type != URE_TYPE_TRACE) {
+      std::vector<char> text(info->getMessageSize() + 4096, '\0');
+      info->getMessage(text.data(), static_cast<uint32_t>(text.size()));
+      record.text = text.data();
+    }
+    if (info->getData()) {
+      record.data.assign(static_cast<const char*>(info->getData()), info->getDataSize());
+    }
+  } else if (const UREProgressInfo* progress = dynamic_cast<const UREProgressInfo*>(&event)) {
+    char name[1024] = {0};
+    progress->getTaskName(name, sizeof(name));
+    record.taskName = name;
+    record.fileset = progress->isFileset();
+  }
+  events.push_back(record);
+}
+
+std::vector<int32_t> ZybRecorder::numbers() const {
+  std::vector<int32_t> out;
+  for (const ZybRecordedEvent& event : events) out.push_back(event.msgNumber);
+  return out;
+}
