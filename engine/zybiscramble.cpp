@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "zybitrc.h"
@@ -12,11 +13,27 @@
 namespace {
 
 // The same key must be used wherever values are scrambled or read back, so
-// that files written by the wizard can be read by a silent install.
-const char kKey[] = "Q7vKm2XpR9tLw4BnZ";
-const size_t kKeyLength = sizeof(kKey) - 1;
+// that files written by the wizard can be read by a silent install. A site
+// may choose its own key through ZYB_SCRAMBLE_KEY (17 letters or digits);
+// anything else there leaves the default in force.
+const char kDefaultKey[] = "Q7vKm2XpR9tLw4BnZ";
+const size_t kKeyLength = sizeof(kDefaultKey) - 1;
 
-int keyAt(size_t i) { return static_cast<unsigned char>(kKey[i % kKeyLength]); }
+bool isUsableKey(const char* key) {
+  if (key == nullptr || std::strlen(key) != kKeyLength) return false;
+  for (const char* p = key; *p; ++p) {
+    const bool alnum = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+const char* currentKey() {
+  const char* configured = std::getenv("ZYB_SCRAMBLE_KEY");
+  return isUsableKey(configured) ? configured : kDefaultKey;
+}
+
+int keyAt(size_t i) { return static_cast<unsigned char>(currentKey()[i % kKeyLength]); }
 
 void scrambleByte(unsigned char clear, size_t i, char* three) {
   int k = keyAt(i);

@@ -354,7 +354,7 @@ TEST_F(CatalogueTest, LanguagesBringTheirVariants) {
       {{"DE"}, nullptr, {"MSG_DE_UTF8", "MSG_DE_ISO"}},
       {{"DE"}, "ISO", {"MSG_DE_ISO"}},
       // EUC restricts the languages that have an EUC locale only.
-      {{"DE", "JP"}, "EUC", {"MSG_DE_UTF8", "MSG_JP_EUC", "MSG_DE_ISO"}},
+      {{"DE", "JP"}, "EUC", {"MSG_DE_UTF8", "MSG_DE_ISO", "MSG_JP_EUC"}},
       {{"JP"}, "NON-EUC", {"MSG_JP_NONEUC"}},
       {{"KR"}, "NONEUC", {"MSG_KR_UTF8", "MSG_KR_EUC"}},
       // English has no UTF-8 locale: its one variant still comes.
@@ -420,8 +420,13 @@ TEST_F(CatalogueTest, WalksThroughManyLanguagesEndOnce) {
   // Selecting again changes nothing.
   EXPECT_TRUE(fs("DEVELOPMENT_CENTER")->setSelected());
   EXPECT_EQ(Fileset::cSelected, before);
-  ASSERT_TRUE(fs("DEVELOPMENT_CENTER")->resetSelected());
+  // The application development tools still need the Java runtime, so the
+  // walk reports a refusal; the Java common files and their variants go.
+  EXPECT_FALSE(fs("DEVELOPMENT_CENTER")->resetSelected());
+  EXPECT_FALSE(fs("DEVELOPMENT_CENTER")->isSelected());
   EXPECT_FALSE(fs("JAVA_COMMON")->isSelected());
+  EXPECT_FALSE(fs("JAVA_HELP_TW_EUC")->isSelected());
+  EXPECT_TRUE(fs("JDK")->isSelected());
   for (FilesetList::iterator it = filesets()->begin(); it != filesets()->end(); ++it)
     EXPECT_FALSE(it->inProgress) << it->token;
 }
@@ -445,14 +450,16 @@ TEST_F(CatalogueTest, InstalledFilesetIsNeverMarkedSelected) {
 TEST_F(CatalogueTest, MissingPrerequisiteFailsTheSelection) {
   Fileset* runtime = fs("RUNTIME_ENVIRONMENT");
   runtime->onCD = false;
-  EXPECT_FALSE(fs("HOST_CONNECTIVITY")->setSelected());
-  EXPECT_FALSE(fs("HOST_CONNECTIVITY")->isSelected());
-  EXPECT_TRUE(fs("HOST_CONNECTIVITY")->selectionRequested);
+  Fileset* server = fs("ADMINISTRATION_SERVER");
+  EXPECT_FALSE(server->setSelected());
+  EXPECT_FALSE(server->isSelected());
+  EXPECT_TRUE(server->selectionRequested);
   EXPECT_TRUE(runtime->selectionRequested);
   EXPECT_FALSE(runtime->isSelected());
   EXPECT_FALSE(filesets()->selectionOk);
   // Prerequisites met before the failing one stay selected.
-  EXPECT_TRUE(fs("BASE_CLIENT")->isSelected());
+  EXPECT_TRUE(fs("JAVA_COMMON")->isSelected());
+  EXPECT_TRUE(fs("JAVA_SUPPORT")->isSelected());
   PIResetAllSelected();
   EXPECT_TRUE(filesets()->selectionOk);
   EXPECT_TRUE(runtime->selectionRequested);
@@ -635,6 +642,7 @@ TEST(ProductManager, NewRecordKnowsNoProduct) {
   manager.numAvailable = 1;
   EXPECT_TRUE(manager.isProductAvailable(7));
   EXPECT_FALSE(manager.isProductInstalled(7));
+  for (int32_t& id : manager.installedIds) id = 0;
   manager.numInstalled = 1000;   // a count beyond the arrays reads no further than they reach
   manager.installedIds[13] = 3;
   EXPECT_TRUE(manager.isProductInstalled(3));

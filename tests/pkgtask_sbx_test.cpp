@@ -4,19 +4,325 @@
 // second run in one process, and the product queries over what got installed.
 //
 // Installed packages and the catalogue's installed flags stay for the whole
-// program, so every test selects filesets of its own (only the base client
-// and the runtime client's signature are shared, and they are never erased).
+// program, so every test selects filesets of its own; only the base client
+// with its messages and the runtime client's signature are shared.
 #include <gtest/gtest.h>
-#include <algorithm>
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "zybifilesetun.h"
-#include "zybiimage.h"
 #include "zybiinfo.h"
 #include "zybilists.h"
+#include "zybimage.h"
 #include "zybiobs.h"
 #include "zybiprodq.h"
 #include "zybitaskpi.h"
 #include "zybure.h"
+
+namespace {
+
+const bool inSandbox = zybRequireSandbox();
+
+const char* const IMAGE = "/tmp/zybpkgtask";
+const char* const HUGE_FILESET = "REPLICATION_TOOLS";
+const char* const BROKEN_FILESET = "COMMAND_LINE_PROCESSOR";
+
+// What the tests need of every event.
+struct Event {
+  int objectType;
+  int type;
+  int progressType;
+  int taskId;
+  long long info;
+  int tpoint;
+  int msgNumber;
+  std::vector<std::string> tokens;
+  std::string text;
+};
+
+class Events : public IObserver {
+ public:
+  Events() { setEnabled(1); }
+  void update(const UREBaseInfo& e) override {
+    Event r{e.getObjectType(), e.getType(), 0, 0, e.getInfo(), e.getTPoint(), 0, {}, ""};
+    if (const UREProgressInfo* p = dynamic_cast<const UREProgressInfo*>(&e)) {
+      r.progressType = p->getProgressType();
+      r.taskId = p->getTaskID();
+    } else if (const UREInfo* i = dynamic_cast<const UREInfo*>(&e)) {
+      r.msgNumber = i->getMsgNumber();
+      if (const MsgTokenHolder* t = i->getMsgTokens())
+        for (uint32_t k = 0; k < t->getNumberOfTokens(); ++k)
+          r.tokens.push_back(t->getTokenAt(k) ? t->getTokenAt(k) : "");
+      std::vector<char> text(i->getMessageSize() + 4096, '\0');
+      i->getMessage(text.data(), static_cast<uint32_t>(text.size()));
+      r.text = text.data();
+    }
+    all.push_back(r);
+  }
+  std::vector<Event> progress(int progressType) const {
+    std::vector<Event> out;
+    for (const Event& e : all)
+      if (e.objectType == 1 && e.progressType == progressType) out.push_back(e);
+    return out;
+  }
+  std::vector<Event> messages(int number) const {
+    std::vector<Event> out;
+    for (const Event& e : all)
+      if (e.objectType == 2 && e.msgNumber == number) out.push_back(e);
+    return out;
+  }
+  std::vector<Event> all;
+};
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The package database as a sorted list of names.
+std::string installedPackages() { return run("rpm -qa | sort"); }
+
+Fileset* fileset(const char* token) { return FilesetList::getInstance()->getFilesetByToken(token); }
+
+class PackageTask : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ZybImageOptions options;
+    options.broken = {BROKEN_FILESET};
+    options.sizes = {{HUGE_FILESET, 4000000000ul}};
+    options.files = {{"VANTRIL_PRODUCT_SIGNATURE", "/opt/zyb/v81/cfg/zybvnt.lvl"},
+                     {"BASE_CLIENT", "/opt/zyb/v81/cfg/zybsysrq"}};
+    // INFORMATION_CATALOGUE_WEB is left off the media: the manager needs it.
+    std::vector<std::string> tokens = {
+        "MSG_EN_ISO", "BASE_CLIENT", "CONVERSION_TABLES", "VANTRIL_PRODUCT_SIGNATURE",
+        "UNICODE_CONVERSION", "SQL_ASSIST", BROKEN_FILESET, "SYSTEM_ADMIN_TOOLS",
+        HUGE_FILESET, "SYSTEM_BIND_FILES", "SAMPLE_DATABASE_SOURCE",
+        "CLIENT_APPLICATION_ENABLER", "INFORMATION_CATALOGUE_MANAGER"};
+    ASSERT_EQ(zybBuildImage(zybCatalogueDataFile(), IMAGE, tokens, options), 0);
+    // Before the catalogue's first use, which scans the machine and the media.
+    URE::getInstance()->setRuntimeLocation(zybImageRuntimeDir(IMAGE).c_str());
+  }
+
+  void SetUp() override { URE::getInstance()->addObserver(events); }
+  void TearDown() override { URE::getInstance()->deleteObserver(events); }
+
+  // Makes the lines the response file and reads the selection from it.
+  void select(const std::vector<std::string>& lines) {
+    static int count = 0;
+    std::string path = "/tmp/zybpkgtask-" + std::to_string(++count) + ".rsp";
+    {
+      std::ofstream out(path);
+      for (const std::string& line : lines) out << line << "\n";
+    }
+    ASSERT_EQ(URE::getInstance()->setResponseFile(path.c_str()), 0);
+    TaskRunPI::readRspFile();
+    events.all.clear();
+  }
+
+  // The runtime client with a custom list of components.
+  void selectComponents(const std::vector<std::string>& components) {
+    std::vector<std::string> lines = {"PROD=VANTRIL", "INSTALL_TYPE=CUSTOM"};
+    for (const std::string& c : components) lines.push_back("COMP=" + c);
+    select(lines);
+  }
+
+  std::vector<int> startedNameIds() const {
+    std::vector<int> ids;
+    for (const Event& e : events.progress(URE_PROGRESS_START)) ids.push_back(e.taskId);
+    return ids;
+  }
+
+  TaskRunPI task;
+  Events events;
+};
+
+TEST_F(PackageTask, InstallsTheSelectionInCatalogueOrderWithProgress) {
+  selectComponents({"UNICODE_CONVERSION"});
+  ASSERT_EQ(TaskRunPI::isRspFileOK(), 1);
+  const char* order[] = {"MSG_EN_ISO", "BASE_CLIENT", "UNICODE_CONVERSION", "CONVERSION_TABLES",
+                         "VANTRIL_PRODUCT_SIGNATURE"};
+  std::vector<int> expected;
+  for (const char* token : order) {
+    ASSERT_TRUE(fileset(token)->isSelected()) << token;
+    expected.push_back(fileset(token)->nameId);
+  }
+
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_EQ(startedNameIds(), expected);
+  std::vector<Event> ends = events.progress(URE_PROGRESS_END);
+  ASSERT_EQ(ends.size(), 5u);
+  for (const Event& e : ends) EXPECT_EQ(e.info, 0);
+  std::vector<long long> percents;
+  for (const Event& e : events.progress(URE_PROGRESS_PERCENT)) {
+    EXPECT_EQ(e.taskId, 9);
+    percents.push_back(e.info);
+  }
+  EXPECT_EQ(percents, (std::vector<long long>{20, 40, 60, 80, 100}));
+
+  // Each package's output goes out as command output.
+  int outputs = 0;
+  for (const Event& e : events.all)
+    if (e.objectType == 2 && e.type == URE_TYPE_LOG_OUTPUT && e.tpoint == 10) ++outputs;
+  EXPECT_EQ(outputs, 5);
+
+  std::string db = installedPackages();
+  for (const char* token : order) {
+    EXPECT_NE(db.find(fileset(token)->packageName), std::string::npos) << token;
+    EXPECT_TRUE(fileset(token)->isInstalled()) << token;
+  }
+}
+
+TEST_F(PackageTask, ProductAndNodeTypeQueriesSeeTheInstalledPackages) {
+  // Installed by the walk above: the runtime client's level file and the
+  // client node type's configuration file come with its packages.
+  EXPECT_EQ(iIsProductInstalled("PROD_VANTRIL"), 1);
+  EXPECT_EQ(iIsProductInstalled("PROD_OVU"), 0);
+  EXPECT_EQ(iGetNumberOfProductsInstalled(), 1);
+  EXPECT_EQ(iIsServerProductInstalled(), 0);
+  EXPECT_EQ(iIsNodeTypeInstalled(2), 1);
+  EXPECT_EQ(iIsNodeTypeInstalled(4), 0);
+  URE::getInstance()->setCurrentProduct("PONTIVA");
+  int type = -1;
+  EXPECT_EQ(iGetDefaultNodeType(&type), 0);
+  EXPECT_EQ(type, 2);
+  EXPECT_TRUE(iIsFilesetInstalled(*fileset("BASE_CLIENT")));
+}
+
+TEST_F(PackageTask, ASecondRunInstallsNothingAgainAndErasesNothing) {
+  selectComponents({"SYSTEM_BIND_FILES"});
+  ASSERT_EQ(task.execute(), 0);
+  ASSERT_EQ(startedNameIds(), std::vector<int>{fileset("SYSTEM_BIND_FILES")->nameId});
+  std::string before = installedPackages();
+
+  // The run loop may run the task list again without a new selection.
+  events.all.clear();
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_TRUE(startedNameIds().empty());
+  EXPECT_TRUE(events.messages(5207).empty());
+  EXPECT_EQ(installedPackages(), before);
+}
+
+TEST_F(PackageTask, AFailureRollsBackWhatThisRunInstalledNewestFirst) {
+  selectComponents({"SAMPLE_DATABASE_SOURCE", "SQL_ASSIST", BROKEN_FILESET, "SYSTEM_ADMIN_TOOLS"});
+  ASSERT_EQ(TaskRunPI::isRspFileOK(), 1);
+  std::string before = installedPackages();
+
+  EXPECT_EQ(task.execute(), 3);
+  // In catalogue order: the query assistant, then the broken one; the
+  // administration tools and the sample source after it are never touched.
+  EXPECT_EQ(startedNameIds(), (std::vector<int>{fileset("SQL_ASSIST")->nameId,
+                                                fileset(BROKEN_FILESET)->nameId}));
+  std::vector<Event> failed = events.messages(5207);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].tokens, std::vector<std::string>{fileset(BROKEN_FILESET)->packageName});
+  EXPECT_NE(failed[0].info, 0);
+
+  // The broken package's error output was reported as an error.
+  bool errorOutput = false;
+  for (const Event& e : events.all)
+    if (e.type == URE_TYPE_LOG_ERROR && e.tpoint == 20 &&
+        e.text.find("zyb-capability-nothing-provides") != std::string::npos)
+      errorOutput = true;
+  EXPECT_TRUE(errorOutput);
+
+  // Each erase reports its own output: the failed one first (nothing to
+  // erase), then the query assistant's.
+  std::vector<Event> erases;
+  for (const Event& e : events.all)
+    if (e.objectType == 2 && e.type == URE_TYPE_LOG && e.tpoint == 60) erases.push_back(e);
+  ASSERT_EQ(erases.size(), 2u);
+  EXPECT_NE(erases[0].text.find(fileset(BROKEN_FILESET)->packageName), std::string::npos)
+      << erases[0].text;
+  EXPECT_NE(erases[0].info, 0);
+  EXPECT_EQ(erases[1].info, 0);
+  EXPECT_EQ(erases[1].text.find(fileset(BROKEN_FILESET)->packageName), std::string::npos)
+      << erases[1].text;
+
+  EXPECT_EQ(installedPackages(), before);
+  EXPECT_TRUE(events.progress(URE_PROGRESS_PERCENT).size() == 1);
+}
+
+TEST_F(PackageTask, NotEnoughSpaceStopsBeforeAnythingIsInstalled) {
+  selectComponents({"CLIENT_APPLICATION_ENABLER", HUGE_FILESET});
+  ASSERT_EQ(TaskRunPI::isRspFileOK(), 1);
+  std::string before = installedPackages();
+  EXPECT_EQ(task.execute(), 3);
+  std::vector<Event> space = events.messages(5519);
+  ASSERT_EQ(space.size(), 1u);
+  EXPECT_EQ(space[0].tokens.size(), 1u);
+  EXPECT_TRUE(startedNameIds().empty());
+  EXPECT_EQ(installedPackages(), before);
+}
+
+TEST_F(PackageTask, APrerequisiteMissingFromTheMediaIsToldToTheUser) {
+  selectComponents({"INFORMATION_CATALOGUE_MANAGER"});
+  EXPECT_EQ(TaskRunPI::isRspFileOK(), 0);
+  std::vector<Event> missing = events.messages(5208);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].tokens[1], "INFORMATION_CATALOGUE_WEB");
+  EXPECT_EQ(missing[0].type, URE_TYPE_LOG_ERROR);
+
+  events.all.clear();
+  std::string before = installedPackages();
+  EXPECT_EQ(task.execute(), 3);
+  EXPECT_EQ(events.messages(5208).size(), 1u);
+  EXPECT_TRUE(startedNameIds().empty());
+  EXPECT_EQ(installedPackages(), before);
+}
+
+TEST_F(PackageTask, UnknownOrUnavailableValuesAreReportedPerValue) {
+  // FI and VORLIX pass the keyword table but the catalogue has no such items.
+  select({"COMP=SQL_ASSIST", "PROD=VANTRIL", "COMP=NO_SUCH_FILESET", "LANG=FI", "LANG=DE",
+          "ENCODING=VORLIX", "ENCODING=UTF8"});
+  EXPECT_EQ(TaskRunPI::isRspFileOK(), 0);
+  EXPECT_EQ(rspFileOK, 0);
+  TaskRunPI::readRspFile();
+  std::vector<std::pair<int, std::string>> seen;
+  for (const Event& e : events.messages(5015)) seen.push_back({e.tpoint, e.tokens.at(0)});
+  // Unknown items twice (value check, then selection; only the first
+  // encoding line selects); German and UTF-8 are known but not on these
+  // media (only English in ISO is), so only the value check reports them.
+  std::vector<std::pair<int, std::string>> expected = {
+      {81, "NO_SUCH_FILESET"}, {82, "FI"}, {82, "DE"}, {83, "VORLIX"}, {83, "UTF8"},
+      {9, "VORLIX"}, {6, "FI"}, {29, "NO_SUCH_FILESET"}};
+  EXPECT_EQ(seen, expected);
+  // A component before the first product is checked but selects nothing.
+  EXPECT_FALSE(fileset("SQL_ASSIST")->isSelected());
+  events.all.clear();
+  EXPECT_EQ(task.execute(), 3);
+  EXPECT_TRUE(events.progress(URE_PROGRESS_START).empty());
+}
+
+TEST_F(PackageTask, ConfigOnlyInstallNeedsNoPackages) {
+  struct Case {
+    std::vector<std::string> lines;
+    int needed;
+  } cases[] = {{{"PROD=VANTRIL", "CONFIG_ONLY=yes"}, 0},
+               {{"PROD=VANTRIL", "CONFIG_ONLY=NO"}, 1},
+               {{"PROD=VANTRIL"}, 1}};
+  for (const Case& c : cases) {
+    select(c.lines);
+    EXPECT_EQ(task.isNeeded(), c.needed) << c.lines.back();
+  }
+  EXPECT_EQ(task.getId(), 9);
+}
+
+TEST_F(PackageTask, NothingSelectedInstallsNothing) {
+  select({"PROD=VANTRIL", "INSTALL_TYPE=COMPACT"});
+  std::string before = installedPackages();
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_TRUE(events.progress(URE_PROGRESS_START).empty());
+  EXPECT_TRUE(events.progress(URE_PROGRESS_PERCENT).empty());
+  EXPECT_EQ(installedPackages(), before);
+}
+
+}  // namespace

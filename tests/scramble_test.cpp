@@ -2,6 +2,7 @@
 // and the bounded forms that never write past a fixed buffer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,4 +91,27 @@ TEST(Scramble, BoundedFormsNeverWritePastTheBuffer) {
 
   char unterminated[4] = {'a', 'b', 'c', 'd'};
   EXPECT_EQ(iEncrypt("x", unterminated, sizeof(unterminated)), nullptr);
+}
+
+// The key is a setting: a site's own key scrambles differently and reads back
+// only with that key; an unusable setting leaves the default in force.
+TEST(Scramble, KeyComesFromTheSettingWhenUsable) {
+  char withDefault[64] = "";
+  ASSERT_NE(iEncrypt("secret", withDefault), nullptr);
+
+  setenv("ZYB_SCRAMBLE_KEY", "abcdefghij0123456", 1);
+  char withOwn[64] = "";
+  ASSERT_NE(iEncrypt("secret", withOwn), nullptr);
+  EXPECT_STRNE(withOwn, withDefault);
+  char clear[16];
+  ASSERT_NE(iDecrypt(withOwn, clear), nullptr);
+  EXPECT_STREQ(clear, "secret");
+
+  for (const char* unusable : {"short", "abcdefghij012345!", "abcdefghij01234567"}) {
+    setenv("ZYB_SCRAMBLE_KEY", unusable, 1);
+    char out[64] = "";
+    ASSERT_NE(iEncrypt("secret", out), nullptr);
+    EXPECT_STREQ(out, withDefault) << unusable;
+  }
+  unsetenv("ZYB_SCRAMBLE_KEY");
 }
