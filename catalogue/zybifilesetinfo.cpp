@@ -4,8 +4,6 @@
 #include "zybifilesetinfo.h"
 
 #include <cstring>
-#include <cstdlib>
-#include <cstdio>
 #include "zybilists.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -116,8 +114,7 @@ bool Fileset::setOnCD() {
 
 bool Fileset::setSelected() {
   URETraceScope t("Fileset::setSelected");
-  static int depth=0, maxd=0; static long calls=0; ++calls; struct D{D(){++depth; if(depth>maxd){maxd=depth;}} ~D(){--depth;}} dd; if (getenv("ZYBDBG") && calls%1==0 && depth==1) fprintf(stderr,"calls=%ld maxdepth=%d\n",calls,maxd);
-  if (inProgress) { if (getenv("ZYBORIG")) inProgress = false; return t.ret(1) != 0; }
+  if (inProgress) return t.ret(1) != 0;   // this walk already passed here
   if (isSelected()) return t.ret(1) != 0;
   WalkGuard guard(inProgress);
   if (isInstalled()) return t.ret(1) != 0;   // installed filesets are never marked selected

@@ -44,6 +44,7 @@ void freeText(char*& text) {
 
 // The captured standard output of a runner as a new text (empty when none).
 char* takeStdout(InstallProcess& process) {
+  URETraceScope t("takeStdout");
   unsigned long len = process.getStdOutputLength();
   char* text = new char[len + 1];
   text[0] = '\0';
@@ -52,6 +53,7 @@ char* takeStdout(InstallProcess& process) {
 }
 
 char* takeStderr(InstallProcess& process) {
+  URETraceScope t("takeStderr");
   unsigned long len = process.getErrorOutputLength();
   char* text = new char[len + 1];
   text[0] = '\0';
@@ -61,6 +63,7 @@ char* takeStderr(InstallProcess& process) {
 
 // Runs a command; its exit code, or URE_FS_NO_EXIT_CODE when none can be had.
 int runCommand(InstallProcess& process, bool announce, const char* function, int failPoint) {
+  URETraceScope t("runCommand");
   unsigned long code = 0;
   int rc = process.execute(1, announce ? 1 : 0);
   int exitCode = URE_FS_NO_EXIT_CODE;
@@ -90,6 +93,7 @@ bool isEmpty(const char* text) { return !text || !*text; }
 // and line feeds, then up to the next of them.
 int versionAfter(const char* listing, const char* name, char* buffer, int size,
                  const char* function) {
+  URETraceScope t("versionAfter");
   const char* found = iFindToken(listing, name, LISTING_DELIMITERS);
   if (!found) return RC_NOT_FOUND;
   const char* start = found + strlen(name);
@@ -106,6 +110,7 @@ int versionAfter(const char* listing, const char* name, char* buffer, int size,
 
 // Copies at most size - 1 characters; answers how many were left out.
 unsigned long copyOut(const char* text, char* buffer, unsigned long size) {
+  URETraceScope t("copyOut");
   if (!buffer || size == 0) return 0;
   size_t len = text ? strlen(text) : 0;
   size_t copied = len < size - 1 ? len : size - 1;
@@ -319,6 +324,7 @@ Language* docLanguage(const Fileset& fileset) {
 }
 
 const char* docLocale(const Fileset& fileset) {
+  URETraceScope t("docLocale");
   Language* language = docLanguage(fileset);
   return language && language->locale ? language->locale : defaultLocale();
 }
@@ -326,6 +332,7 @@ const char* docLocale(const Fileset& fileset) {
 // Where documentation sets are installed: the response file's FILE, else
 // the product's install path.
 std::string docDestination() {
+  URETraceScope t("docDestination");
   char destination[PATH_SIZE];
   destination[0] = '\0';
   int unused = 0;

@@ -12,7 +12,7 @@
 class InstallProcess;
 class Fileset;
 
-class URE_EXPORT FilesetUtility {
+class FilesetUtility {
  public:
   static FilesetUtility* getInstance();
   ~FilesetUtility();

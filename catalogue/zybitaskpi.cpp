@@ -3,6 +3,7 @@
 #include "zybitaskpi.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -41,6 +42,7 @@ const char* const EXECUTE_FN = "TaskRunPI::execute";
 // ---------------------------------------------------------------------------
 
 void reportProblem(int probe, const char* value, const char* keywordName) {
+  URETraceScope t("TaskRunPI::reportProblem");
   rspFileOK = 0;
   MsgTokenHolder tokens;
   tokens.addToken(value ? value : "");
@@ -67,6 +69,7 @@ bool installedOrOnMedia(const Item* item) {
 }
 
 void checkValues(ResponseFile* rsp) {
+  URETraceScope t("TaskRunPI::checkValues");
   FilesetList* filesets = FilesetList::getInstance();
   LanguageList* languages = LanguageList::getInstance();
   EncodingList* encodings = EncodingList::getInstance();
@@ -84,6 +87,7 @@ void checkValues(ResponseFile* rsp) {
 }
 
 void selectEncoding(ResponseFile* rsp) {
+  URETraceScope t("TaskRunPI::selectEncoding");
   int first = rsp->getKeywordIndex("ENCODING", 0);
   if (first < 0) return;
   const char* value = valueAt(rsp, first);
@@ -95,6 +99,7 @@ void selectEncoding(ResponseFile* rsp) {
 }
 
 void selectLanguages(ResponseFile* rsp) {
+  URETraceScope t("TaskRunPI::selectLanguages");
   LanguageList* languages = LanguageList::getInstance();
   forEachLine(rsp, "LANG", 0, -1, [&](int, const char* value) {
     Language* language = languages->getLanguage(value);
@@ -108,6 +113,7 @@ void selectLanguages(ResponseFile* rsp) {
 // One product section: from its "PROD" line up to the next (end < 0: the
 // end of the file).
 void selectProductSection(ResponseFile* rsp, int prodIndex, int end) {
+  URETraceScope t("TaskRunPI::selectProductSection");
   ProductList* products = ProductList::getInstance();
   const char* product = valueAt(rsp, prodIndex);
   if (!product) return;
@@ -134,6 +140,7 @@ void selectProductSection(ResponseFile* rsp, int prodIndex, int end) {
 }
 
 void selectProducts(ResponseFile* rsp) {
+  URETraceScope t("TaskRunPI::selectProducts");
   for (int i = rsp->getKeywordIndex("PROD", 0); i >= 0;) {
     int next = rsp->getKeywordIndex("PROD", i + 1);
     selectProductSection(rsp, i, next);
@@ -168,6 +175,7 @@ bool toBeInstalled(const Fileset* fileset) {
 
 // Sends one captured output of the package tool as a text event.
 void sendOutput(bool standardError, int type, int probe, int rc) {
+  URETraceScope t("TaskRunPI::sendOutput");
   FilesetUtility* driver = FilesetUtility::getInstance();
   unsigned long len =
       standardError ? driver->getStderrOutputLength() : driver->getStdoutOutputLength();
@@ -204,7 +212,9 @@ int checkFreeSpace(uint64_t needed) {
   if (freeKB >= needed) return t.ret(URE_TASK_SUCCESS);
   MsgTokenHolder tokens(path);
   ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 2, 0, MSG_NO_SPACE, &tokens, 0, 1);
-  URETrace::trcError(t.name(), 2, &freeKB, sizeof freeKB, URE_DATA_UINT);
+  char text[64];
+  snprintf(text, sizeof text, "free KB %llu", static_cast<unsigned long long>(freeKB));
+  ureTraceErrorText(t.name(), 2, text);
   return t.ret(URE_TASK_FATAL);
 }
 
@@ -218,6 +228,10 @@ void rollBack(Fileset* failed, const std::vector<Fileset*>& installed) {
     FilesetUtility::getInstance()->clearProcessOutput();
     int rc = fileset->remove();
     sendOutputs(URE_TYPE_LOG, 50, 60, rc);
+    // An erased package is no longer installed: a later run must install it
+    // again rather than skip it. Documentation sets are never removed.
+    if (rc == 0 && fileset != failed && !dynamic_cast<DocFileset*>(fileset))
+      fileset->installed = false;
   }
 }
 

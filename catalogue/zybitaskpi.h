@@ -5,7 +5,6 @@
 #ifndef ZYBITASKPI_H
 #define ZYBITASKPI_H
 
-#include "zybiexport.h"
 #include "zybitask.h"
 
 // Identifier of the package install task.
@@ -30,6 +29,6 @@ class TaskRunPI : public InstallTask {
 };
 
 // 1 after the last readRspFile found no problem with the selection.
-extern "C" URE_EXPORT int rspFileOK;
+extern int rspFileOK;
 
 #endif

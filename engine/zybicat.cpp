@@ -21,6 +21,7 @@ const char* const DEFAULT_LANGUAGE_DIR = "en_US";
 
 // Appends to a path buffer; false when the text does not fit.
 bool appendPath(char* path, size_t size, const char* text) {
+  URETraceScope t("appendPath");
   size_t used = strlen(path);
   int written = snprintf(path + used, size - used, "%s", text ? text : "");
   return written >= 0 && static_cast<size_t>(written) < size - used;
@@ -28,28 +29,34 @@ bool appendPath(char* path, size_t size, const char* text) {
 
 // A language goes into a catalogue path only as one plain directory name.
 bool isSafePathComponent(const char* name) {
+  URETraceScope t("isSafePathComponent");
   return name && *name && !strchr(name, '/') && strstr(name, "..") == nullptr;
 }
 
 const char* safeLocaleDir(const char* dir) {
+  URETraceScope t("safeLocaleDir");
   return isSafePathComponent(dir) ? dir : DEFAULT_LANGUAGE_DIR;
 }
 
 void engineLanguage(char* language) {
+  URETraceScope t("engineLanguage");
   memset(language, 0, LANGUAGE_SIZE);
   URE::getInstance()->getLanguage(language);
 }
 
 const char* normalizedLocaleDir(const char* language) {
+  URETraceScope t("normalizedLocaleDir");
   return safeLocaleDir(sqloNormalizedLocaleDir(language, 1));
 }
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
+  URETraceScope t("copyCut");
   if (size == 0) return;
   snprintf(buffer, size, "%s", text);
 }
 
 int loadFailed(char* buffer, unsigned long size, const char* path) {
+  URETraceScope t("loadFailed");
   char text[PATH_SIZE + 64];
   snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
   copyCut(buffer, size, text);
@@ -58,6 +65,7 @@ int loadFailed(char* buffer, unsigned long size, const char* path) {
 
 // Fills in the tokens of a text that the raw lookup put into the buffer.
 int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
+  URETraceScope t("insertTokens");
   size_t textLength = strlen(buffer);
   if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return 5006;
   std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
@@ -69,6 +77,7 @@ int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
 
 int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
            int (*cataloguePath)(char*, size_t)) {
+  URETraceScope t("lookUp");
   if (!buffer || size <= 0) return 5006;
   char path[PATH_SIZE] = {0};
   if (cataloguePath(path, sizeof(path)) != 0) {

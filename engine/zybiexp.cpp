@@ -8,8 +8,11 @@
 #include <iostream>
 #include <new>
 #include "zybiinfo.h"
+#include "zybifilesetun.h"
 #include "zybiinst.h"
+#include "zybilists.h"
 #include "zybirspf.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
 #include "zybiutility.h"
@@ -39,6 +42,7 @@ const ProductName PRODUCT_NAMES[] = {
 
 // prefix "." keyword, or the keyword alone; null when there is no memory.
 char* qualifiedName(const char* keyword, const char* prefix) {
+  URETraceScope t("qualifiedName");
   const char* name = keyword ? keyword : "";
   size_t length = strlen(name) + (prefix ? strlen(prefix) + 1 : 0) + 1;
   char* text = new (std::nothrow) char[length];
@@ -52,15 +56,17 @@ char* qualifiedName(const char* keyword, const char* prefix) {
 }
 
 void sendReadError(int tpoint, int message) {
+  URETraceScope t("sendReadError");
   ureSendInfo(URE_TYPE_LOG_ERROR, READ_FUNCTION, tpoint, 0, message, nullptr, 0, 1);
 }
 
 int convertValue(const char* name, const char* value, int type, int* intValue, char* textValue,
                  int size) {
+  URETraceScope t("convertValue");
   if (type == URE_RSP_TEXT) {
     if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size)) return 5006;
     memcpy(textValue, value, strlen(value) + 1);
-    ureTraceText(READ_FUNCTION, 67, iIsSecretKeyword(name) ? URE_MASKED_VALUE : value);
+    ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
     return 0;
   }
   if (type == URE_RSP_INT) {
@@ -73,6 +79,7 @@ int convertValue(const char* name, const char* value, int type, int* intValue, c
 
 int readQualified(const char* name, int type, int first, int* intValue, char* textValue,
                   int size, int* index) {
+  URETraceScope t("readQualified");
   URE* engine = URE::getInstance();
   if (!engine->isResponseFileValid()) {
     sendReadError(20, 5020);
@@ -100,6 +107,7 @@ int readQualified(const char* name, int type, int first, int* intValue, char* te
 
 // Section of the file-link instance; none when there is no such instance.
 const char* tirvSection(char* buffer) {
+  URETraceScope t("tirvSection");
   Instance* instance = URE::getInstance()->getInstanceManager()->getTirvInstance();
   if (!instance) return nullptr;
   return instance->getRspSetID(buffer);
@@ -217,7 +225,10 @@ int ureGetTIRVGroup(char* buffer, unsigned int size, int* gid) {
 unsigned int ureIsFeatureInstalled(const char* token) {
   URETraceScope t("ureIsFeatureInstalled");
   ureTraceText("ureIsFeatureInstalled", 10, token ? token : "");
-  return static_cast<unsigned int>(t.ret(0));
+  if (!token) return static_cast<unsigned int>(t.ret(0));
+  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken(token);
+  unsigned int installed = fileset && iIsFilesetInstalled(*fileset) ? 1u : 0u;
+  return static_cast<unsigned int>(t.ret(static_cast<int>(installed)));
 }
 
 int DEBUGureInstTest(unsigned int detail) {

@@ -65,9 +65,5 @@ int iDbrg(unsigned int datastream, char byte);
 int iGetStringCataloguePath(char* path, size_t size);
 int iGetXIQCataloguePath(char* path, size_t size);
 
-// True when the keyword's value is a secret (its name holds "PASSWORD" or
-// "PWD" in any case); such values are shown only as "********".
-bool iIsSecretKeyword(const char* keyword);
-extern const char* const URE_MASKED_VALUE;
 
 #endif

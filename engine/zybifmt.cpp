@@ -33,12 +33,14 @@ const DatastreamRules DATASTREAM_RULES[] = {
 };
 
 void engineLanguage(char* language) {
+  URETraceScope t("engineLanguage");
   URE::getInstance()->getLanguage(language);
 }
 
 bool isBlank(char c) { return c == ' '; }
 
 void deleteLeadingBlanks(std::string& text, size_t start) {
+  URETraceScope t("deleteLeadingBlanks");
   size_t end = start;
   while (end < text.size() && isBlank(text[end])) ++end;
   text.erase(start, end - start);
@@ -48,6 +50,7 @@ void deleteLeadingBlanks(std::string& text, size_t start) {
 // length bytes become blanks (trailing bytes of characters are skipped),
 // trailing blanks go.
 void prepare(std::string& text, long length, int datastream) {
+  URETraceScope t("prepare");
   size_t limit = length < 0 ? 0 : static_cast<size_t>(length);
   if (limit > text.size()) limit = text.size();
   for (size_t i = 0; i < limit;) {
@@ -59,6 +62,7 @@ void prepare(std::string& text, long length, int datastream) {
 }
 
 void wrapSingleByte(std::string& text, int width) {
+  URETraceScope t("wrapSingleByte");
   if (width <= 0 || text.size() < static_cast<size_t>(width)) return;
   size_t start = 0;
   const size_t w = static_cast<size_t>(width);
@@ -86,6 +90,7 @@ bool isBreakPunctuation(char c) {
 
 // Offset of the break in the line at the given start (width W).
 long doubleByteBreak(const std::string& text, size_t start, int width, int datastream) {
+  URETraceScope t("doubleByteBreak");
   const char* line = text.c_str() + start;
   const long lineLength = static_cast<long>(text.size() - start);
   auto at = [&](long i) -> char { return i < lineLength ? line[i] : '\0'; };
@@ -131,6 +136,7 @@ long doubleByteBreak(const std::string& text, size_t start, int width, int datas
 }
 
 void wrapDoubleByte(std::string& text, int width, int datastream) {
+  URETraceScope t("wrapDoubleByte");
   if (width <= 0 || text.size() <= static_cast<size_t>(width)) return;
   size_t start = 0;
   while (text.size() - start > static_cast<size_t>(width)) {
@@ -145,6 +151,7 @@ void wrapDoubleByte(std::string& text, int width, int datastream) {
 // Copies the wrapped result back into the caller's buffer of size bytes,
 // cutting it when it does not fit.
 void copyBack(char* out, const std::string& text, int size, bool doubleByte, int datastream) {
+  URETraceScope t("copyBack");
   const size_t m = text.size();
   if (m + 1 <= static_cast<size_t>(size)) {
     memcpy(out, text.c_str(), m + 1);
@@ -171,6 +178,7 @@ void copyBack(char* out, const std::string& text, int size, bool doubleByte, int
 
 int formatText(char* text, short size, short width, long length, bool doubleByte,
                int datastream) {
+  URETraceScope t("formatText");
   if (!text || size <= 0) return FORMAT_NO_MEMORY;
   try {
     std::string work(text, strnlen(text, static_cast<size_t>(size)));

@@ -32,6 +32,7 @@ const char* const RULE = "======================================================
 // Opens a file for writing without following a symbolic link at its name:
 // the log and the history file live in the world-writable /tmp.
 FILE* openNoFollow(const char* name, int flags, const char* mode) {
+  URETraceScope t("openNoFollow");
   int fd = open(name, flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   FILE* stream = fdopen(fd, mode);
@@ -41,6 +42,7 @@ FILE* openNoFollow(const char* name, int flags, const char* mode) {
 
 // A line and its line feed; false when the stream took less than that.
 bool writeWithNewline(FILE* stream, const char* text) {
+  URETraceScope t("writeWithNewline");
   size_t length = strlen(text);
   if (fwrite(text, 1, length, stream) != length || fputc('\n', stream) == EOF ||
       ferror(stream)) {

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include "zybiexport.h"
 #include "zybiobs.h"
 
-class URE_EXPORT URELogObserver : public IObserver {
+class URELogObserver : public IObserver {
  public:
   enum TimeType { LOG_START = 0, LOG_END = 1 };
 

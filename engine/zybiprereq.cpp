@@ -50,6 +50,7 @@ struct Texts {
 };
 
 void findInstalledEditions(bool installed[EDITION_COUNT]) {
+  URETraceScope t("findInstalledEditions");
   ProductList* products = ProductList::getInstance();
   for (int i = 0; i < EDITION_COUNT; ++i) {
     Product* product = products->getProductByToken(EDITION_IDS[i]);
@@ -73,6 +74,7 @@ Rule ruleOf(const char* product) {
 
 // Reads every text the messages may need; false at the first that fails.
 bool readTexts(Texts& texts) {
+  URETraceScope t("readTexts");
   for (int i = 0; i < NAME_COUNT; ++i) {
     if (ureGetString(nameMessage(i), texts.names[i], NAME_SIZE, nullptr) != 0) {
       ureTraceErrorInt(FN, 10, nameMessage(i));
@@ -88,6 +90,7 @@ bool readTexts(Texts& texts) {
 
 // Message 3111 with its four tokens, cut to the message buffer.
 void fillGeneric(const char* product, const std::string& needed, char* message) {
+  URETraceScope t("fillGeneric");
   MsgTokenHolder tokens(product);
   tokens.addToken(needed.c_str());
   tokens.addToken(RELEASE);
@@ -102,6 +105,7 @@ void fillGeneric(const char* product, const std::string& needed, char* message) 
 
 // -1 with the message filled when the rule is not met, else 0.
 int applyRule(Rule rule, const bool installed[EDITION_COUNT], const Texts& texts, char* message) {
+  URETraceScope t("applyRule");
   const auto& n = texts.names;
   std::string servers = std::string(n[N_OVU]) + "\n" + n[N_HALVERD_GRAND];
   switch (rule) {
@@ -137,6 +141,7 @@ int applyRule(Rule rule, const bool installed[EDITION_COUNT], const Texts& texts
 }
 
 void tellUser(char* message) {
+  URETraceScope t("tellUser");
   size_t len = strlen(message);
   size_t size = len + 1000;
   std::unique_ptr<char[]> wrapped(new char[size]);

@@ -148,6 +148,7 @@ int scanConfigDirectory(const char* dir, int* nodeType, char* file) {
 // Value of one variable of a name=value file; false when it is not there.
 // Blank lines and lines starting with "#" are comments.
 bool readNameValue(const char* path, const char* name, char* value, size_t size) {
+  URETraceScope t("readNameValue");
   FILE* in = fopen(path, "r");
   if (!in) return false;
   char line[1024];

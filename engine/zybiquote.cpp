@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "zybitrc.h"
+
 std::string iShellQuote(const char* value) {
+  URETraceScope t("iShellQuote");
   std::string word = "'";
   for (const char* p = value ? value : ""; *p; ++p) {
     if (*p == '\'')
@@ -15,12 +18,13 @@ std::string iShellQuote(const char* value) {
 }
 
 int iShellQuote(const char* value, char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return 5006;
+  URETraceScope t("iShellQuote");
+  if (buffer == nullptr || size == 0) return t.ret(5006);
   const std::string word = iShellQuote(value);
   if (word.size() >= size) {
     buffer[0] = '\0';
-    return 5006;
+    return t.ret(5006);
   }
   memcpy(buffer, word.c_str(), word.size() + 1);
-  return 0;
+  return t.ret(0);
 }

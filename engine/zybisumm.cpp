@@ -90,7 +90,7 @@ class RspValues {
         started = true;
       } else {
         int from = position + 1;
-        rc = ureReadRspFile(keyword, URE_RSP_TEXT, 2, nullptr, buffer, size, prefix, nullptr);
+        rc = ureReadRspFile(keyword, URE_RSP_TEXT, 2, nullptr, buffer, size, prefix, &from);
         position = from;
       }
       if (rc == 0) return true;

@@ -89,6 +89,15 @@ int splitPattern(const char* pathPattern, find_buffer* search) {
   return 0;
 }
 
+// True when path names the file that stream reads (also through another
+// name, a hard link or a symbolic link).
+bool isSameFile(FILE* stream, const std::string& path) {
+  struct stat open;
+  struct stat named;
+  if (fstat(fileno(stream), &open) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 int writeAll(FILE* target, const char* data, size_t length) {
   return fwrite(data, 1, length, target) == length;
 }
@@ -207,7 +216,14 @@ int iCopyFile(const char* source, const char* target) {
   if (source == nullptr || target == nullptr) return t.ret(-1);
   FILE* in = fopen(iUnquotedPath(source).c_str(), "r");
   if (in == nullptr) return t.ret(-1);
-  FILE* out = fopen(iUnquotedPath(target).c_str(), "w");
+  const std::string targetPath = iUnquotedPath(target);
+  if (isSameFile(in, targetPath)) {
+    // Opening the target for writing would empty the very file to be copied.
+    fclose(in);
+    ureTraceText(t.name(), 20, "source and target are one file");
+    return t.ret(0);
+  }
+  FILE* out = fopen(targetPath.c_str(), "w");
   if (out == nullptr) {
     fclose(in);
     return t.ret(-1);

@@ -43,7 +43,10 @@ int iRemoveFromString(const char* source, char* target, const char* item, char s
 int iRemoveQuotes(char* target, const char* source);
 // The text as one double-quoted shell word; 5006 when it does not fit.
 int iAddEscapeToStr(const char* text, char* target, int size);
-// Cuts trailing blanks off the first length bytes of a fixed-width field.
+// Cuts trailing blanks off the first length bytes of a fixed-width field (or
+// off the text, when it ends before them). A field of length bytes with no
+// terminator among them is terminated at index length: the buffer then needs
+// length + 1 bytes.
 void iStripBlanks(char* field, int length);
 void strToUpper(char* target, const char* source);
 // Bounded copy into a target of n bytes; a null source gives "".
@@ -120,6 +123,7 @@ int iDeleteFile(const char* filePattern, const char* directory);
 // iDeleteFile for each pattern of a null-terminated array.
 void iDeleteFiles(const char* const* filePatterns, const char* directory);
 int iMakeFileWriteable(const char* path);             // quotes allowed
+// Copies source to target; copying a file onto itself leaves it as it is.
 int iCopyFile(const char* source, const char* target); // quotes allowed
 // Whole file into a new[] buffer the caller takes over; 5054 when it cannot
 // be opened.

@@ -44,13 +44,14 @@ int isDelimiter(char c, const char* delimiters) {
 int isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // An item stands as a whole list entry when only blanks lie between it and
-// the list's start or a separator, on both sides.
+// the list's start or a separator, on both sides. The separator is looked
+// for before blanks are skipped, so that blank-separated lists work too.
 int isWholeItem(const char* source, const char* at, size_t length, char separator) {
   const char* before = at;
-  while (before > source && isBlank(before[-1])) --before;
+  while (before > source && before[-1] != separator && isBlank(before[-1])) --before;
   if (before > source && before[-1] != separator) return 0;
   const char* after = at + length;
-  while (isBlank(*after)) ++after;
+  while (*after != separator && isBlank(*after)) ++after;
   return *after == '\0' || *after == separator;
 }
 
@@ -240,7 +241,10 @@ int iAddEscapeToStr(const char* text, char* target, int size) {
 void iStripBlanks(char* field, int length) {
   URETraceScope t("iStripBlanks");
   if (field == nullptr) return;
-  int end = length > 0 ? length : 0;
+  // A text that already ends inside the field is trimmed from its own end:
+  // nothing behind its terminator is read, and the terminator is never moved
+  // past the caller's buffer.
+  int end = length > 0 ? static_cast<int>(strnlen(field, static_cast<size_t>(length))) : 0;
   while (end > 0 && field[end - 1] == ' ') --end;
   field[end] = '\0';
 }

@@ -12,6 +12,7 @@
 #include "zybincfg.h"
 #include "zybiprog.h"
 #include "zybirspf.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
 #include "zybiutility.h"
@@ -33,17 +34,20 @@ const char* const MESSAGE_LOCALES[] = {
 
 // Bounded copy into a fixed field; a null text gives the empty text.
 void setField(char* field, size_t size, const char* text) {
+  URETraceScope t("setField");
   snprintf(field, size, "%s", text ? text : "");
 }
 
 // Copies a directory into its field without one trailing "/".
 void setDirectoryField(char* field, size_t size, const char* directory) {
+  URETraceScope t("setDirectoryField");
   setField(field, size, directory);
   size_t length = strlen(field);
   if (length > 0 && field[length - 1] == '/') field[length - 1] = '\0';
 }
 
 char* copyOut(char* buffer, char* fallback, const char* text) {
+  URETraceScope t("copyOut");
   char* out = buffer ? buffer : fallback;
   snprintf(out, SETTING_BUFFER_SIZE, "%s", text);
   return out;
@@ -74,6 +78,7 @@ void extendLibraryPath() {
 }
 
 void reportError(int messageNumber, int returnCode, MsgTokenHolder* tokens, int tpoint) {
+  URETraceScope t("reportError");
   ureSendInfo(URE_TYPE_LOG_ERROR, INIT_RSP_FUNCTION, tpoint, returnCode, messageNumber, tokens,
               0, 1);
 }
@@ -91,7 +96,7 @@ void reportKeywordErrors(ResponseFile& file) {
       reportError(5017, 1, &tokens, 20);
     } else if (entry->getStatus() == KW_STATUS_INVALID) {
       const char* value = entry->getValue() ? entry->getValue() : "";
-      MsgTokenHolder tokens(iIsSecretKeyword(name) ? URE_MASKED_VALUE : value);
+      MsgTokenHolder tokens(iShownValue(name, value));
       tokens.addToken(name);
       reportError(5015, 2, &tokens, 30);
     }

@@ -8,6 +8,7 @@
 namespace {
 
 char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
+  URETraceScope t("copyOut");
   char* out = buffer ? buffer : fallback;
   snprintf(out, size, "%s", text);
   return out;

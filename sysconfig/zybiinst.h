@@ -4,14 +4,13 @@
 #define ZYBIINST_H
 
 #include <cstdint>
-#include "zybiexport.h"
 #include "zybilist.h"
 
 class IUser;
 
 // What is known of one instance; the getters copy into the buffer, or into a
 // static buffer of their own when it is null, and return that buffer.
-class URE_EXPORT InstanceData {
+class InstanceData {
  public:
   InstanceData();
   virtual ~InstanceData();
@@ -41,7 +40,7 @@ class URE_EXPORT InstanceData {
   uint32_t registered;
 };
 
-class URE_EXPORT Instance : public InstanceData {
+class Instance : public InstanceData {
  public:
   Instance();
   ~Instance() override;
@@ -60,7 +59,7 @@ class URE_EXPORT Instance : public InstanceData {
 
 // The list of instances, walked with the list's cursor (reset, then getNext
 // until null). It frees neither nodes nor instances.
-class URE_EXPORT InstanceList : public ILIST<Instance> {
+class InstanceList : public ILIST<Instance> {
  public:
   InstanceList();
   virtual ~InstanceList();
@@ -79,7 +78,7 @@ class URE_EXPORT InstanceList : public ILIST<Instance> {
 
 // The engine's instance manager over the instances registered on the
 // machine; it starts with an empty list here.
-class URE_EXPORT InstanceManager : public InstanceList {
+class InstanceManager : public InstanceList {
  public:
   explicit InstanceManager(const char* text);
   ~InstanceManager() override;

@@ -3,11 +3,10 @@
 #ifndef ZYBINCFG_H
 #define ZYBINCFG_H
 
-#include "zybiexport.h"
 
 class Instance;
 
-class URE_EXPORT ZYBCfgHandler {
+class ZYBCfgHandler {
  public:
   explicit ZYBCfgHandler(Instance* instance);
   virtual ~ZYBCfgHandler();

@@ -14,16 +14,19 @@ namespace {
 
 // Bounded copy that always terminates; a null source gives the empty text.
 void copyField(char* field, size_t size, const char* text) {
+  URETraceScope t("copyField");
   snprintf(field, size, "%s", text ? text : "");
 }
 
 // Room for the texts of one passwd or group entry.
 size_t entryBufferSize() {
+  URETraceScope t("entryBufferSize");
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   return size > 0 ? static_cast<size_t>(size) * 4 : 65536;
 }
 
 char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
+  URETraceScope t("copyOut");
   char* out = buffer ? buffer : fallback;
   // Callers' buffers are at least as large as the field they ask for.
   snprintf(out, size, "%s", text);

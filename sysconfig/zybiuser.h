@@ -4,9 +4,8 @@
 #define ZYBIUSER_H
 
 #include <cstdint>
-#include "zybiexport.h"
 
-class URE_EXPORT IUser {
+class IUser {
  public:
   // With a name (other texts null, ids -1) the account of that login name is
   // loaded when it exists; otherwise the record is of an account not created.

@@ -308,7 +308,9 @@ TEST_F(CatalogueTest, ProductsWithTypicalsSelectTheirClosure) {
     resetCatalogue();
     ProductList* products = ProductList::getInstance();
     ASSERT_TRUE(products->selected(c.product)) << c.product;
-    if (c.typical != nullptr) EXPECT_TRUE(products->selectTypical(c.product, c.typical)) << c.product;
+    if (c.typical != nullptr) {
+      EXPECT_TRUE(products->selectTypical(c.product, c.typical)) << c.product;
+    }
     EXPECT_EQ(selectedTokens(), c.expected) << c.product;
     EXPECT_TRUE(products->isSelected(*products->getProductByToken(c.product)));
     EXPECT_TRUE(filesets()->selectionOk);
@@ -362,7 +364,9 @@ TEST_F(CatalogueTest, LanguagesBringTheirVariants) {
   };
   for (const Case& c : cases) {
     resetCatalogue();
-    if (c.encoding != nullptr) ASSERT_TRUE(enc(c.encoding)->setSelected());
+    if (c.encoding != nullptr) {
+      ASSERT_TRUE(enc(c.encoding)->setSelected());
+    }
     for (const std::string& l : c.languages) ASSERT_TRUE(lang(l.c_str())->setSelected());
     ASSERT_TRUE(fs("BASE_CLIENT")->setSelected());
     Tokens expected = {"MSG_EN_ISO", "BASE_CLIENT"};
@@ -408,8 +412,12 @@ TEST_F(CatalogueTest, WalksThroughManyLanguagesEndOnce) {
   // Java common files that are being selected, over and over.
   for (const char* l : {"DE", "ES", "FR", "IT", "JP", "KR", "PL", "BR", "RU", "CN", "TW"})
     lang(l)->setSelected();
+  const uint32_t start = Fileset::cSelected;
   ASSERT_TRUE(fs("DEVELOPMENT_CENTER")->setSelected());
   const uint32_t before = Fileset::cSelected;
+  // Each fileset is selected by exactly one walk: a walk that comes back to
+  // a fileset still being selected stops there, however often it comes back.
+  EXPECT_EQ(before - start, selectedTokens().size());
   uint32_t javaHelp = 0;
   for (FilesetList::iterator it = filesets()->begin(); it != filesets()->end(); ++it) {
     EXPECT_FALSE(it->inProgress) << it->token;

@@ -27,6 +27,7 @@ class EngineTest : public ::testing::Test {
     engine->setLanguage("en_US");
   }
   void TearDown() override {
+    zybRemoveScratch(scratch);
     if (engine) engine->deleteObserver(recorder);
     URE::cleanup();
     unsetenv("ZYB_INSTALL_PATH");

@@ -55,6 +55,14 @@ TEST(Environment, EnglishLocaleIsSwitchedAndRestored) {
   EXPECT_EQ(iSetEnglishLocale(1), 0);
   EXPECT_STREQ(getenv("LANG"), "de_DE.UTF-8");
 
+  // A second switch without a restore saves the English value: the restore
+  // then keeps English.
+  iSetEnglishLocale(0);
+  iSetEnglishLocale(0);
+  iSetEnglishLocale(1);
+  EXPECT_EQ(std::string(getenv("LANG")), english);
+  setenv("LANG", "de_DE.UTF-8", 1);
+
   // A value longer than a fixed save buffer comes back whole.
   const std::string longValue = "xx_XX." + std::string(150, 'u');
   setenv("LANG", longValue.c_str(), 1);
@@ -87,7 +95,9 @@ TEST(InstallPath, TrailingSlashIsRemovedAndSizeIsHonoured) {
     setenv("ZYB_INSTALL_PATH", c.reported, 1);
     char buffer[1024] = "";
     EXPECT_EQ(iGetZYBInstallPath(buffer, c.size), c.rc) << c.reported << " size " << c.size;
-    if (c.expected) EXPECT_STREQ(buffer, c.expected);
+    if (c.expected) {
+      EXPECT_STREQ(buffer, c.expected);
+    }
   }
   setenv("ZYB_INSTALL_PATH", "/opt/zyb/v81", 1);
   char buffer[1024];

@@ -31,6 +31,7 @@ class ExportedTest : public ::testing::Test {
     ASSERT_EQ(engine->addObserver(recorder), 0);
   }
   void TearDown() override {
+    zybRemoveScratch(scratch);
     engine->deleteObserver(recorder);
     URE::cleanup();
     unsetenv("ZYB_INSTALL_PATH");

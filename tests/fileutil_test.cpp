@@ -131,6 +131,8 @@ TEST_F(FileUtil, NearestExistingAndTopMissingDirectories) {
     EXPECT_EQ(std::string(buffer), c.top) << c.path;
   }
   EXPECT_EQ(iFindTopNonExistingDir(path("opt").c_str(), buffer), nullptr);
+  EXPECT_STREQ(iFindTopNonExistingDir("zyb-no-such-rel/a/b", buffer), "zyb-no-such-rel/a/b")
+      << "a relative path whose first component is missing stays whole";
   EXPECT_STREQ(iFindTopNonExistingDir("/zyb-no-such-dir/y", nullptr), "/zyb-no-such-dir/");
 
   EXPECT_EQ(std::string(iFindExistingDir(path("opt/a/b").c_str(), buffer)), path("opt"));
@@ -196,6 +198,29 @@ TEST_F(FileUtil, SearchListsMatchingEntries) {
   EXPECT_NE(search.handle, nullptr);
   iFindClose(&search);
   EXPECT_EQ(search.handle, nullptr);
+}
+
+TEST_F(FileUtil, SearchPatternIsSplitAtItsLastSlash) {
+  makeDir("sub");
+  const struct {
+    std::string pattern;
+    std::string dir;
+    std::string name;
+  } cases[] = {
+      {"zybio*", ".", "zybio*"},
+      {"/zyb-x*", "/", "zyb-x*"},
+      {root + "/", root, "*"},
+      {path("sub/a*"), path("sub"), "a*"},
+      {path("sub//"), path("sub/"), "*"},
+  };
+  for (const auto& c : cases) {
+    find_buffer search;
+    iFindFirst(c.pattern.c_str(), &search);
+    EXPECT_STREQ(search.dir, c.dir.c_str()) << c.pattern;
+    EXPECT_STREQ(search.pattern, c.name.c_str()) << c.pattern;
+    EXPECT_NE(search.handle, nullptr) << c.pattern;
+    iFindClose(&search);
+  }
 }
 
 TEST_F(FileUtil, WildcardDeleteRemovesMatchesAndTheDirectoryItEmptied) {
@@ -286,6 +311,15 @@ TEST_F(FileUtil, CopyCopiesEveryByteAndReportsFailures) {
   ASSERT_EQ(iPutFileInBuffer(path("dst").c_str(), &copied), 0);
   EXPECT_EQ(std::string(copied), content);
   delete[] copied;
+
+  // Onto itself, by another spelling or through a link: the file stays whole.
+  ASSERT_EQ(symlink(path("src").c_str(), path("alias").c_str()), 0);
+  for (const std::string& same : {quoted("src"), path("alias")}) {
+    EXPECT_EQ(iCopyFile(path("src").c_str(), same.c_str()), 0) << same;
+    ASSERT_EQ(iPutFileInBuffer(path("src").c_str(), &copied), 0);
+    EXPECT_EQ(std::string(copied), content) << same;
+    delete[] copied;
+  }
 
   EXPECT_EQ(iCopyFile(path("none").c_str(), path("dst2").c_str()), -1);
   EXPECT_EQ(iCopyFile(path("src").c_str(), path("nodir/dst").c_str()), -1);

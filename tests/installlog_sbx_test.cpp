@@ -66,6 +66,7 @@ class InstallLogTest : public ::testing::Test {
     log->setEnabled(1);
   }
   void TearDown() override {
+    zybRemoveScratch(scratch);
     engine->deleteObserver(*log);
     URELogObserver::cleanup();
     URE::cleanup();

@@ -31,6 +31,7 @@ class LogToStandardErrorTest : public ::testing::Test {
     ASSERT_EQ(engine->addObserver(*observer), 0);
   }
   void TearDown() override {
+    zybRemoveScratch(scratch);
     engine->deleteObserver(*observer);
     URELogObserver::cleanup();
     URE::cleanup();

@@ -79,8 +79,13 @@ TEST_F(LoaderTest, StandInsProvideEveryFunctionOfTheirLibraries) {
 }
 
 TEST_F(LoaderTest, FirstClientFunctionRunsTheInitialisationOnce) {
+  char before[1024], after[1024];
+  ASSERT_NE(getcwd(before, sizeof(before)), nullptr);
   UREFunction first = nullptr, second = nullptr, stop = nullptr;
   ASSERT_EQ(ureCacheGetFunction(kivLib().c_str(), URE_FN_isKivRunning, &first, 1), 0);
+  // Loading changes into the install path's /lib and back.
+  ASSERT_NE(getcwd(after, sizeof(after)), nullptr);
+  EXPECT_STREQ(after, before);
   void* handle = ILibList[URE_LIB_KIVGCF].handle;
   ASSERT_NE(handle, nullptr);
   ASSERT_EQ(ureCacheGetFunction(kivLib().c_str(), URE_FN_isKivRunning, &second, 1), 0);

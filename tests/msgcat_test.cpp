@@ -23,6 +23,7 @@ class CatalogueTest : public ::testing::Test {
     engine->setLanguage("en_US");
   }
   void TearDown() override {
+    zybRemoveScratch(scratch);
     URE::cleanup();
     unsetenv("ZYB_INSTALL_PATH");
   }

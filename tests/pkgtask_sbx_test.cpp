@@ -174,6 +174,10 @@ TEST_F(PackageTask, InstallsTheSelectionInCatalogueOrderWithProgress) {
     if (e.objectType == 2 && e.type == URE_TYPE_LOG_OUTPUT && e.tpoint == 10) ++outputs;
   EXPECT_EQ(outputs, 5);
 
+  // Package media hold no documentation sets.
+  EXPECT_FALSE(FilesetUtility::getInstance()->isDocCD());
+  EXPECT_FALSE(fileset("DOC_CORE_EN_ISO")->isOnCD());
+
   std::string db = installedPackages();
   for (const char* token : order) {
     EXPECT_NE(db.find(fileset(token)->packageName), std::string::npos) << token;
@@ -248,7 +252,10 @@ TEST_F(PackageTask, AFailureRollsBackWhatThisRunInstalledNewestFirst) {
       << erases[1].text;
 
   EXPECT_EQ(installedPackages(), before);
-  EXPECT_TRUE(events.progress(URE_PROGRESS_PERCENT).size() == 1);
+  EXPECT_EQ(events.progress(URE_PROGRESS_PERCENT).size(), 1u);
+  // What was erased counts as not installed, so another run installs it.
+  EXPECT_FALSE(fileset("SQL_ASSIST")->isInstalled());
+  EXPECT_FALSE(fileset(BROKEN_FILESET)->isInstalled());
 }
 
 TEST_F(PackageTask, NotEnoughSpaceStopsBeforeAnythingIsInstalled) {

@@ -155,6 +155,10 @@ TEST(TextList, RemovesWholeItemsOnly) {
       {"ab, b, c", "b", ',', 1, "ab, c"},
       {"ab, bc", "b", ',', 0, "untouched"},
       {"a:b:c", "c", ':', 1, "a:b"},
+      {"a b c", "b", ' ', 1, "a c"},
+      {"a b c", "a", ' ', 1, "b c"},
+      {"a b c", "c", ' ', 1, "a b"},
+      {"ab b", "a", ' ', 0, "untouched"},
   };
   for (const RemoveCase& c : cases) {
     char target[64] = "untouched";
@@ -184,17 +188,30 @@ TEST(TextQuoting, QuotesAndEscapes) {
   EXPECT_STREQ(word, "\"\\$\\`\\\\\"");
 }
 
-TEST(TextEditing, FieldsCopiesAndCase) {
-  char field[8] = "AB   xy";
-  iStripBlanks(field, 5);
-  EXPECT_STREQ(field, "AB");
-  char blanks[8] = "     zz";
-  iStripBlanks(blanks, 5);
-  EXPECT_STREQ(blanks, "");
-  char full[8] = "ABCDEzz";
-  iStripBlanks(full, 5);
-  EXPECT_STREQ(full, "ABCDE");
+TEST(TextEditing, TrailingBlanksAreCutWithinTheField) {
+  const struct {
+    const char* field;
+    int length;
+    const char* expected;
+  } cases[] = {
+      {"AB   xy", 5, "AB"}, {"     zz", 5, ""},  {"ABCDEzz", 5, "ABCDE"},
+      {"A B  zz", 5, "A B"}, {"AB  ", 7, "AB"}, {"AB", 0, ""},
+  };
+  for (const auto& c : cases) {
+    char field[8];
+    strcpy(field, c.field);
+    iStripBlanks(field, c.length);
+    EXPECT_STREQ(field, c.expected) << "'" << c.field << "' length " << c.length;
+  }
+  // A text that ends inside a field the size of its buffer: what lies behind
+  // the terminator is neither read nor written over.
+  char area[8] = {'A', 'B', ' ', '\0', 'x', 'y', 'G', '\0'};
+  iStripBlanks(area, 6);
+  EXPECT_STREQ(area, "AB");
+  EXPECT_EQ(area[6], 'G');
+}
 
+TEST(TextEditing, CopiesCaseAndRelease) {
   char small[4];
   iSetString(small, "abcdef", sizeof small);
   EXPECT_STREQ(small, "abc");

@@ -305,7 +305,20 @@ class Catalogue:
         return [i for i, (_, _, lang) in enumerate(self.locales) if lang == language]
 
     # -- checks -------------------------------------------------------------
+    def check_tables(self):
+        """The tables the fileset rows are made from."""
+        for key, found in (("languages", len(self.languages)), ("encodings", len(self.encodings)),
+                           ("locales", len(self.locales))):
+            require(found == EXPECTED[key], "%s: %d, expected %d" % (key, found, EXPECTED[key]))
+        languages = {l[0] for l in self.languages}
+        encodings = {e[0] for e in self.encodings}
+        for locale, encoding, language in self.locales:
+            require(language in languages and encoding in encodings, "locale %s names an unknown language or encoding" % locale)
+        for language in self.variant_order + self.help_languages + list(self.doc_encoding):
+            require(language in languages, "unknown language " + language)
+
     def check(self):
+        self.check_links()
         rows = self.filesets
         count = lambda pred: sum(1 for r in rows if pred(r))
         facts = {
@@ -334,7 +347,6 @@ class Catalogue:
             require(self.index.get(token) == position, "%s at %s, expected %d"
                     % (token, self.index.get(token), position))
         require(rows[-1]["kind"] == "java", "the Java runtime is not the last fileset")
-        self.check_links()
         self.check_names()
         self.check_locales()
         self.check_products()
@@ -529,6 +541,7 @@ def main():
     catalogue = Catalogue()
     try:
         catalogue.read(os.path.join(args.source, "catalogue", "catalogue.data"))
+        catalogue.check_tables()
         catalogue.expand()
         catalogue.check()
     except DataError as error:

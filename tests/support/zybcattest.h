@@ -16,6 +16,9 @@ std::string zybScratchDir();
 int zybWriteCatalogue(const std::string& path, const ZybMessages& set1,
                       const ZybMessages& set2 = ZybMessages());
 
+// Removes a scratch directory with everything in it.
+void zybRemoveScratch(const std::string& dir);
+
 // Whole content of a file ("" when it cannot be read).
 std::string zybReadFile(const std::string& path);
 

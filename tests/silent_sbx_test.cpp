@@ -1,0 +1,257 @@
+// The silent install from the command line to its exit code: options, the
+// checks before the install, the final report, "-j", the profile, the task
+// switch-off and the trace. Runs inside scripts/sandbox (it writes /tmp's
+// fixed names, installs packages and mounts a small file system).
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+#include "zybcattest.h"
+#include "zybiexp.h"
+#include "zybimage.h"
+#include "zybiuremain.h"
+#include "zybiutility.h"
+#include "zybure.h"
+
+namespace {
+
+const bool inSandbox = zybRequireSandbox();
+
+struct Outcome {
+  int code = -1;        // what iSilentInstallMain returned
+  std::string out;      // standard output
+  std::string err;      // standard error
+};
+
+typedef std::vector<std::pair<std::string, std::string>> Environment;
+
+// Runs the entry in a child process, as the launcher would, so that every
+// case starts from a fresh engine; the full return value comes back through
+// a pipe.
+Outcome runSilent(const std::vector<std::string>& args, const Environment& env = Environment()) {
+  const std::string dir = zybScratchDir();
+  const std::string outPath = dir + "/out";
+  const std::string errPath = dir + "/err";
+  int channel[2];
+  if (pipe(channel) != 0) return Outcome();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(99);
+    for (const auto& e : env) setenv(e.first.c_str(), e.second.c_str(), 1);
+    std::vector<char*> argv;
+    std::string name = "zybsetup";
+    argv.push_back(&name[0]);
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    const int code = iSilentInstallMain(static_cast<int>(argv.size() - 1), argv.data());
+    fflush(stdout);
+    fflush(stderr);
+    if (write(channel[1], &code, sizeof(code)) != static_cast<ssize_t>(sizeof(code))) _exit(98);
+    _exit(0);
+  }
+  close(channel[1]);
+  Outcome outcome;
+  if (read(channel[0], &outcome.code, sizeof(outcome.code)) != static_cast<ssize_t>(sizeof(outcome.code))) {
+    outcome.code = -1;
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.out = zybReadFile(outPath);
+  outcome.err = zybReadFile(errPath);
+  return outcome;
+}
+
+std::string text(int number, const std::vector<std::string>& tokens = {}) {
+  MsgTokenHolder holder;
+  for (const std::string& t : tokens) holder.addToken(t.c_str());
+  char buffer[4096] = {0};
+  EXPECT_EQ(ureGetString(number, buffer, sizeof(buffer), &holder), 0) << number;
+  return buffer;
+}
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+std::string writeFile(const std::string& path, const std::string& body) {
+  std::ofstream(path) << body;
+  return path;
+}
+
+class SilentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The build's catalogue stands in for an image's when no image is given.
+    setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+    URE::getInstance()->setLanguage("en_US");
+  }
+  void SetUp() override {
+    scratch = zybScratchDir();
+    ASSERT_FALSE(scratch.empty());
+    unlink("/tmp/zybsetup.log");
+  }
+
+  std::string noImage() const { return "5271:INSTALL_RUNTIME_DIR_NOT_SPECIFIED\n"; }
+  std::string finalReport(int number, const std::vector<std::string>& tokens,
+                          const std::string& log = "/tmp/zybsetup.log") const {
+    return text(number, tokens) + "\n\n" + text(5518, {log}) + "\n";
+  }
+
+  std::string scratch;
+};
+
+TEST_F(SilentTest, NoArgumentsAsksForAResponseFile) {
+  Outcome run = runSilent({});
+  EXPECT_EQ(run.code, 5272);
+  EXPECT_EQ(run.out, noImage() + finalReport(5272, {}));
+  // The log is written even so, with its start and end blocks.
+  EXPECT_TRUE(contains(zybReadFile("/tmp/zybsetup.log"), text(2001)));
+}
+
+TEST_F(SilentTest, WithoutACatalogueTheResultIsPrintedAsANumber) {
+  Outcome run = runSilent({}, {{"ZYB_INSTALL_PATH", scratch + "/nothing"}});
+  EXPECT_EQ(run.code, 5272);
+  EXPECT_EQ(run.out, noImage() + "rc = 5272\n");
+}
+
+TEST_F(SilentTest, OptionsAreReadWithoutRegardToCase) {
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    bool imageLine;
+  };
+  const Case cases[] = {
+      {{"-R", rsp, "-IDIR", scratch}, 5273, false},
+      {{"-u", rsp}, 5273, true},
+      {{"-idir", scratch, "-r"}, 5272, false},        // "-r" last is ignored
+      {{"-r", rsp, "-r"}, 5273, true},                 // the earlier value stays
+      {{"-unknown", "-r", rsp, "extra"}, 5273, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.args.size()));
+    Outcome run = runSilent(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(contains(run.out, noImage()), c.imageLine);
+  }
+}
+
+TEST_F(SilentTest, AnInvalidResponseFileStillWritesTheProfile) {
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  const std::string profile = scratch + "/profile.txt";
+  Outcome run = runSilent({"-r", rsp, "-profile", profile, "-l", scratch + "/log"});
+  EXPECT_EQ(run.code, 5273);
+  EXPECT_EQ(run.out, noImage() + finalReport(5273, {rsp}, scratch + "/log"));
+  const std::string listed = zybReadFile(profile);
+  size_t notRun = 0;
+  for (size_t at = listed.find(", NOT RUN\n"); at != std::string::npos; at = listed.find(", NOT RUN\n", at + 1)) ++notRun;
+  EXPECT_EQ(notRun, 28u) << listed;
+}
+
+TEST_F(SilentTest, TraceLastSwitchesTracingOnWithoutAFile) {
+  Outcome run = runSilent({"-t"});
+  EXPECT_EQ(run.code, 5272);
+  EXPECT_TRUE(contains(run.err, "URE::setSilentInstall")) << run.err.substr(0, 400);
+  Outcome quiet = runSilent({});
+  EXPECT_FALSE(contains(quiet.err, "URE::setSilentInstall"));
+}
+
+TEST_F(SilentTest, TraceGoesToItsFileOrAsHtmlToStandardError) {
+  const std::string trace = scratch + "/trace.txt";
+  Outcome text = runSilent({"-t", trace});
+  EXPECT_TRUE(contains(zybReadFile(trace), "URE::setSilentInstall"));
+  Outcome html = runSilent({"-t"}, {{"USEHTMLTRACE", "1"}});
+  EXPECT_TRUE(contains(html.err, "<html>")) << html.err.substr(0, 200);
+  EXPECT_TRUE(contains(html.err, "End of Trace."));
+}
+
+TEST_F(SilentTest, ResultFileIsAnnouncedAndRemoved) {
+  Outcome run = runSilent({"-j"}, {{"TMPDIR", scratch}});
+  EXPECT_EQ(run.code, 5272);
+  const std::string marker = "Java GUI log file is: ";
+  const size_t at = run.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string name = run.out.substr(at + marker.size(), run.out.find('\n', at) - at - marker.size());
+  EXPECT_EQ(name.rfind(scratch + "/zybij", 0), 0u) << name;
+  struct stat info;
+  EXPECT_NE(lstat(name.c_str(), &info), 0);
+}
+
+TEST_F(SilentTest, TooLittleTemporarySpaceStopsBeforeTheResponseFileIsChecked) {
+  const std::string small = scratch + "/small";
+  ASSERT_EQ(mkdir(small.c_str(), 0700), 0);
+  ASSERT_EQ(mount("zybsmall", small.c_str(), "tmpfs", 0, "size=1m"), 0);
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  const std::string profile = scratch + "/profile.txt";
+  Outcome run = runSilent({"-r", rsp, "-profile", profile}, {{"TMPDIR", small}});
+  umount(small.c_str());
+  EXPECT_EQ(run.code, 5519);
+  EXPECT_EQ(run.out, noImage() + finalReport(5519, {small}));
+  EXPECT_EQ(zybReadFile(profile), "");
+}
+
+// The validator runs as a gate and again as the first task; switched off it
+// runs as neither.
+TEST_F(SilentTest, SwitchedOffValidatorRunsNeitherAsGateNorAsTask) {
+  const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n");
+  const std::string line = text(3540) + ":......." + text(5270);
+  const std::string log = scratch + "/on.log";
+  Outcome on = runSilent({"-r", rsp, "-l", log});
+  EXPECT_EQ(on.code, 0) << on.out;
+  EXPECT_EQ(on.out, noImage());
+  EXPECT_TRUE(contains(zybReadFile(log), line));
+
+  const std::string offLog = scratch + "/off.log";
+  const std::string trace = scratch + "/off.trc";
+  Outcome off = runSilent({"-r", rsp, "-l", offLog, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "9, 40"}});
+  EXPECT_EQ(off.code, 0);
+  EXPECT_FALSE(contains(zybReadFile(offLog), line));
+  EXPECT_FALSE(contains(zybReadFile(trace), "TaskRunValidatorSteps::execute"));
+}
+
+// The launcher hands its arguments on and exits with the result, of which a
+// shell sees the low eight bits.
+TEST_F(SilentTest, LauncherExitStatusIsTheResultsLowByte) {
+  const std::string launcher = std::string(ZYB_BINARY_DIR) + "/bin/zybsetup";
+  ASSERT_EQ(access(launcher.c_str(), X_OK), 0) << "build the zybsetup target";
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  struct Case {
+    std::string args;
+    int status;
+  };
+  const Case cases[] = {{"", 5272 & 0xff}, {" -r '" + rsp + "'", 5273 & 0xff}};
+  for (const Case& c : cases) {
+    const int status = system((launcher + c.args + " > /dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+  }
+}
+
+// A broken package makes the install fail fatally: message 5402 with the
+// product's name, exit code 1603; the installed packages are taken back.
+TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
+  const std::string image = scratch + "/image";
+  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image --broken CLIENT_APPLICATION_ENABLER '" +
+                            ZYB_BINARY_DIR + "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string log = scratch + "/install.log";
+  Outcome run = runSilent({"-idir", image + "/install", "-r", image + "/sample.rsp", "-l", log});
+  EXPECT_EQ(run.code, 1603);
+  EXPECT_TRUE(contains(run.out, text(5402, {"Runtime client"}))) << run.out;
+  EXPECT_TRUE(contains(zybReadFile(log), text(3509) + ":......." + text(5268)));
+  struct stat info;
+  EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+}
+
+}  // namespace
