@@ -2,6 +2,7 @@
 #include "zybiuser.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/types.h>
 #include <cstdio>
@@ -11,6 +12,45 @@
 #include "zybitrc.h"
 
 namespace {
+
+// Password-database lookups run under a 60-second alarm, so that a hanging
+// directory service cannot stop the install: -1 while no handler is
+// installed, else the alarms delivered during the current lookup.
+volatile sig_atomic_t alarmUp = -1;
+const unsigned int LOOKUP_TIMEOUT = 60;
+
+void alarmHandler(int) { alarmUp = alarmUp + 1; }
+
+void installLookupGuard() {
+  URETraceScope t("installLookupGuard");
+  if (alarmUp != -1) return;
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  action.sa_handler = alarmHandler;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGALRM, &action, nullptr) != 0) {
+    ureTraceText(t.name(), 1, "Unable to install signal handler.  Continuing...");
+    return;
+  }
+  alarmUp = 0;
+}
+
+// Runs one lookup under the alarm; a lookup that timed out found nothing.
+template <typename Lookup>
+struct passwd* guardedLookup(Lookup lookup) {
+  URETraceScope t("guardedLookup");
+  const bool guarded = alarmUp != -1;
+  if (guarded) {
+    alarmUp = 0;
+    alarm(LOOKUP_TIMEOUT);
+  }
+  struct passwd* found = lookup();
+  if (guarded) {
+    alarm(0);
+    if (alarmUp > 0) found = nullptr;
+  }
+  return found;
+}
 
 // Bounded copy that always terminates; a null source gives the empty text.
 void copyField(char* field, size_t size, const char* text) {
@@ -23,6 +63,26 @@ size_t entryBufferSize() {
   URETraceScope t("entryBufferSize");
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   return size > 0 ? static_cast<size_t>(size) * 4 : 65536;
+}
+
+bool lookUpName(const char* account, struct passwd& entry, std::vector<char>& text) {
+  URETraceScope t("lookUpName");
+  return guardedLookup([&]() -> struct passwd* {
+           struct passwd* found = nullptr;
+           return getpwnam_r(account, &entry, text.data(), text.size(), &found) == 0 ? found
+                                                                                    : nullptr;
+         }) != nullptr;
+}
+
+bool lookUpId(int userId, struct passwd& entry, std::vector<char>& text) {
+  URETraceScope t("lookUpId");
+  return guardedLookup([&]() -> struct passwd* {
+           struct passwd* found = nullptr;
+           return getpwuid_r(static_cast<uid_t>(userId), &entry, text.data(), text.size(),
+                             &found) == 0
+                      ? found
+                      : nullptr;
+         }) != nullptr;
 }
 
 char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
@@ -40,17 +100,14 @@ IUser::IUser(const char* accountName, const char* passwordText, const char* grou
     : uid(-1), gid(-1), loaded(0) {
   URETraceScope t("IUser::IUser");
   groupName[0] = name[0] = password[0] = homeDir[0] = '\0';
+  installLookupGuard();
   std::vector<char> text(entryBufferSize());
   struct passwd entry;
-  struct passwd* found = nullptr;
-  if (accountName && *accountName &&
-      getpwnam_r(accountName, &entry, text.data(), text.size(), &found) == 0 && found) {
+  if (accountName && *accountName && lookUpName(accountName, entry, text)) {
     loadAccount(entry);
     return;
   }
-  if (userId != -1 &&
-      getpwuid_r(static_cast<uid_t>(userId), &entry, text.data(), text.size(), &found) == 0 &&
-      found) {
+  if (userId != -1 && lookUpId(userId, entry, text)) {
     loadAccount(entry);
     return;
   }
@@ -117,17 +174,8 @@ int IUser::exists() const {
   URETraceScope t("IUser::exists");
   std::vector<char> text(entryBufferSize());
   struct passwd entry;
-  struct passwd* found = nullptr;
-  if (name[0]) {
-    if (getpwnam_r(name, &entry, text.data(), text.size(), &found) == 0 && found) {
-      return t.ret(1);
-    }
-  }
-  if (uid != -1 &&
-      getpwuid_r(static_cast<uid_t>(uid), &entry, text.data(), text.size(), &found) == 0 &&
-      found) {
-    return t.ret(1);
-  }
+  if (name[0] && lookUpName(name, entry, text)) return t.ret(1);
+  if (uid != -1 && lookUpId(uid, entry, text)) return t.ret(1);
   return t.ret(0);
 }
 

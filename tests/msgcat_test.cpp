@@ -11,7 +11,7 @@
 namespace {
 
 // A fresh engine with a known install path, language and HOME.
-class CatalogueTest : public ::testing::Test {
+class MessageCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch = zybScratchDir();
@@ -50,7 +50,7 @@ class CatalogueTest : public ::testing::Test {
   URE* engine = nullptr;
 };
 
-TEST_F(CatalogueTest, PathsFollowTheInstallImageOrTheInstallPath) {
+TEST_F(MessageCatalogueTest, PathsFollowTheInstallImageOrTheInstallPath) {
   engine->setLanguage("de_DE.UTF-8");
   EXPECT_EQ(stringPath(), scratch + "/inst/msg/de_DE/zybistring.cat");
   // Without an image the Xiq catalogue is under HOME with the language as held.
@@ -60,12 +60,12 @@ TEST_F(CatalogueTest, PathsFollowTheInstallImageOrTheInstallPath) {
   EXPECT_EQ(xiqPath(), "/img/locale/de_DE/zybinst.cat");
 }
 
-TEST_F(CatalogueTest, XiqPathWithoutHomeIsTheBareName) {
+TEST_F(MessageCatalogueTest, XiqPathWithoutHomeIsTheBareName) {
   unsetenv("HOME");
   EXPECT_EQ(xiqPath(), "zybinst.cat");
 }
 
-TEST_F(CatalogueTest, LanguageNeverLeadsOutOfTheCatalogueDirectory) {
+TEST_F(MessageCatalogueTest, LanguageNeverLeadsOutOfTheCatalogueDirectory) {
   for (const char* language : {"../../etc", "a/b/c", "en_US/.."}) {
     URE::cleanup();
     engine = URE::getInstance();
@@ -75,7 +75,7 @@ TEST_F(CatalogueTest, LanguageNeverLeadsOutOfTheCatalogueDirectory) {
   }
 }
 
-TEST_F(CatalogueTest, LanguageFromTheEnvironmentIsBounded) {
+TEST_F(MessageCatalogueTest, LanguageFromTheEnvironmentIsBounded) {
   URE::cleanup();
   engine = URE::getInstance();
   char language[100];
@@ -90,7 +90,7 @@ TEST_F(CatalogueTest, LanguageFromTheEnvironmentIsBounded) {
   unsetenv("LANG");
 }
 
-TEST_F(CatalogueTest, LooksUpSetOneOfEachCatalogue) {
+TEST_F(MessageCatalogueTest, LooksUpSetOneOfEachCatalogue) {
   writeImageCatalogues({{5018, "Keyword missing."}, {2000, "\"Begun: \""}},
                        {{38, "Xiq thirty-eight"}});
   char text[200];
@@ -104,7 +104,7 @@ TEST_F(CatalogueTest, LooksUpSetOneOfEachCatalogue) {
   EXPECT_EQ(ureGetXIQMsg(38, text, sizeof(text), nullptr), 5005);
 }
 
-TEST_F(CatalogueTest, FallbacksAndCuts) {
+TEST_F(MessageCatalogueTest, FallbacksAndCuts) {
   char text[300];
   EXPECT_EQ(ureGetString(5018, text, sizeof(text), nullptr), 5001);
   EXPECT_EQ(std::string(text),
@@ -120,7 +120,7 @@ TEST_F(CatalogueTest, FallbacksAndCuts) {
   EXPECT_STREQ(text, "Unable to ");
 }
 
-TEST_F(CatalogueTest, TokensFillTheNumberedMarkers) {
+TEST_F(MessageCatalogueTest, TokensFillTheNumberedMarkers) {
   writeImageCatalogues({{1, "File %1 not found in %2"},
                         {2, "%1 and %1"},
                         {3, "50% done"},

@@ -199,6 +199,15 @@ TEST_F(PackageTask, ProductAndNodeTypeQueriesSeeTheInstalledPackages) {
   EXPECT_EQ(iGetDefaultNodeType(&type), 0);
   EXPECT_EQ(type, 2);
   EXPECT_TRUE(iIsFilesetInstalled(*fileset("BASE_CLIENT")));
+  EXPECT_FALSE(iIsFilesetInstalled(*fileset("SQL_ASSIST")));
+  EXPECT_TRUE(iIsFilesetAvailable(*fileset("SQL_ASSIST"), nullptr));
+  EXPECT_FALSE(iIsFilesetAvailable(*fileset("INFORMATION_CATALOGUE_WEB"), nullptr));
+  // Sizes come from the image's size file.
+  EXPECT_EQ(iGetAvailableZYBFilesetSize("replication_tools"), 4000000000ul);
+  EXPECT_EQ(iGetAvailableZYBFilesetSize(9u), 18400ul);
+  char version[32];
+  EXPECT_EQ(iGetInstalledFilesetVersion(9u, version, sizeof version), 0);
+  EXPECT_STREQ(version, "8.1.0-1");
 }
 
 TEST_F(PackageTask, ASecondRunInstallsNothingAgainAndErasesNothing) {

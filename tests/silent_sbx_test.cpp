@@ -103,9 +103,17 @@ class SilentTest : public ::testing::Test {
   }
 
   std::string noImage() const { return "5271:INSTALL_RUNTIME_DIR_NOT_SPECIFIED\n"; }
+  // As printed: wrapped to 79 columns (the wrapper ends each text with a line
+  // feed), an empty line, then where the log is.
+  static std::string wrapped(const std::string& message) {
+    std::vector<char> buffer(message.begin(), message.end());
+    buffer.resize(message.size() + 4096, '\0');
+    iFormatString(buffer.data(), static_cast<short>(buffer.size()), 79, static_cast<long>(message.size()));
+    return buffer.data();
+  }
   std::string finalReport(int number, const std::vector<std::string>& tokens,
                           const std::string& log = "/tmp/zybsetup.log") const {
-    return text(number, tokens) + "\n\n" + text(5518, {log}) + "\n";
+    return wrapped(text(number, tokens)) + "\n" + wrapped(text(5518, {log}));
   }
 
   std::string scratch;
@@ -169,7 +177,7 @@ TEST_F(SilentTest, TraceLastSwitchesTracingOnWithoutAFile) {
 
 TEST_F(SilentTest, TraceGoesToItsFileOrAsHtmlToStandardError) {
   const std::string trace = scratch + "/trace.txt";
-  Outcome text = runSilent({"-t", trace});
+  runSilent({"-t", trace});
   EXPECT_TRUE(contains(zybReadFile(trace), "URE::setSilentInstall"));
   Outcome html = runSilent({"-t"}, {{"USEHTMLTRACE", "1"}});
   EXPECT_TRUE(contains(html.err, "<html>")) << html.err.substr(0, 200);
@@ -217,6 +225,27 @@ TEST_F(SilentTest, SwitchedOffValidatorRunsNeitherAsGateNorAsTask) {
   Outcome off = runSilent({"-r", rsp, "-l", offLog, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "9, 40"}});
   EXPECT_EQ(off.code, 0);
   EXPECT_FALSE(contains(zybReadFile(offLog), line));
+  EXPECT_FALSE(contains(zybReadFile(trace), "TaskRunValidatorSteps::execute"));
+}
+
+// An add-on whose base edition is missing: the check's own message, then the
+// install ends as refused (never with 0) before anything is validated or run.
+TEST_F(SilentTest, AMissingPrerequisiteRefusesTheInstall) {
+  const std::string image = scratch + "/addon";
+  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR +
+                            "' '" + image + "' MERIDIX > '" + scratch + "/build.log' 2>&1";
+  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string rsp = writeFile(scratch + "/addon.rsp", "PROD = MERIDIX\n");
+  const std::string profile = scratch + "/profile.txt";
+  const std::string trace = scratch + "/addon.trc";
+  Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-profile", profile, "-t", trace});
+  EXPECT_EQ(run.code, 5273);
+  const size_t check = run.out.find(text(6) + " needs");
+  const size_t refusal = run.out.find(wrapped(text(5273, {rsp})));
+  ASSERT_NE(check, std::string::npos) << run.out;
+  ASSERT_NE(refusal, std::string::npos) << run.out;
+  EXPECT_LT(check, refusal);
+  EXPECT_EQ(zybReadFile(profile), "");
   EXPECT_FALSE(contains(zybReadFile(trace), "TaskRunValidatorSteps::execute"));
 }
 
