@@ -2,6 +2,7 @@
 // reports of its problems, user switching, and the Java caller guard.
 #include "zybure.h"
 
+#include <grp.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -103,25 +104,33 @@ void reportKeywordErrors(ResponseFile& file) {
   }
 }
 
+// Gives the process the account's groups: its supplementary groups first, so
+// that none of the previous identity's groups (root's, say) stay behind, then
+// its primary group. Needs the rights of the superuser.
+int setAccountGroups(const IUser& user, const char* account) {
+  const gid_t group = static_cast<gid_t>(user.getGID());
+  if (initgroups(account, group) != 0) return -1;
+  return setgid(group);
+}
+
 // Runs an id switch and the group switch in the order that can succeed: the
-// group is set while the process still has the rights to set it.
+// groups are set while the process still has the rights to set them.
 int switchAccount(const char* account, int (*switchUser)(int)) {
   URETraceScope t("switchAccount");
   if (!account) return t.ret(0);
   IUser user(account, nullptr, nullptr, nullptr, -1, -1);
   if (!user.exists()) return t.ret(0);
-  const gid_t group = static_cast<gid_t>(user.getGID());
   if (geteuid() == 0) {
-    if (setgid(group) != 0) {
-      ureTraceErrorInt(t.name(), 10, static_cast<int32_t>(group));
+    if (setAccountGroups(user, account) != 0) {
+      ureTraceErrorInt(t.name(), 10, static_cast<int32_t>(user.getGID()));
       return t.ret(-1);
     }
     return t.ret(switchUser(user.getUID()));
   }
   int rc = switchUser(user.getUID());
   if (rc != 0) return t.ret(rc);
-  if (setgid(group) != 0) {
-    ureTraceErrorInt(t.name(), 20, static_cast<int32_t>(group));
+  if (setAccountGroups(user, account) != 0) {
+    ureTraceErrorInt(t.name(), 20, static_cast<int32_t>(user.getGID()));
     return t.ret(-1);
   }
   return t.ret(0);

@@ -30,6 +30,15 @@ bool addAccount(const char* name, Account& account) {
   return true;
 }
 
+// True when the process holds group 0 (root's) among its supplementary groups.
+bool holdsRootGroup() {
+  gid_t groups[256];
+  int n = getgroups(256, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] == 0) return true;
+  return false;
+}
+
 // Runs the check in a child; its exit status is what the check answered.
 int inChild(const std::function<int()>& check) {
   pid_t child = fork();
@@ -59,6 +68,8 @@ TEST_F(UserSwitchTest, EffectiveSwitchTakesTheAccountsGroup) {
               if (URE::getInstance()->changeEffectiveUser("zybswone") != 0) return 1;
               if (geteuid() != one.uid || getuid() != 0) return 2;
               if (getgid() != one.gid || getegid() != one.gid) return 3;
+              // None of root's groups stays behind with the account.
+              if (holdsRootGroup()) return 4;
               return 0;
             }),
             0);
@@ -80,6 +91,7 @@ TEST_F(UserSwitchTest, BackToRootByName) {
               if (engine->changeEffectiveUser("zybswone") != 0) return 1;
               if (engine->changeEffectiveUser("root") != 0) return 2;
               if (geteuid() != 0 || getgid() != 0) return 3;
+              if (!holdsRootGroup()) return 4;
               return 0;
             }),
             0);

@@ -41,13 +41,16 @@ struct Event {
   int msgNumber;
   std::vector<std::string> tokens;
   std::string text;
+  std::string function;
 };
 
 class Events : public IObserver {
  public:
   Events() { setEnabled(1); }
   void update(const UREBaseInfo& e) override {
-    Event r{e.getObjectType(), e.getType(), 0, 0, e.getInfo(), e.getTPoint(), 0, {}, ""};
+    char function[256] = {0};
+    e.getFunction(function, sizeof function);
+    Event r{e.getObjectType(), e.getType(), 0, 0, e.getInfo(), e.getTPoint(), 0, {}, "", function};
     if (const UREProgressInfo* p = dynamic_cast<const UREProgressInfo*>(&e)) {
       r.progressType = p->getProgressType();
       r.taskId = p->getTaskID();
@@ -106,8 +109,17 @@ class PackageTask : public ::testing::Test {
         "MSG_EN_ISO", "BASE_CLIENT", "CONVERSION_TABLES", "VANTRIL_PRODUCT_SIGNATURE",
         "UNICODE_CONVERSION", "SQL_ASSIST", BROKEN_FILESET, "SYSTEM_ADMIN_TOOLS",
         HUGE_FILESET, "SYSTEM_BIND_FILES", "SAMPLE_DATABASE_SOURCE",
-        "CLIENT_APPLICATION_ENABLER", "INFORMATION_CATALOGUE_MANAGER"};
+        "CLIENT_APPLICATION_ENABLER", "INFORMATION_CATALOGUE_MANAGER",
+        "APPLICATION_DEVELOPMENT_TOOLS"};
     ASSERT_EQ(zybBuildImage(zybCatalogueDataFile(), IMAGE, tokens, options), 0);
+    // The Java runtime has a directory of its own on the media; its package
+    // cannot be installed here.
+    std::ofstream("/tmp/zybpkgtask-java") << "JDK VorlixJava2-SDK-1.3.1-2.0\n";
+    ZybImageOptions java;
+    java.pairs = true;
+    java.catalogues = false;
+    java.broken = {"JDK"};
+    ASSERT_EQ(zybBuildImage("/tmp/zybpkgtask-java", std::string(IMAGE) + "/Java-1.3", {}, java), 0);
     // Before the catalogue's first use, which scans the machine and the media.
     URE::getInstance()->setRuntimeLocation(zybImageRuntimeDir(IMAGE).c_str());
   }
@@ -316,6 +328,25 @@ TEST_F(PackageTask, UnknownOrUnavailableValuesAreReportedPerValue) {
   events.all.clear();
   EXPECT_EQ(task.execute(), 3);
   EXPECT_TRUE(events.progress(URE_PROGRESS_START).empty());
+}
+
+TEST_F(PackageTask, AFailedJavaRuntimeMarksTheRunFailedButGoesOn) {
+  ASSERT_TRUE(fileset("JDK")->isOnCD());
+  selectComponents({"APPLICATION_DEVELOPMENT_TOOLS"});
+  ASSERT_TRUE(fileset("JDK")->isSelected());
+  EXPECT_EQ(task.execute(), 2);
+  EXPECT_EQ(startedNameIds(), (std::vector<int>{fileset("APPLICATION_DEVELOPMENT_TOOLS")->nameId,
+                                                fileset("JDK")->nameId}));
+  std::vector<Event> ends = events.progress(URE_PROGRESS_END);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[1].info, 5079);
+  EXPECT_TRUE(events.messages(5207).empty());
+  for (const Event& e : events.all)
+    if (e.objectType == 2 && e.function == "TaskRunPI::execute")
+      EXPECT_EQ(e.type, URE_TYPE_LOG_OUTPUT) << e.text;
+  EXPECT_TRUE(fileset("APPLICATION_DEVELOPMENT_TOOLS")->isInstalled());
+  EXPECT_FALSE(fileset("JDK")->isInstalled());
+  EXPECT_EQ(events.progress(URE_PROGRESS_PERCENT).back().info, 100);
 }
 
 TEST_F(PackageTask, ConfigOnlyInstallNeedsNoPackages) {
