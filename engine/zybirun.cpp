@@ -109,6 +109,11 @@ void dumpRegistryTrace() {
     if (candidate == nullptr) return;
     char name[1024];
     snprintf(name, sizeof(name), "%s", candidate);
+    // Without a registry trace running nothing is dumped: leave no empty file.
+    if (!URETrace::m_bGREGTrcOn) {
+      trace->dumpGREGTrace(name);
+      return;
+    }
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -330,25 +330,6 @@ TEST_F(PackageTask, UnknownOrUnavailableValuesAreReportedPerValue) {
   EXPECT_TRUE(events.progress(URE_PROGRESS_START).empty());
 }
 
-TEST_F(PackageTask, AFailedJavaRuntimeMarksTheRunFailedButGoesOn) {
-  ASSERT_TRUE(fileset("JDK")->isOnCD());
-  selectComponents({"APPLICATION_DEVELOPMENT_TOOLS"});
-  ASSERT_TRUE(fileset("JDK")->isSelected());
-  EXPECT_EQ(task.execute(), 2);
-  EXPECT_EQ(startedNameIds(), (std::vector<int>{fileset("APPLICATION_DEVELOPMENT_TOOLS")->nameId,
-                                                fileset("JDK")->nameId}));
-  std::vector<Event> ends = events.progress(URE_PROGRESS_END);
-  ASSERT_EQ(ends.size(), 2u);
-  EXPECT_EQ(ends[1].info, 5079);
-  EXPECT_TRUE(events.messages(5207).empty());
-  for (const Event& e : events.all)
-    if (e.objectType == 2 && e.function == "TaskRunPI::execute")
-      EXPECT_EQ(e.type, URE_TYPE_LOG_OUTPUT) << e.text;
-  EXPECT_TRUE(fileset("APPLICATION_DEVELOPMENT_TOOLS")->isInstalled());
-  EXPECT_FALSE(fileset("JDK")->isInstalled());
-  EXPECT_EQ(events.progress(URE_PROGRESS_PERCENT).back().info, 100);
-}
-
 TEST_F(PackageTask, ConfigOnlyInstallNeedsNoPackages) {
   struct Case {
     std::vector<std::string> lines;
@@ -370,6 +351,27 @@ TEST_F(PackageTask, NothingSelectedInstallsNothing) {
   EXPECT_TRUE(events.progress(URE_PROGRESS_START).empty());
   EXPECT_TRUE(events.progress(URE_PROGRESS_PERCENT).empty());
   EXPECT_EQ(installedPackages(), before);
+}
+
+// Last: the development tools stay selected once installed, and so keep the
+// Java runtime they need selected for every later selection of this process.
+TEST_F(PackageTask, AFailedJavaRuntimeMarksTheRunFailedButGoesOn) {
+  ASSERT_TRUE(fileset("JDK")->isOnCD());
+  selectComponents({"APPLICATION_DEVELOPMENT_TOOLS"});
+  ASSERT_TRUE(fileset("JDK")->isSelected());
+  EXPECT_EQ(task.execute(), 2);
+  EXPECT_EQ(startedNameIds(), (std::vector<int>{fileset("APPLICATION_DEVELOPMENT_TOOLS")->nameId,
+                                                fileset("JDK")->nameId}));
+  std::vector<Event> ends = events.progress(URE_PROGRESS_END);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[1].info, 5079);
+  EXPECT_TRUE(events.messages(5207).empty());
+  for (const Event& e : events.all)
+    if (e.objectType == 2 && e.function == "TaskRunPI::execute")
+      EXPECT_EQ(e.type, URE_TYPE_LOG_OUTPUT) << e.text;
+  EXPECT_TRUE(fileset("APPLICATION_DEVELOPMENT_TOOLS")->isInstalled());
+  EXPECT_FALSE(fileset("JDK")->isInstalled());
+  EXPECT_EQ(events.progress(URE_PROGRESS_PERCENT).back().info, 100);
 }
 
 }  // namespace

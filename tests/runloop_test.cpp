@@ -1,6 +1,8 @@
 // The run loop over scripted tasks: switch-off through the environment and
 // isNeeded, the task statuses, result lines, final messages and the profile.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,8 @@
 #include "zybcattest.h"
 #include "zybiexp.h"
 #include "zybitask.h"
+#include "zybitrc.h"
+#include "zybiuremain.h"
 #include "zybrecorder.h"
 #include "zybure.h"
 
@@ -258,6 +262,30 @@ TEST_F(RunLoopTest, ProfileOfTheTableListsAllTasksInOrder) {
   EXPECT_EQ(zybReadFile(path), expected);
 }
 
+// With the registry trace running, the run ends with its dump in a new file
+// beside the trace file; names already taken, links included, are passed over.
+TEST_F(RunLoopTest, RegistryTraceIsDumpedIntoAFreshFile) {
+  setenv("ZYB_INSTALL_PATH", (std::string(ZYB_BINARY_DIR) + "/product/install").c_str(), 1);
+  const std::string victim = scratch + "/victim";
+  std::ofstream(victim) << "keep";
+  std::ofstream(scratch + "/zybgreg00.dmp") << "older dump";
+  ASSERT_EQ(symlink(victim.c_str(), (scratch + "/zybgreg01.dmp").c_str()), 0);
+  URETrace* trace = URETrace::getInstance();
+  ASSERT_EQ(trace->setTraceFile((scratch + "/trace.txt").c_str()), 0);
+  trace->setEnabled(1);
+  ASSERT_EQ(trace->startGREGTrace(), 0);
+  script({{40, 0}});
+  run();
+  trace->setEnabled(0);
+  URETrace::cleanup();
+  setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+  struct stat info;
+  ASSERT_EQ(lstat((scratch + "/zybgreg02.dmp").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(zybReadFile(victim), "keep");
+  EXPECT_EQ(zybReadFile(scratch + "/zybgreg00.dmp"), "older dump");
+}
+
 TEST(TaskTable, CursorAndLookupFollowTheTableOrder) {
   InstallTaskList list;
   InstallTask* task = nullptr;
@@ -279,6 +307,31 @@ TEST(TaskTable, PendingTasksNeverAskToRun) {
     ASSERT_NE(task, nullptr);
     if (task->getId() == 40 || task->getId() == 9) continue;
     EXPECT_EQ(task->isNeeded(), 0) << task->getId();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The plain entry points for test tools work on the engine as they find it.
+TEST(TestHooks, AnswerAsDocumented) {
+  setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+  EXPECT_EQ(testFunction(), 1);
+  EXPECT_EQ(test2(), 1);
+  EXPECT_EQ(runValidation(), 0);
+  EXPECT_EQ(runQUAVTask(), 0);
+  struct Case {
+    const char* prefix;
+    const char* name;
+    const char* value;
+    int valid;
+  };
+  const Case cases[] = {{nullptr, "PROD", "VANTRIL", 1},   {nullptr, "PROD", "NOT_A_PRODUCT", 0},
+                        {"ZYB", "NAME", "zybinst", 1},     {"ZYB", "NAME", "nametoolong", 0},
+                        {"contact1", "EMAIL", "a@b.c", 1}, {"db1", "DATABASE_NAME", "SAMPLE", 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(testValue(c.prefix, c.name, c.value), c.valid) << (c.prefix ? c.prefix : "") << "." << c.name;
   }
 }
 
