@@ -33,11 +33,13 @@ Fileset* makeFileset(const CatalogueFilesetRow& row) {
                                     row.extMask);
 }
 
-// The heap filesets, built on first use and never freed.
+// The heap filesets, built on first use and never freed; null when no
+// memory could be had for the table.
 Fileset** filesetTable() {
   static Fileset** table = [] {
-    Fileset** built = new Fileset*[catalogueFilesetCount];
-    for (uint32_t i = 0; i < catalogueFilesetCount; ++i) built[i] = makeFileset(catalogueFilesetRows[i]);
+    Fileset** built = new (std::nothrow) Fileset*[catalogueFilesetCount];
+    if (built != nullptr)
+      for (uint32_t i = 0; i < catalogueFilesetCount; ++i) built[i] = makeFileset(catalogueFilesetRows[i]);
     return built;
   }();
   return table;
@@ -80,7 +82,7 @@ Fileset& FilesetList::iterator::operator*() const {
 FilesetList::FilesetList() : pData(nullptr), cData(0), selectionOk(true) {
   URETraceScope t("FilesetList::FilesetList");
   pData = filesetTable();
-  cData = catalogueFilesetCount;
+  cData = pData != nullptr ? catalogueFilesetCount : 0;
 }
 
 FilesetList* FilesetList::getInstance() {

@@ -228,12 +228,14 @@ void UREInfo::setMsgTokens(const MsgTokenHolder* tokens) {
 
 void UREInfo::setData(const void* block, uint32_t size, int32_t type) {
   clearData();
+  // The type stands even for an empty block: the HTML writer shows an empty
+  // text as a text, not as a dump of nothing.
+  dataType = type;
   if (block == nullptr || size == 0) return;
   data = static_cast<unsigned char*>(malloc(size));
   if (data == nullptr) return;
   memcpy(data, block, size);
   dataSize = size;
-  dataType = type;
 }
 
 int UREInfo::getMessage(char* buffer, uint32_t size) const {
@@ -309,8 +311,11 @@ void UREProgressInfo::setTaskName(const char* name) {
 }
 
 int UREProgressInfo::getTaskName(char* buffer, uint32_t size) const {
-  if (taskName != nullptr) return copyCut(buffer, size, taskName);
   if (buffer == nullptr || size == 0) return RC_BUFFER_TOO_SMALL;
+  if (taskName != nullptr) {
+    copyCut(buffer, size, taskName);  // a set name is handed out as far as it fits
+    return 0;
+  }
   return ureGetString(3500 + taskID, buffer, lookupSize(size), nullptr);
 }
 

@@ -105,8 +105,10 @@ bool rspEncipheredDeclaration(const char* line, char* name, size_t size) {
   if (*p != '=') return false;
   ++p;
   while (*p == ' ') ++p;
-  // A carriage return (CRLF files) ends the name as a newline does.
-  size_t length = std::strcspn(p, " \n\r#*");
+  // Any blank ends the name: keyword names never end in one, so a carriage
+  // return (CRLF files) or a trailing tab would leave a declaration that can
+  // never match and the scrambled digits would be taken as the clear value.
+  size_t length = std::strcspn(p, " \t\n\v\f\r#*");
   if (length == 0 || length >= size) return false;
   std::memcpy(name, p, length);
   name[length] = '\0';

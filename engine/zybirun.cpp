@@ -135,10 +135,9 @@ int URE::start() {
   InstallTask* task = nullptr;
   while (tasks.next(&task) == 0) {
     if (task == nullptr) continue;
-    int status = URE_TASK_SUCCESS;
     if (isTaskEnvDisabled(task->getId())) continue;
     if (task->isNeeded() == 0) continue;
-    status = task->execute();
+    const int status = task->execute();
     if (status != URE_TASK_NOT_RUN) reportTaskResult(this, task, status);
     if (status == URE_TASK_FATAL) {
       result = RESULT_FATAL;

@@ -32,6 +32,8 @@ const int SHORT_VALUE_SIZE = 80;
 const int PREFIX_SIZE = 81;
 const int MSG_YES = 2516;
 const int MSG_NO = 2517;
+// A line without a value: a section heading, or a blank line.
+const char* const NO_VALUE = nullptr;
 
 // Grows one of the engine's texts by the rule: the space doubles whenever the
 // text and its terminator would no longer fit.
@@ -77,7 +79,8 @@ bool readInt(const char* keyword, const char* prefix, int* value) {
 // shared cursor) neither skip nor repeat a value.
 class RspValues {
  public:
-  RspValues(const char* keyword, const char* prefix) : keyword(keyword), prefix(prefix), position(0), started(false) {}
+  RspValues(const char* keyword, const char* prefix)
+      : keyword(keyword), prefix(prefix), position(0), started(false) {}
 
   // The next readable value; values that do not fit the buffer are passed over.
   bool next(char* buffer, int size) {
@@ -107,7 +110,8 @@ class RspValues {
 };
 
 int yesNo(const char* value) {
-  return isBoolValueTrue(value) ? MSG_YES : MSG_NO;
+  URETraceScope t("yesNo");
+  return t.ret(isBoolValueTrue(value) ? MSG_YES : MSG_NO);
 }
 
 // One labelled value read from the response file: a text as it stands or an
@@ -167,7 +171,8 @@ bool readSectionInstanceName(const char* section, char* name, int size) {
 }
 
 void appendBlankLine(URE* engine) {
-  engine->appendBaseSummary("", static_cast<const char*>(nullptr), 0);
+  URETraceScope t("appendBlankLine");
+  engine->appendBaseSummary("", NO_VALUE, 0);
 }
 
 // Lines of one instance section.
@@ -276,7 +281,7 @@ int URE::appendBaseSummary(int labelId, int valueId, int indent) {
   char label[LABEL_SIZE] = {0};
   int rc = ureGetString(labelId, label, sizeof(label), nullptr);
   if (rc != 0) return t.ret(rc);
-  if (valueId <= 0) return t.ret(appendBaseSummary(static_cast<const char*>(label), static_cast<const char*>(nullptr), indent));
+  if (valueId <= 0) return t.ret(appendBaseSummary(static_cast<const char*>(label), NO_VALUE, indent));
   char value[LABEL_SIZE] = {0};
   rc = ureGetString(valueId, value, sizeof(value), nullptr);
   if (rc != 0) return t.ret(rc);
@@ -391,7 +396,7 @@ void URE::appendComponents() {
   URETraceScope t("URE::appendComponents");
   installSize = 0;
   TaskRunPI::readRspFile();
-  appendBaseSummary(2661, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(2661, NO_VALUE, 0);
   FilesetList* list = FilesetList::getInstance();
   if (list == nullptr) return;
   const bool docMedium = isDocMedium();
@@ -413,7 +418,7 @@ void URE::appendComponents() {
 
 void URE::appendLangs() {
   URETraceScope t("URE::appendLangs");
-  appendBaseSummary(2597, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(2597, NO_VALUE, 0);
   LanguageList* list = LanguageList::getInstance();
   if (list == nullptr) return;
   for (uint32_t i = 0; i < list->cData; ++i) {
@@ -457,7 +462,7 @@ void URE::appendInstances(uint32_t mode) {
     if (registered != (mode == 1)) continue;
     if (!headingWritten) {
       appendBlankLine(this);
-      appendBaseSummary(mode == 1 ? 2518 : 2519, static_cast<const char*>(nullptr), 0);
+      appendBaseSummary(mode == 1 ? 2518 : 2519, NO_VALUE, 0);
       headingWritten = true;
     }
     appendInstanceLines(this, prefix, haveFileLink && strcmp(fileLinkPrefix, prefix) == 0);
@@ -471,7 +476,7 @@ void URE::appendAdminServer() {
   static const Field MAIL[] = {{"KIV_SMTP_SERVER", 2564, false}};
   char user[SHORT_VALUE_SIZE];
   if (!readText("KIV_USERNAME", nullptr, user, sizeof(user))) return;
-  appendBaseSummary(2641, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(2641, NO_VALUE, 0);
   appendAccount(this, 2551, user, ACCOUNT, nullptr, SHORT_VALUE_SIZE, 4);
   appendFields(this, MAIL, 1, nullptr, SHORT_VALUE_SIZE, 4);
   appendBlankLine(this);
@@ -486,7 +491,7 @@ void URE::appendDatabase(const char* dbKeyword, const char* schemaKeyword, int h
   char section[PREFIX_SIZE];
   if (!readText(dbKeyword, nullptr, section, sizeof(section))) return;
   char value[SHORT_VALUE_SIZE];
-  appendBaseSummary(headingLabel, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(headingLabel, NO_VALUE, 0);
   appendFields(this, NAMES, 1, section, SHORT_VALUE_SIZE, 4);
   if (schemaKeyword != nullptr && schemaKeyword[0] != '\0' &&
       readText(schemaKeyword, nullptr, value, sizeof(value))) {
@@ -519,7 +524,7 @@ void URE::appendContactInfo() {
   char section[PREFIX_SIZE];
   if (!readText("CONTACT", nullptr, section, sizeof(section))) return;
   appendBlankLine(this);
-  appendBaseSummary(2659, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(2659, NO_VALUE, 0);
   appendFields(this, LIST, 2, nullptr, VALUE_SIZE, 4);
   appendBaseSummary(2558, "", 4);
   RspValues contacts("CONTACT", nullptr);
@@ -540,7 +545,7 @@ void URE::appendTIRVORepDaemon() {
   char value[SHORT_VALUE_SIZE];
   bool headingWritten = false;
   auto heading = [&]() {
-    if (!headingWritten) appendBaseSummary(2575, static_cast<const char*>(nullptr), 0);
+    if (!headingWritten) appendBaseSummary(2575, NO_VALUE, 0);
     headingWritten = true;
   };
   if (readText("TIRV_START_OQACOPYD", nullptr, value, sizeof(value))) {
@@ -582,7 +587,7 @@ void appendValueList(URE* engine, int heading, const char* keyword, const char* 
   char value[SHORT_VALUE_SIZE];
   bool first = true;
   while (values.next(value, sizeof(value))) {
-    if (first) engine->appendBaseSummary(heading, static_cast<const char*>(nullptr), 0);
+    if (first) engine->appendBaseSummary(heading, NO_VALUE, 0);
     first = false;
     engine->appendBaseSummary(static_cast<const char*>(value), "", 4);
   }
@@ -603,7 +608,7 @@ void URE::appendTIRVODrives(const char* prefix) {
 void URE::appendTIRVOAdmin() {
   URETraceScope t("URE::appendTIRVOAdmin");
   static const Field ADMIN[] = {{"TIRVO_ADMIN_USERID", 2524, false}, {"TIRVO_ADMIN_DOMAIN", 2534, false}};
-  appendBaseSummary(2637, static_cast<const char*>(nullptr), 0);
+  appendBaseSummary(2637, NO_VALUE, 0);
   appendFields(this, ADMIN, 2, nullptr, SHORT_VALUE_SIZE, 4);
 }
 

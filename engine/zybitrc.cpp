@@ -24,6 +24,8 @@ void URETrace::cleanup() {
 URETrace::URETrace() : enabled(0), traceFile(stderr), traceFileName() {}
 
 URETrace::~URETrace() {
+  // A trace being destroyed delivers no records of its own shutdown.
+  enabled = 0;
   if (m_bGREGTrcOn) stopGREGTrace();
   closeTraceFile();
 }

@@ -129,7 +129,11 @@ void URETraceUtility::writeDataPart(const UREInfo& record) {
       break;
     case URE_DATA_STRING:
       out << "STRING" << SPACER << "<u>String Data</u>:<pre>";
-      if (data != nullptr) writeEscaped(static_cast<const char*>(data), size);
+      if (data != nullptr) {
+        // Senders may count the terminator in the size; the text ends there.
+        const char* text = static_cast<const char*>(data);
+        writeEscaped(text, strnlen(text, size));
+      }
       out << "</pre>" << '\n';
       break;
     case URE_DATA_BYTES:

@@ -75,7 +75,9 @@ void writeLine(FILE* out, const UREBaseInfo& event) {
   char message[200] = {0};
   event.getFunction(function, sizeof function);
   const UREInfo& record = static_cast<const UREInfo&>(event);
-  record.getMessage(message, sizeof message);
+  // A catalogue message that does not fit is left out rather than shown cut.
+  if (record.getMessage(message, sizeof message) == 5006 && record.getMsgNumber() != 0)
+    message[0] = '\0';
 
   const bool isTrace = event.getType() == URE_TYPE_TRACE;
   const int64_t kind = event.getInfo();

@@ -4,7 +4,9 @@
 
 #include <strings.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -54,6 +56,7 @@ void printWrapped(char* text, int size) {
 }
 
 void copyValue(char* target, const char* value) {
+  URETraceScope t("copyValue");
   snprintf(target, VALUE_SIZE, "%s", value);
 }
 
@@ -122,7 +125,7 @@ void raiseOpenFileLimit() {
   if (setrlimit(RLIMIT_NOFILE, &limit) != 0) ureTraceText(t.name(), 10, "open-files limit unchanged");
 }
 
-// 0 when the directory has the space, or when its space cannot be learnt.
+// True when the directory has the space, or when its space cannot be learnt.
 bool hasFreeSpace(const char* directory, uint64_t neededKB) {
   URETraceScope t("hasFreeSpace");
   OSSDiskInfo info;

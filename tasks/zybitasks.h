@@ -37,12 +37,12 @@ class TaskRunValidatorSteps : public InstallTask {
   int getId() override;
 };
 
-// Updates the warehouse environment file under the install path.
+// Updates the warehouse environment file under the install path, which it
+// learns when it is made.
 class TaskUpdateQUAVEnv : public PendingInstallTask {
  public:
   TaskUpdateQUAVEnv();
   ~TaskUpdateQUAVEnv() {}
-  const char* getInstallPath() const { return installPath; }
 
  private:
   char installPath[1024];

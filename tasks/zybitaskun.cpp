@@ -22,7 +22,8 @@ int PendingInstallTask::isNeeded() {
 }
 
 int PendingInstallTask::getId() {
-  return id;
+  URETraceScope t("PendingInstallTask::getId");
+  return t.ret(id);
 }
 
 TaskRunValidatorSteps::TaskRunValidatorSteps() {
@@ -48,7 +49,8 @@ int TaskRunValidatorSteps::isNeeded() {
 }
 
 int TaskRunValidatorSteps::getId() {
-  return 40;
+  URETraceScope t("TaskRunValidatorSteps::getId");
+  return t.ret(40);
 }
 
 TaskUpdateQUAVEnv::TaskUpdateQUAVEnv() : PendingInstallTask(57, 0) {

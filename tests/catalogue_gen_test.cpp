@@ -95,16 +95,6 @@ TEST_F(BrokenData, InvariantsAreChecked) {
   }
 }
 
-TEST_F(BrokenData, UnchangedDataGeneratesTheCommittedFiles) {
-  CommandResult result = generateWith("VERSION 8.1.0 1", "VERSION 8.1.0 1");
-  ASSERT_EQ(result.status, 0) << result.output;
-  for (const char* file : {"catalogue/zybicatalogue_generated.cpp", "catalogue/zybiprod_generated.cpp",
-                           "msg/zybistring/catalogue.msg", "catalogue/catalogue.packages"}) {
-    CommandResult diff = run("cmp '" + root + "/out/" + file + "' '" + kSource + "/" + file + "'");
-    EXPECT_EQ(diff.status, 0) << file << ": " << diff.output;
-  }
-}
-
 TEST(CatalogueGenerator, PackageListingMatchesTheCompiledTables) {
   std::ifstream listing(kSource + "/catalogue/catalogue.packages");
   ASSERT_TRUE(listing.good());

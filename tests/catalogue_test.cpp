@@ -162,6 +162,15 @@ TEST_F(CatalogueTest, FilesetListAfterCleanupKeepsItemsAndLinksOnce) {
   EXPECT_EQ(dependants, (std::set<uint32_t>{196, 212, 217}));
 }
 
+TEST_F(CatalogueTest, LanguageDumpPrintsOneHeadingPerLanguage) {
+  testing::internal::CaptureStdout();
+  LanguageList::getInstance()->Dump();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Language 000 ---", 0), 0u);
+  EXPECT_NE(out.find("Language 018 -----------------------------------------\n"), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 19);
+}
+
 TEST_F(CatalogueTest, IteratorsWalkTheTable) {
   FilesetList::iterator none;
   EXPECT_EQ(none.m_pf, nullptr);

@@ -178,6 +178,14 @@ TEST(UREInfo, DataBlockIsCopiedWithItsType) {
   EXPECT_EQ(record.getDataSize(), 4u);
   EXPECT_EQ(record.getDataType(), URE_DATA_INT);
 
+  // An empty block keeps the type it was given; the copy keeps it too.
+  record.setData("", 0, URE_DATA_STRING);
+  EXPECT_EQ(record.getData(), nullptr);
+  EXPECT_EQ(record.getDataSize(), 0u);
+  EXPECT_EQ(record.getDataType(), URE_DATA_STRING);
+  EXPECT_EQ(UREInfo(record).getDataType(), URE_DATA_STRING);
+  record.setData(&value, sizeof value, URE_DATA_INT);
+
   UREInfo copy(record);
   EXPECT_EQ(copy.getType(), URE_TYPE_TRACE);
   EXPECT_EQ(copy.getInfo(), 3);
@@ -298,8 +306,10 @@ TEST_F(CatalogueFixture, TaskNameComesFromTheCatalogueUnlessSet) {
   EXPECT_STREQ(buffer, "Set up instances");
   record.setTaskName("Own name");
   char small[4];
-  EXPECT_EQ(record.getTaskName(small, sizeof small), 5006);
+  EXPECT_EQ(record.getTaskName(small, sizeof small), 0);  // a set name is handed out cut
   EXPECT_STREQ(small, "Own");
+  EXPECT_EQ(record.getTaskName(buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "Own name");
 }
 
 }  // namespace

@@ -71,6 +71,33 @@ TEST_F(Registry, RemovalKeepsTheOrderOfTheOthers) {
   EXPECT_EQ(notified(), "bca");
 }
 
+// An observer that takes another one out of the registry when notified.
+class Remover : public IObserver {
+ public:
+  Remover(IObservable& subject, IObserver& victim, std::vector<std::string>& journal)
+      : subject(subject), victim(victim), journal(journal) {}
+  void update(const UREBaseInfo&) override {
+    journal.push_back("r");
+    subject.deleteObserver(victim);
+  }
+
+ private:
+  IObservable& subject;
+  IObserver& victim;
+  std::vector<std::string>& journal;
+};
+
+TEST_F(Registry, ObserverRemovedDuringANotificationIsNotCalled) {
+  Recorder a(journal, "a"), c(journal, "c");
+  Remover remover(subject, c, journal);
+  subject.addObserver(a);
+  subject.addObserver(remover);
+  subject.addObserver(c);
+  EXPECT_EQ(notified(), "ar");
+  EXPECT_EQ(subject.countObservers(), 2);
+  EXPECT_EQ(notified(), "ar");
+}
+
 TEST_F(Registry, ForgettingAllNotifiesNobody) {
   Recorder a(journal, "a"), b(journal, "b");
   subject.addObserver(a);

@@ -3,6 +3,7 @@
 // switch-off and the trace. Runs inside scripts/sandbox (it writes /tmp's
 // fixed names, installs packages and mounts a small file system).
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,7 +37,9 @@ typedef std::vector<std::pair<std::string, std::string>> Environment;
 // Runs the entry in a child process, as the launcher would, so that every
 // case starts from a fresh engine; the full return value comes back through
 // a pipe.
-Outcome runSilent(const std::vector<std::string>& args, const Environment& env = Environment()) {
+// With smallTmp the child sees a /tmp of 100 KB of its own.
+Outcome runSilent(const std::vector<std::string>& args, const Environment& env = Environment(),
+                  bool smallTmp = false) {
   const std::string dir = zybScratchDir();
   const std::string outPath = dir + "/out";
   const std::string errPath = dir + "/err";
@@ -46,6 +49,9 @@ Outcome runSilent(const std::vector<std::string>& args, const Environment& env =
   if (child == 0) {
     close(channel[0]);
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(99);
+    if (smallTmp && (unshare(CLONE_NEWNS) != 0 || mount("zybtiny", "/tmp", "tmpfs", 0, "size=100k") != 0)) {
+      _exit(97);
+    }
     for (const auto& e : env) setenv(e.first.c_str(), e.second.c_str(), 1);
     std::vector<char*> argv;
     std::string name = "zybsetup";
@@ -207,6 +213,17 @@ TEST_F(SilentTest, TooLittleTemporarySpaceStopsBeforeTheResponseFileIsChecked) {
   EXPECT_EQ(run.code, 5519);
   EXPECT_EQ(run.out, noImage() + finalReport(5519, {small}));
   EXPECT_EQ(zybReadFile(profile), "");
+}
+
+TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
+  char place[] = "/var/tmp/zybsilent.XXXXXX";
+  ASSERT_NE(mkdtemp(place), nullptr);
+  const std::string rsp = writeFile(std::string(place) + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n");
+  Outcome run = runSilent({"-r", rsp}, {{"TMPDIR", place}}, true);
+  EXPECT_EQ(run.code, 5519);
+  EXPECT_EQ(run.out, noImage() + finalReport(5519, {"/tmp"}));
+  unlink(rsp.c_str());
+  rmdir(place);
 }
 
 // The validator runs as a gate and again as the first task; switched off it

@@ -203,6 +203,15 @@ TEST_F(SummaryTest, ConfigOnlyLeavesOutComponentsDirectoryAndSpace) {
   EXPECT_EQ(engine->installSize, 4242u);
 }
 
+TEST_F(SummaryTest, AdministrationServerShowsItsAccount) {
+  const std::string summary = summaryOf(
+      "KIV_USERNAME = zybadm\nKIV_UID = 1500\nKIV_GROUP_NAME = zybadmg\nKIV_HOME_DIRECTORY = /home/zybadm\n");
+  EXPECT_EQ(count(summary, line(2641, 0, nullptr) + line(2551, 4, "") + line(2524, 8, "zybadm") +
+                               line(2554, 8, "1500") + line(2556, 8, "zybadmg") +
+                               line(2535, 8, "/home/zybadm") + line("", 0, nullptr)),
+            1u) << summary;
+}
+
 TEST_F(SummaryTest, SummaryIsCutToTheCallersBuffer) {
   summaryOf("INSTANCE = inst1\ninst1.NAME = zybone\n");
   char small[12];

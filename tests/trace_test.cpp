@@ -13,10 +13,12 @@
 
 #include <unistd.h>
 
+#include "zybcattest.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybosse.h"
 #include "zybrunnertest.h"
+#include "zybure.h"
 
 namespace {
 
@@ -112,17 +114,23 @@ TEST_F(TextTrace, DataBlocksAreShownByTypeAndSize) {
 }
 
 TEST_F(TextTrace, EngineEventsAreInformationAndProgressOnlyCounts) {
-  UREInfo message(URE_TYPE_LOG_ERROR, "URE::start", 30, URE_TRACE_EXIT, "Done", 0);
-  UREProgressInfo progress(URE_PROGRESS_START, 6, 10, "task", 0, 0);
-  writer.update(message);
-  writer.update(progress);
-  writer.update(message);
+  // Return codes 1 to 4 of a message are no entry, exit, data or error.
+  ureTextTrace::pos = 1;
+  for (int64_t code = 1; code <= 4; ++code) {
+    UREInfo message(URE_TYPE_LOG_ERROR, "URE::start", 30, code, "Done", 0);
+    UREProgressInfo progress(URE_PROGRESS_START, 6, 10, "task", 0, 0);
+    writer.update(message);
+    writer.update(progress);
+  }
   const std::vector<std::string> expected = {
       "1      | INFORMATION-URE::start 30 --  Done, ",
       "3      | INFORMATION-URE::start 30 --  Done, ",
+      "5      | INFORMATION-URE::start 30 --  Done, ",
+      "7      | INFORMATION-URE::start 30 --  Done, ",
   };
   EXPECT_EQ(lines(), expected);
-  EXPECT_EQ(ureTextTrace::pos, 0);  // the info value 2 of a message is no exit
+  EXPECT_EQ(ureTextTrace::pos, 1);
+  EXPECT_EQ(ureTextTrace::counter, 8);
 }
 
 TEST_F(TextTrace, DisabledTraceSendsAndWritesNothing) {
@@ -141,6 +149,55 @@ TEST_F(TextTrace, LongTextsAreCutTo199Characters) {
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_EQ(lines()[0], "1      | INFORMATION-" + std::string(199, 'n') + " 1 --  " +
                             std::string(199, 'm') + ", ");
+}
+
+// The text writer on message events whose texts come from a small catalogue.
+class TextTraceMessages : public TextTrace {
+ protected:
+  void SetUp() override {
+    // Set up before the trace is on, so that none of it reaches the file.
+    scratch = zybScratchDir();
+    ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat",
+                                {{100, "File %1 not found"},
+                                 {101, std::string(250, 'm')},
+                                 {102, "%1 and %1"}}),
+              0);
+    URE::getInstance()->setRuntimeLocation((scratch + "/img").c_str());
+    URE::getInstance()->setLanguage("en_US");
+    TextTrace::SetUp();
+  }
+  void TearDown() override {
+    TextTrace::TearDown();
+    URE::getInstance()->setRuntimeLocation("");
+    zybRemoveScratch(scratch);
+  }
+  std::string scratch;
+};
+
+TEST_F(TextTraceMessages, CatalogueTextsAreShownWholeOrNotAtAll) {
+  struct Case {
+    int32_t number;
+    std::string token;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {100, "x.dat", "File x.dat not found"},
+      {101, "", ""},                       // longer than the writer's 199 characters
+      {102, std::string(100, 't'), ""},    // fits the check, but not after insertion
+      {4711, "", ""},                      // not in the catalogue
+  };
+  std::vector<std::string> expected;
+  int line = 0;
+  for (const Case& c : cases) {
+    MsgTokenHolder tokens;
+    if (!c.token.empty()) tokens.addToken(c.token.c_str());
+    UREInfo message(URE_TYPE_LOG, "f", 0, 0, c.number, c.token.empty() ? nullptr : &tokens, 0);
+    writer.update(message);
+    char number[8];
+    snprintf(number, sizeof number, "%-7d", ++line);
+    expected.push_back(std::string(number) + "| INFORMATION-f 0 --  " + c.shown + ", ");
+  }
+  EXPECT_EQ(lines(), expected);
 }
 
 TEST(TraceFile, UnopenableFileFallsBackToStandardError) {
@@ -288,6 +345,33 @@ TEST(HtmlTrace, FullWidthValuesAndShortBlocks) {
   EXPECT_NE(body.find("with Return Code: -5000000000</u>"), std::string::npos) << body;
   EXPECT_NE(body.find("<u>Pointer Data</u>: 139637976727553\n"), std::string::npos) << body;
   EXPECT_NE(body.find("<u>Integer Data</u>: 257\n"), std::string::npos) << body;
+}
+
+TEST(HtmlTrace, StringDataEndsAtItsTerminatorOrSize) {
+  struct Case {
+    const char* data;
+    uint32_t size;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"text", 5, "text"},  // the size counts the terminator
+      {"text", 2, "te"},
+      {"", 0, ""},          // an empty text is still a text
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    {
+      URETraceUtility writer(out);
+      UREInfo record(URE_TYPE_TRACE, "f", 10, URE_TRACE_DATA, 0, nullptr, 1);
+      record.setData(c.data, c.size, URE_DATA_STRING);
+      writer.update(record);
+    }
+    const std::string body = bodyOf(out.str());
+    EXPECT_EQ(body, "<br /><b>Trace Point #10 in function <i>f</i></b> with data type: \n"
+                    "STRING<br />&nbsp;&nbsp;&nbsp;&nbsp;<u>String Data</u>:<pre>" +
+                        std::string(c.shown) + "</pre>\n")
+        << c.size;
+  }
 }
 
 TEST(HtmlTrace, MarkupInNamesAndStringsIsEscaped) {
@@ -446,8 +530,10 @@ TEST_F(RegistryTraceOn, StartsDumpsAndStopsThroughTheTracingLibrary) {
   const std::string dump = dir + "/zybgreg01.dmp";
   EXPECT_EQ(trace->dumpGREGTrace(dump.c_str()), 0);
   EXPECT_TRUE(ossIsFile(dump.c_str()));
+  const size_t recordsBefore = collector.records.size();
   URETrace::cleanup();
   EXPECT_EQ(URETrace::m_bGREGTrcOn, 0);
+  EXPECT_EQ(collector.records.size(), recordsBefore);  // a trace being destroyed sends nothing
   const std::vector<std::string> expected = {"trcOn 524288 1", "trcInstantaneousDump " + dump,
                                              "trcOff"};
   EXPECT_EQ(calls(), expected);

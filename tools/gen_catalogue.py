@@ -413,12 +413,12 @@ class Catalogue:
                 require(typicals["DATA_WAREHOUSE"][:len(base)] == base, token + " DATA_WAREHOUSE does not extend TYPICAL")
 
     def longest_chain(self):
+        """Links of the longest prerequisite chain and its tokens, dependant first."""
         best = {}
-        for i, row in enumerate(self.filesets):   # prerequisites come first
+        for i, row in enumerate(self.filesets):   # prerequisites come first (checked before)
             options = [(best[p][0] + 1, best[p][1]) for p in row["prereq_ids"]]
             length, below = max(options) if options else (0, [])
-            best[i] = (length, below)
-            best[i] = (length, [row["token"]] + (below if options else []))
+            best[i] = (length, [row["token"]] + below)
         return max(best.values(), key=lambda v: v[0])
 
     # -- output -------------------------------------------------------------
