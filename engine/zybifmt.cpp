@@ -37,7 +37,10 @@ void engineLanguage(char* language) {
   URE::getInstance()->getLanguage(language);
 }
 
-bool isBlank(char c) { return c == ' '; }
+bool isBlank(char c) {
+  URETraceScope t("isBlank");
+  return c == ' ';
+}
 
 void deleteLeadingBlanks(std::string& text, size_t start) {
   URETraceScope t("deleteLeadingBlanks");
@@ -85,6 +88,7 @@ void wrapSingleByte(std::string& text, int width) {
 }
 
 bool isBreakPunctuation(char c) {
+  URETraceScope t("isBreakPunctuation");
   return c == '@' || c == '.' || c == ',' || c == ';' || c == ':';
 }
 

@@ -77,6 +77,7 @@ URELogObserver::~URELogObserver() {
 }
 
 bool URELogObserver::isRealFile(FILE* stream) {
+  URETraceScope t("URELogObserver::isRealFile");
   return stream && stream != stdout && stream != stderr;
 }
 

@@ -98,7 +98,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
   const char* text = commandText ? commandText : "";
 
   if (isCLP) tooLong |= copyBounded(clpCommand, sizeof(clpCommand), text);
-  traceCommandText(10, text);
+  traceCommandText("InstallProcess::InstallProcess", 10, text);
 
   if (isCLP) {
     // The statement reaches the processor as one quoted word, whatever it holds.
@@ -119,7 +119,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
     command[0] = '\0';
     ureTraceErrorText("InstallProcess::InstallProcess", 11, "COMMAND_TOO_LONG");
   }
-  traceCommandText(10, command);
+  traceCommandText("InstallProcess::InstallProcess", 10, command);
   extraText = copyText(extra);
 }
 
@@ -131,8 +131,8 @@ InstallProcess::~InstallProcess() {
   delete user;
 }
 
-void InstallProcess::traceCommandText(int tpoint, const char* text) const {
-  ureTraceText("InstallProcess", tpoint, noTrace ? TRACE_OFF : text);
+void InstallProcess::traceCommandText(const char* function, int tpoint, const char* text) const {
+  ureTraceText(function, tpoint, noTrace ? TRACE_OFF : text);
 }
 
 void InstallProcess::forgetOutputs() {
@@ -175,7 +175,7 @@ int InstallProcess::makeOutputFiles() {
 
 // The run line without its redirections: the wrapper and the user's name
 // when a user is set, then the command line.
-int InstallProcess::buildRunLine(char* line, uint32_t size, uint32_t announce) {
+int InstallProcess::buildRunLine(char* line, uint32_t size) {
   std::string runLine;
   if (user != nullptr) {
     char installPath[1024];
@@ -197,18 +197,16 @@ int InstallProcess::buildRunLine(char* line, uint32_t size, uint32_t announce) {
   }
   runLine += command;
   if (copyBounded(line, size, runLine.c_str())) return 5006;
-  if (announce && !noTrace) {
-    MsgTokenHolder tokens(line);
-    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, 1038, &tokens, 0, 0);
-  }
   return 0;
 }
 
 int InstallProcess::executeLocal(uint32_t announce) {
   URETraceScope t("InstallProcess::executeLocal");
+  // The account is checked before any file is made; the command is
+  // announced only once it is about to run.
   char line[URE_RUNLINE_SIZE];
   memset(line, 0, sizeof(line));
-  int rc = buildRunLine(line, sizeof(line), announce);
+  int rc = buildRunLine(line, sizeof(line));
   if (rc != 0) return t.ret(rc);
 
   rc = makeOutputFiles();
@@ -216,11 +214,14 @@ int InstallProcess::executeLocal(uint32_t announce) {
   forgetOutputs();
   ranRemote = 0;
   hasRun = 0;
-
   std::string redirect = std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
   if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(5006);
+  if (announce && !noTrace) {
+    MsgTokenHolder tokens(line);
+    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, 1038, &tokens, 0, 0);
+  }
   strcat(line, redirect.c_str());
-  traceCommandText(19, line);
+  traceCommandText("InstallProcess::executeLocal", 19, line);
 
   if (english) iSetEnglishLocale(0);
   int status = system(line);
@@ -267,13 +268,16 @@ int InstallProcess::executeRemote(uint32_t announce) {
     hasRun = 1;
     ranRemote = 1;
     exitStatus = remoteExit;
-    if (reply != nullptr) {
+    if (reply != nullptr)
       stdOutput = copyText(reply);
-      void* memory = reply;
-      _ossMemFree(&memory, 0, 0, "zybiproc", __LINE__);
-    } else {
+    else
       ureTraceText("InstallProcess::executeRemote", 90, "NO_DATA");
-    }
+  }
+  // A command that reached the server but reports an SQL code still hands
+  // its output over: it is released whatever the outcome.
+  if (reply != nullptr) {
+    void* memory = reply;
+    _ossMemFree(&memory, 0, 0, "zybiproc", __LINE__);
   }
   return t.ret(rc);
 }
@@ -282,7 +286,7 @@ void InstallProcess::setCommand(const char* commandText) {
   URETraceScope t("InstallProcess::setCommand");
   const char* text = commandText ? commandText : "";
   tooLong = copyBounded(command, sizeof(command), text);
-  traceCommandText(10, tooLong ? "COMMAND_TOO_LONG" : command);
+  traceCommandText("InstallProcess::setCommand", 10, tooLong ? "COMMAND_TOO_LONG" : command);
   // The earlier run's files and outputs are of no use to the new command.
   removeOutputFiles();
   forgetOutputs();

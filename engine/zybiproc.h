@@ -55,7 +55,7 @@ class InstallProcess {
  private:
   int executeLocal(uint32_t announce);
   int executeRemote(uint32_t announce);
-  int buildRunLine(char* line, uint32_t size, uint32_t announce);
+  int buildRunLine(char* line, uint32_t size);
   int makeOutputFiles();
   void removeOutputFiles();
   void forgetOutputs();
@@ -64,7 +64,7 @@ class InstallProcess {
   void sendToLog(const char* text, const char* function, int type, int tpoint);
   int parseSQLCODEOutput();
   int parseSQLCAOutput();
-  void traceCommandText(int tpoint, const char* text) const;
+  void traceCommandText(const char* function, int tpoint, const char* text) const;
 
   char command[URE_COMMAND_SIZE];
   char clpCommand[URE_COMMAND_SIZE];

@@ -102,9 +102,10 @@ int IThreaded::run(void*) {
   delete thread;
   thread = new (std::nothrow) SQLO_APPTHD_INFO();
   if (thread == nullptr) return t.ret(5002);
-  active.store(1);
+  // Counted, not flagged: a second run may start before the first returned.
+  active.fetch_add(1);
   int rc = ureCreateThread(&IThreaded::entryPoint, this, thread);
-  if (rc != 0) active.store(0);
+  if (rc != 0) active.fetch_sub(1);
   return t.ret(rc);
 }
 
@@ -113,7 +114,7 @@ void* IThreaded::entryPoint(void* object) {
   IThreaded* self = static_cast<IThreaded*>(object);
   intptr_t rc = self->realEntryPoint();
   // The last touch of the object: its destructor may go on from here.
-  self->active.store(0);
+  self->active.fetch_sub(1);
   t.ret(static_cast<int>(rc));
   return reinterpret_cast<void*>(rc);
 }

@@ -61,7 +61,7 @@ class IThreaded {
 
  private:
   SQLO_APPTHD_INFO* thread;
-  std::atomic<int32_t> active;
+  std::atomic<int32_t> active;  // threads started by run that have not returned
 };
 
 class IProgressObserver : public IObserver, public IThreaded {

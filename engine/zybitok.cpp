@@ -8,6 +8,7 @@ namespace {
 
 // Appends as much of the text as fits; false when some of it did not.
 bool appendBounded(char* output, size_t size, size_t& used, const char* text, size_t length) {
+  URETraceScope t("appendBounded");
   size_t room = size - 1 - used;
   size_t take = length < room ? length : room;
   memcpy(output + used, text, take);

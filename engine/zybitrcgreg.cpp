@@ -91,6 +91,8 @@ int URETrace::startGREGTrace() {
   rc = gtraceInitialize(memory, &parameters);
   if (rc != 0) {
     traceCodeText(t.name(), 50, rc);
+    // The facility did not take the memory: it goes back at once.
+    _ossMemFree(&memory, 0, 0, "zybitrc", __LINE__);
     return t.ret(rc);
   }
   rc = gtraceAttach(memory, ossProcessID(), 0, 0);

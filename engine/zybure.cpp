@@ -108,9 +108,10 @@ void reportKeywordErrors(ResponseFile& file) {
 // that none of the previous identity's groups (root's, say) stay behind, then
 // its primary group. Needs the rights of the superuser.
 int setAccountGroups(const IUser& user, const char* account) {
+  URETraceScope t("setAccountGroups");
   const gid_t group = static_cast<gid_t>(user.getGID());
-  if (initgroups(account, group) != 0) return -1;
-  return setgid(group);
+  if (initgroups(account, group) != 0) return t.ret(-1);
+  return t.ret(setgid(group));
 }
 
 // Runs an id switch and the group switch in the order that can succeed: the

@@ -113,6 +113,13 @@ TEST(RuleLanguage, Probes) {
       {"BLANK", "blank", 1}, {"SYS*", "SYSADM", 1}, {"SYS*", "ASYS", 0}, {"**", "*", 1},
       {"**", "a", 0}, {"*AB", "ABAB", 0}, {"*AB", "XAB", 1}, {"*", "", 1}, {"A*C", "ABBC", 1},
       {"A*C", "ABCD", 0}, {"/.:/* /.../*", "/.../cell", 1}, {"VORLIX*", "vorlixadm", 1},
+      {"*A*B", "XAYB", 1}, {"A*", "a", 1}, {"A**B", "A*B", 1}, {"A**B", "AxB", 0},
+      {"YES", "YESS", 0},
+      // Forms are recognised without regard to case; a separator set of several.
+      {"i(0,4)", "3", 1}, {"i(0,4)", "x", 0}, {"s(2)", "a", 0}, {"R(1,10,'-,')", "3,4", 1},
+      {"R(1,10,'-,')", "3 - 4", 1}, {"R(1,10,'-,')", "3;4", 0},
+      // The character after the comma opens the quoted string, whatever it is.
+      {"S(1,8, 'a')", "b", 1},
       // Alternatives.
       {"YES NO", "no", 1}, {"YES NO", "maybe", 0}, {"-1  I(0,64000)", "-1", 1},
       {"ANY -1  I(1,32767)", "0", 0},

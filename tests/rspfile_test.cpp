@@ -15,6 +15,7 @@
 #include "zybiobs.h"
 #include "zybirspf.h"
 #include "zybiscramble.h"
+#include "zybitrc.h"
 #include "zybure.h"
 
 namespace {
@@ -136,7 +137,10 @@ TEST(ResponseFileParse, UnknownAndInvalidKeywordsAreKept) {
   // "INSTALL_TYPE =" and a bare known name leave nothing behind.
   EXPECT_EQ(file.numberOfKeywords("INSTALL_TYPE", 0), 1);
   EXPECT_EQ(file.getKeywordIndex("KIV_CONTACT_LIST", 0), -1);
-  EXPECT_EQ(file.numberOfKeywords(), 4);
+  EXPECT_EQ(file.numberOfKeywords(), 5);
+  // A bare unknown name is no "empty value": it is kept and reported.
+  EXPECT_EQ(statusOf(file, "BAR"), KW_STATUS_UNKNOWN);
+  EXPECT_EQ(file.getKeyword("BAR", 0)->getLine(), 8);
 }
 
 TEST(ResponseFileParse, DuplicateOfAnInvalidKeywordIsNoLongerCounted) {
@@ -235,6 +239,14 @@ TEST_F(ScratchDir, DeclarationsThatDeclareNothing) {
   EXPECT_EQ(std::string(valueOf(file, "I1.PASSWORD")), cipher);
 }
 
+TEST_F(ScratchDir, DeclaredNameEndsAtAnyBlank) {
+  std::string cipher = scrambled("abc");
+  std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\t\nI1.PASSWORD = " + cipher + "\n";
+  ResponseFile file(write("tab.rsp", text).c_str());
+  EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 1);
+  EXPECT_STREQ(valueOf(file, "I1.PASSWORD"), "abc");
+}
+
 TEST_F(ScratchDir, UndecipherableValueIsInvalid) {
   std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\nI1.PASSWORD = 1234\n";
   ResponseFile file(write("bad.rsp", text).c_str());
@@ -283,6 +295,61 @@ TEST(ResponseFileChecks, AgentLimits) {
 
   ResponseFile good(fixture("agents_ok.rsp").c_str());
   EXPECT_EQ(good.getStatus(), RSP_STATUS_OK);
+}
+
+// Each case is one section's agent settings; only the fixed sections ZYB,
+// TIRV and ZYBCTLSV (any case) are checked, and a keyword that is itself
+// invalid counts as absent.
+TEST_F(ScratchDir, AgentLimitRules) {
+  struct Expect {
+    const char* name;
+    int status;
+  };
+  const struct {
+    const char* label;
+    const char* section;
+    std::vector<std::string> lines;  // keyword = value, without the section
+    std::vector<Expect> expect;
+    int fileStatus;
+  } cases[] = {
+      {"anchors above request blocks", "ZYB",
+       {"FCM_NUM_RQB = 1000", "FCM_NUM_ANCHORS = 1500", "FCM_NUM_CONNECT = 500"},
+       {{"FCM_NUM_RQB", 2}, {"FCM_NUM_ANCHORS", 2}, {"FCM_NUM_CONNECT", 0}}, 1},
+      {"coordinators and initial agents above the maximum", "ZYB",
+       {"MAXAGENTS = 300", "MAX_COORDAGENTS = 200", "NUM_INITAGENTS = 200"},
+       {{"MAXAGENTS", 2}, {"MAX_COORDAGENTS", 2}, {"NUM_INITAGENTS", 2}}, 1},
+      {"coordinators -1 take the maximum less the initial agents", "ZYB",
+       {"MAXAGENTS = 300", "MAX_COORDAGENTS = -1", "NUM_INITAGENTS = 200", "MAXDARI = 150"},
+       {{"MAXAGENTS", 0}, {"NUM_INITAGENTS", 0}, {"MAXDARI", 2}, {"MAX_COORDAGENTS", 2}}, 1},
+      {"coordinators -1 within the limit", "ZYB",
+       {"MAXAGENTS = 300", "MAX_COORDAGENTS = -1", "NUM_INITAGENTS = 200", "MAXDARI = 100"},
+       {{"MAXDARI", 0}, {"MAX_COORDAGENTS", 0}}, 0},
+      {"logical agents below the coordinators", "ZYB",
+       {"MAX_COORDAGENTS = 200", "MAX_LOGICAGENTS = 100"},
+       {{"MAX_LOGICAGENTS", 2}, {"MAX_COORDAGENTS", 2}}, 1},
+      {"logical agents -1 stand for the coordinators", "ZYB",
+       {"MAX_COORDAGENTS = 200", "MAX_LOGICAGENTS = -1"},
+       {{"MAX_LOGICAGENTS", 0}, {"MAX_COORDAGENTS", 0}}, 0},
+      {"the second fixed section", "TIRV",
+       {"MAXAGENTS = 100", "MAXCAGENTS = 200"}, {{"MAXAGENTS", 2}, {"MAXCAGENTS", 2}}, 1},
+      {"section names in any case", "zybctlsv",
+       {"MAXAGENTS = 100", "NUM_POOLAGENTS = 200"},
+       {{"MAXAGENTS", 2}, {"NUM_POOLAGENTS", 2}}, 1},
+      {"other sections are not checked", "INST1",
+       {"MAXAGENTS = 100", "MAXCAGENTS = 200"}, {{"MAXAGENTS", 0}, {"MAXCAGENTS", 0}}, 0},
+      {"an invalid maximum counts as absent", "ZYB",
+       {"MAXAGENTS = 0", "MAXCAGENTS = 200"}, {{"MAXAGENTS", 2}, {"MAXCAGENTS", 0}}, 1},
+  };
+  for (const auto& c : cases) {
+    std::string text = std::string("INSTANCE = ") + c.section + "\n";
+    for (const std::string& line : c.lines) text += std::string(c.section) + "." + line + "\n";
+    ResponseFile file(write("agents.rsp", text).c_str());
+    EXPECT_EQ(file.getStatus(), c.fileStatus) << c.label;
+    for (const Expect& e : c.expect) {
+      std::string name = std::string(c.section) + "." + e.name;
+      EXPECT_EQ(statusOf(file, name.c_str()), e.status) << c.label << ": " << name;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -358,6 +425,47 @@ TEST_F(ScratchDir, WriterFailures) {
     EXPECT_EQ(full.outputToFile("/dev/full"), RSP_STATUS_WRITE_ERROR);
   }
   EXPECT_EQ(full.outputToFile(nullptr), RSP_STATUS_WRITE_ERROR);
+}
+
+// ---------------------------------------------------------------------------
+// Secrets stay out of the trace
+
+namespace {
+
+class TraceText : public IObserver {
+ public:
+  void update(const UREBaseInfo& event) override {
+    const UREInfo* r = dynamic_cast<const UREInfo*>(&event);
+    if (r != nullptr && r->getDataType() == URE_DATA_STRING && r->getData() != nullptr)
+      text += std::string(static_cast<const char*>(r->getData()), r->getDataSize()) + "\n";
+  }
+  std::string text;
+};
+
+}  // namespace
+
+TEST_F(ScratchDir, SecretValuesNeverReachTheTrace) {
+  std::string cipher = scrambled("Cl3arText");
+  std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\nI1.PASSWORD = " + cipher +
+                     "\nI1.NETWARE_PWD = Pl4inPwd\nI1.NAME = visible1\n";
+  URETrace* trace = URETrace::getInstance();
+  TraceText seen;
+  trace->addObserver(seen);
+  trace->setEnabled(1);
+  {
+    ResponseFile file(write("secret.rsp", text).c_str());
+    EXPECT_STREQ(valueOf(file, "I1.PASSWORD"), "Cl3arText");
+    EXPECT_STREQ(valueOf(file, "I1.NETWARE_PWD"), "Pl4inPwd");
+    EXPECT_STREQ(valueOf(file, "I1.NAME"), "visible1");
+    EXPECT_EQ(IsValueOk("I1", "CONFIRM_PASSWORD", "Wiz4rdPw", &file), 1);
+  }
+  trace->setEnabled(0);
+  trace->deleteObserver(seen);
+  EXPECT_NE(seen.text.find("visible1"), std::string::npos);  // the trace did record values
+  for (const std::string& secret : {std::string("Cl3arText"), cipher, std::string("Pl4inPwd"),
+                                    std::string("Wiz4rdPw")}) {
+    EXPECT_EQ(seen.text.find(secret), std::string::npos) << secret;
+  }
 }
 
 // ---------------------------------------------------------------------------

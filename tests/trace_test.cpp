@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -546,6 +547,22 @@ TEST_F(RegistryTraceOn, LargerConfiguredBufferStaysInsideTheFacilitysMemory) {
   ASSERT_FALSE(calls().empty());
   EXPECT_EQ(calls()[0], "trcOn 67108864 1");
   EXPECT_TRUE(traced("3 URETrace::startGREGTrace 20 4/1"));
+}
+
+TEST_F(RegistryTraceOn, FacilityRefusingTheBufferEndsTheStart) {
+  // A size that is no number counts as 0, which the facility does not take.
+  for (const char* value : {"0", "none"}) {
+    ZybScopedEnv size("ZYBGREG_TRC_BUF_SIZE", value);
+    collector.records.clear();
+    EXPECT_EQ(trace->startGREGTrace(), OSS_ERR_INVALID_PARAMETER) << value;
+    EXPECT_EQ(URETrace::m_bGREGTrcOn, 0) << value;
+    EXPECT_TRUE(traced(std::string("4 URETrace::startGREGTrace 50 ") +
+                       std::to_string(strlen(ecfErrorGetDescription(OSS_ERR_INVALID_PARAMETER))) +
+                       "/4 " + ecfErrorGetDescription(OSS_ERR_INVALID_PARAMETER)))
+        << value;
+  }
+  EXPECT_EQ(trace->dumpGREGTrace((dir + "/zybgreg00.dmp").c_str()), 0);
+  EXPECT_FALSE(ossIsFile((dir + "/zybgreg00.dmp").c_str()));
 }
 
 TEST_F(RegistryTraceOn, FailingTrcOnDoesNotStopTheStart) {

@@ -137,8 +137,10 @@ ISYS_EXPORT int isysZybkivRunSysCmd(int stamp, KivSysCommandRequest* request, st
                 orNone(request->host), orNone(request->instance), orNone(request->user),
                 request->password ? "(set)" : "(null)",
                 standinEscape(orNone(request->command)).c_str());
+  // A code asked for in the delivery's record comes with the command's
+  // results, as the server hands them back alongside its outcome.
   int rc = deliveryOutcome("isysZybkivRunSysCmd", ca);
-  if (rc != 0 || ca->sqlcode != 0) return rc;
+  if (rc != 0) return rc;
   std::string output;
   FILE* pipe = popen(request->command ? request->command : "", "r");
   if (pipe == nullptr) {
