@@ -19,9 +19,10 @@ FilesetUtility* FilesetUtility::pInstance = nullptr;
 
 namespace {
 
-// One line per package: "name-version-release version-release".
+// One line per package: "name-version-release version-release"; the line
+// feed stands in the format itself.
 const char* const LISTING_FORMAT =
-    " --queryformat '%{NAME}-%{VERSION}-%{RELEASE} %{VERSION}-%{RELEASE}\\n'";
+    " --queryformat '%{NAME}-%{VERSION}-%{RELEASE} %{VERSION}-%{RELEASE}\n'";
 const char* const LISTING_DELIMITERS = " \t\n-";
 const char* const VERSION_END = " \t\n";
 const char* const DOC_INSTALLER = "/../../doc_install";
@@ -89,6 +90,18 @@ bool endsWith(const char* text, const char* suffix) {
 
 bool isEmpty(const char* text) { return !text || !*text; }
 
+// rpm reads a word that starts with "-" as an option even when it is quoted
+// (and "--eval" runs macros), so outside values must never start one. A
+// path gets "./" in front (the same directory); a package name, which is the
+// command's last word, comes after the end of the options.
+std::string pathWord(const std::string& path) {
+  return iShellQuote((path.compare(0, 1, "-") == 0 ? "./" + path : path).c_str());
+}
+
+std::string packageWord(const char* name) {
+  return (name && name[0] == '-' ? "-- " : "") + iShellQuote(name);
+}
+
 // The word after a found name: from the end of the name skip blanks, tabs
 // and line feeds, then up to the next of them.
 int versionAfter(const char* listing, const char* name, char* buffer, int size,
@@ -99,7 +112,7 @@ int versionAfter(const char* listing, const char* name, char* buffer, int size,
   const char* start = found + strlen(name);
   start += strspn(start, VERSION_END);
   size_t len = strcspn(start, VERSION_END);
-  if (size <= 0 || len >= static_cast<size_t>(size)) {
+  if (!buffer || size <= 0 || len >= static_cast<size_t>(size)) {
     ureTraceErrorText(function, 10, "version buffer too small");
     return RC_TOO_SMALL;
   }
@@ -176,7 +189,7 @@ void FilesetUtility::scanMedia(const char* location) {
     mediaList = takeStdout(process);
   } else {
     mediaList = runListing(
-        "/bin/rpm -q -p " + iShellQuote(location) + "/*.rpm" + LISTING_FORMAT, t.name());
+        "/bin/rpm -q -p " + pathWord(location) + "/*.rpm" + LISTING_FORMAT, t.name());
   }
 }
 
@@ -224,7 +237,7 @@ int FilesetUtility::runChange(const std::string& command, bool announce) {
 int FilesetUtility::installFileset(const char* packageName, const char* location) {
   URETraceScope t("FilesetUtility::installFileset");
   std::string file = std::string(location ? location : "") + "/" + (packageName ? packageName : "");
-  return t.ret(runChange("/bin/rpm -ivh " + iShellQuote(file.c_str()) + ".i386.rpm", true));
+  return t.ret(runChange("/bin/rpm -ivh " + pathWord(file) + ".i386.rpm", true));
 }
 
 int FilesetUtility::installDocFileset(const char* directory, const char* locale,
@@ -238,7 +251,7 @@ int FilesetUtility::installDocFileset(const char* directory, const char* locale,
 
 int FilesetUtility::removeFileset(const char* packageName) {
   URETraceScope t("FilesetUtility::removeFileset");
-  return t.ret(runChange("/bin/rpm -ev --nodeps -- " + iShellQuote(packageName), true));
+  return t.ret(runChange("/bin/rpm -ev --nodeps " + packageWord(packageName), true));
 }
 
 void FilesetUtility::storeProcessOutput(InstallProcess* process) {

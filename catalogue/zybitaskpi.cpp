@@ -218,11 +218,12 @@ int checkFreeSpace(uint64_t needed) {
   return t.ret(URE_TASK_FATAL);
 }
 
-// Takes back the failed fileset and, newest first, what this run installed.
-void rollBack(Fileset* failed, const std::vector<Fileset*>& installed) {
+// Takes back the failed fileset and, newest first, every fileset this run
+// installed (those that went on with errors included).
+void rollBack(Fileset* failed, const std::vector<Fileset*>& attempted) {
   URETraceScope t("TaskRunPI::rollBack");
   std::vector<Fileset*> order(1, failed);
-  order.insert(order.end(), installed.rbegin(), installed.rend());
+  order.insert(order.end(), attempted.rbegin(), attempted.rend());
   for (Fileset* fileset : order) {
     // Kinds whose remove runs nothing must not report the last command's output.
     FilesetUtility::getInstance()->clearProcessOutput();
@@ -323,7 +324,7 @@ int TaskRunPI::execute() {
 
   int status = URE_TASK_SUCCESS;
   unsigned int done = 0;
-  std::vector<Fileset*> installed;
+  std::vector<Fileset*> attempted;
   FilesetUtility* driver = FilesetUtility::getInstance();
   for (unsigned int i = 0; i < filesets->cData; ++i) {
     Fileset* fileset = filesets->filesetAt(i);
@@ -342,10 +343,10 @@ int TaskRunPI::execute() {
     if (failed) {
       MsgTokenHolder tokens(fileset->packageName ? fileset->packageName : "");
       ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 40, rc, MSG_PACKAGE_FAILED, &tokens, 0, 1);
-      rollBack(fileset, installed);
+      rollBack(fileset, attempted);
       return t.ret(URE_TASK_FATAL);
     }
-    if (rc == 0) installed.push_back(fileset);
+    attempted.push_back(fileset);
     ++done;
     ureSendProgress(URE_PROGRESS_PERCENT, getId(), done * 100u / count, "TastRunPI::execute()",
                     30);

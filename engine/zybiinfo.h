@@ -33,7 +33,7 @@ enum : int32_t {
   URE_DATA_UINT   = 5,
 };
 
-class URE_EXPORT MsgTokenHolder {
+class MsgTokenHolder {
  public:
   static const uint32_t MAX_TOKENS = 10;
 
@@ -64,7 +64,7 @@ class URE_EXPORT MsgTokenHolder {
   uint32_t totalSize;
 };
 
-class URE_EXPORT UREBaseInfo {
+class UREBaseInfo {
  public:
   UREBaseInfo();
   virtual int getObjectType() const = 0;
@@ -89,7 +89,7 @@ class URE_EXPORT UREBaseInfo {
   int32_t tpoint;
 };
 
-class URE_EXPORT UREInfo : public UREBaseInfo {
+class UREInfo : public UREBaseInfo {
  public:
   // Literal-text record.
   UREInfo(int32_t type, const char* function, int32_t tpoint, int64_t info,
@@ -130,7 +130,7 @@ class URE_EXPORT UREInfo : public UREBaseInfo {
   char* message;
 };
 
-class URE_EXPORT UREProgressInfo : public UREBaseInfo {
+class UREProgressInfo : public UREBaseInfo {
  public:
   UREProgressInfo(int32_t progressType, int32_t taskID, int64_t value,
                   const char* function, int32_t tpoint, uint32_t fileset);

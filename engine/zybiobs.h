@@ -6,7 +6,7 @@
 #include "zybiexport.h"
 #include "zybiinfo.h"
 
-class URE_EXPORT IObserver {
+class IObserver {
  public:
   IObserver() : enabled(0) {}
   virtual ~IObserver() {}
@@ -21,7 +21,7 @@ class URE_EXPORT IObserver {
   uint32_t enabled;
 };
 
-class URE_EXPORT IObservable {
+class IObservable {
  public:
   static const int32_t MAX_OBSERVERS = 10;
 
@@ -42,9 +42,9 @@ class URE_EXPORT IObservable {
 typedef void (*UtilityCallback)(const UREBaseInfo& event);
 
 // Text trace writer: the default callback of a UtilityObserver.
-URE_EXPORT void otherCallback(const UREBaseInfo& event);
+void otherCallback(const UREBaseInfo& event);
 
-class URE_EXPORT UtilityObserver : public IObserver {
+class UtilityObserver : public IObserver {
  public:
   UtilityObserver();
   ~UtilityObserver() override;
@@ -56,7 +56,7 @@ class URE_EXPORT UtilityObserver : public IObserver {
 };
 
 // Hands every event to the Java bridge.
-class URE_EXPORT UREDisplayObserverJava : public IObserver {
+class UREDisplayObserverJava : public IObserver {
  public:
   static UREDisplayObserverJava* getInstance();
   ~UREDisplayObserverJava() override;

@@ -34,12 +34,18 @@ enum Name {
 const int NAME_MESSAGES[NAME_COUNT] = {3, 1, 2, 8, 4, 281, 14, 6, 7, 13};
 const char* const TRANSFORMERS_TOKEN = "DATA_WH_TRANSFORMERS";
 
-// The transformers' name is the display name of their fileset (281 unless
-// the catalogue numbers it otherwise).
-int nameMessage(int name) {
-  if (name != N_TRANSFORMERS) return NAME_MESSAGES[name];
+// The transformers' own display name, when their fileset numbers it apart
+// from message 281 and the catalogue has that text: the catalogue may number
+// display names its own way, and 281 then names some other fileset.
+void useOwnTransformersName(char* name) {
+  URETraceScope t("useOwnTransformersName");
   Fileset* fileset = FilesetList::getInstance()->getFilesetByToken(TRANSFORMERS_TOKEN);
-  return fileset && fileset->nameId > 0 ? fileset->nameId : NAME_MESSAGES[name];
+  if (!fileset || fileset->nameId <= 0 || fileset->nameId == NAME_MESSAGES[N_TRANSFORMERS])
+    return;
+  char own[NAME_SIZE];
+  own[0] = '\0';
+  if (ureGetString(fileset->nameId, own, NAME_SIZE, nullptr) == 0)
+    snprintf(name, NAME_SIZE, "%s", own);
 }
 
 enum Rule { NO_RULE, SPATIAL, CONNECTORS, TRANSFORMERS, LIFE_SCIENCES, RELATIONAL };
@@ -76,11 +82,12 @@ Rule ruleOf(const char* product) {
 bool readTexts(Texts& texts) {
   URETraceScope t("readTexts");
   for (int i = 0; i < NAME_COUNT; ++i) {
-    if (ureGetString(nameMessage(i), texts.names[i], NAME_SIZE, nullptr) != 0) {
-      ureTraceErrorInt(FN, 10, nameMessage(i));
+    if (ureGetString(NAME_MESSAGES[i], texts.names[i], NAME_SIZE, nullptr) != 0) {
+      ureTraceErrorInt(FN, 10, NAME_MESSAGES[i]);
       return false;
     }
   }
+  useOwnTransformersName(texts.names[N_TRANSFORMERS]);
   if (ureGetString(MSG_PREREQ_GENERIC, texts.generic, NAME_SIZE, nullptr) != 0) {
     ureTraceErrorInt(FN, 10, MSG_PREREQ_GENERIC);
     return false;

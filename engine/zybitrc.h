@@ -16,7 +16,7 @@ enum : int32_t {
   URE_TRACE_ERROR = 4,
 };
 
-class URE_EXPORT URETrace : public IObservable {
+class URETrace : public IObservable {
  public:
   static URETrace* getInstance();
   static void cleanup();
@@ -94,7 +94,7 @@ class URETraceScope {
 };
 
 // HTML trace writer.
-class URE_EXPORT URETraceUtility : public IObserver {
+class URETraceUtility : public IObserver {
  public:
   explicit URETraceUtility(std::ostream& out);
   ~URETraceUtility() override;

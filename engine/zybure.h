@@ -14,7 +14,7 @@ class ZYBCfgHandler;
 class IProgressRecieverJava;
 class IUser;
 
-class URE_EXPORT URE : public IObservable {
+class URE : public IObservable {
  public:
   static URE* getInstance();
   static void cleanup();
@@ -124,7 +124,7 @@ class URE_EXPORT URE : public IObservable {
 };
 
 // Scope guard with which a Java entry point makes its JNI environment known.
-class URE_EXPORT UREMSIHandle {
+class UREMSIHandle {
  public:
   explicit UREMSIHandle(JNIEnv* env);
   ~UREMSIHandle();

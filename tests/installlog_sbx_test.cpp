@@ -177,6 +177,25 @@ TEST_F(InstallLogTest, LongLogNamesAreHandedOutWhole) {
   log->closeLog();
 }
 
+TEST_F(InstallLogTest, AFailingSystemQueryLeavesItsPartOfTheSystemLineEmpty) {
+  const char* real = access("/usr/bin/uname", X_OK) == 0 ? "/usr/bin/uname" : "/bin/uname";
+  const std::string bin = scratch + "/bin";
+  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  const std::string fake = bin + "/uname";
+  std::ofstream(fake) << "#!/bin/sh\n[ \"$1\" = -r ] && exit 1\nexec " << real << " \"$@\"\n";
+  ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", (bin + ":" + path).c_str(), 1);
+  const std::string name = scratch + "/setup.log";
+  const int rc = log->setLogFileName(name.c_str());
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(rc, 0);
+  log->closeLog();
+  std::vector<std::string> lines = linesOf(zybReadFile(name));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[4], "OS: " + commandOutput("uname") + " ." + commandOutput("uname -mv"));
+}
+
 TEST_F(InstallLogTest, LinksAtTheFixedNamesInTmpAreNotFollowed) {
   const std::string victim = scratch + "/victim";
   std::ofstream(victim) << "keep\n";

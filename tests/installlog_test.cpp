@@ -88,6 +88,13 @@ TEST_F(LogToStandardErrorTest, EventWithoutTextOrNumber) {
             "Message 0 has no text.\n");
 }
 
+// A number the catalogue does not hold gives no text to log: the event is
+// dropped rather than logged with the lookup's fallback.
+TEST_F(LogToStandardErrorTest, EventWhoseTextCannotBeFoundIsNotLogged) {
+  observer->setEnabled(1);
+  EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG_ERROR, "f", 1, 0, 4711, nullptr, 0, 0); }), "");
+}
+
 TEST_F(LogToStandardErrorTest, FormattedTextsAreWrappedToEightyColumns) {
   observer->setEnabled(1);
   std::string words;

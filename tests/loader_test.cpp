@@ -48,22 +48,66 @@ class LoaderTest : public ::testing::Test {
   ZybScopedEnv* logEnv = nullptr;
 };
 
-TEST(LoaderTable, EveryFunctionNamesAKnownLibrary) {
-  EXPECT_STREQ(IFnList[URE_FN_isysSqlaintp].symbol, "isysSqlaintp");
-  EXPECT_STREQ(IFnList[URE_FN_isKivRunning].symbol, "isKivRunning");
-  EXPECT_STREQ(IFnList[URE_FN_trcOff].symbol, "trcOff");
-  int perLibrary[URE_LIB_COUNT] = {};
-  for (const IFnEntry& entry : IFnList) {
-    ASSERT_GE(entry.library, 0);
-    ASSERT_LT(entry.library, URE_LIB_COUNT);
-    ++perLibrary[entry.library];
+// The two tables row by row: a row out of place hands a caller another
+// function than the one it asks for.
+TEST(LoaderTable, LibrariesInTheirFixedOrder) {
+  struct Row {
+    const char* file;
+    uint32_t client;
+    uint32_t fromInstallPath;
+  } rows[URE_LIB_COUNT] = {
+      {"libzybisys.so", 1, 1}, {"libzyb.so", 1, 0},   {"libzybkivapi.so", 1, 0},
+      {"zybmdfile", 0, 0},     {"libzybkivgcf.so", 1, 0}, {"libzybtrcapi.so", 0, 0},
+  };
+  for (int i = 0; i < URE_LIB_COUNT; ++i) {
+    EXPECT_STREQ(ILibList[i].fileName, rows[i].file) << i;
+    EXPECT_EQ(ILibList[i].databaseClient, rows[i].client) << i;
+    EXPECT_EQ(ILibList[i].fromInstallPath, rows[i].fromInstallPath) << i;
   }
-  EXPECT_EQ(perLibrary[URE_LIB_KIVAPI], 0);
-  EXPECT_EQ(perLibrary[URE_LIB_KIVGCF], 3);
-  EXPECT_EQ(perLibrary[URE_LIB_TRCAPI], 3);
-  EXPECT_EQ(perLibrary[URE_LIB_MDFILE], 5);
-  EXPECT_TRUE(ILibList[URE_LIB_ISYS].fromInstallPath);
-  EXPECT_FALSE(ILibList[URE_LIB_TRCAPI].databaseClient);
+}
+
+TEST(LoaderTable, EveryFunctionNumberNamesItsSymbolAndLibrary) {
+  struct Row {
+    const char* symbol;
+    int library;
+  } rows[URE_FN_COUNT] = {
+      {"isysInstanceCreate", 0},        {"isysOpenDirectoryScan", 0},
+      {"isysCloseDirectoryScan", 0},    {"isysGetNextDirectoryEntry", 0},
+      {"isysSwitchCurrentZYBInstance", 0}, {"isysGetCurrentZYBInstance", 0},
+      {"isysConnectToDataBase", 0},     {"isysDisConnectFromDataBase", 0},
+      {"isysProcessDDLFile", 0},        {"sqlf_instance_create", 1},
+      {"sqloCreateNetworkShare", 1},    {"sqloDeleteNetworkShare", 1},
+      {"sqloChangeNTServiceConfig", 1}, {"isysSqlfxsys", 0},
+      {"isysSqlfusys", 0},              {"isysSqlo_create_init_app_data", 0},
+      {"isysGetSchemaNames", 0},        {"isysOpenTablespaceQuery", 0},
+      {"isysFetchTablespaceQuery", 0},  {"isysCloseTablespaceQuery", 0},
+      {"isysCreateDataBase", 0},        {"isysStartZYBInstance", 0},
+      {"isysStopZYBInstance", 0},       {"isysGetSQLstateMsg", 0},
+      {"isysGetSqlcaErrMsg", 0},        {"isysCatalogDataBase", 0},
+      {"sqlogmsg", 1},                  {"isysInit", 0},
+      {"isysZybKivCfgGet", 0},          {"isysZybKivCfgSet", 0},
+      {"MDContact_insert", 3},          {"MDContact_remove", 3},
+      {"MDContact_retrieve", 3},        {"MDContact_update", 3},
+      {"MDContact_retrieveKeys", 3},    {"isysDetectTableInDatabase", 0},
+      {"isysCatalogDCSDatabase", 0},    {"isysCatalogTCPIPNode", 0},
+      {"isysAddContact", 0},            {"isysSqlfvald", 0},
+      {"isysIsInstanceActive", 0},      {"isKivRunning", 4},
+      {"startKIV", 4},                  {"stopKIV", 4},
+      {"isysAddNotification", 0},       {"isysGetKIVInstallInfo", 0},
+      {"isysZYBGetContacts", 0},        {"trcOn", 5},
+      {"trcInstantaneousDump", 5},      {"trcOff", 5},
+      {"isysZybkivRunZYBCmd", 0},       {"isysZybkivRunSysCmd", 0},
+      {"isysSqlaintp", 0},
+  };
+  for (int number = 0; number < URE_FN_COUNT; ++number) {
+    EXPECT_STREQ(IFnList[number].symbol, rows[number].symbol) << number;
+    EXPECT_EQ(IFnList[number].library, rows[number].library) << number;
+  }
+  // The names the callers use agree with the rows.
+  EXPECT_STREQ(IFnList[URE_FN_isysSqlo_create_init_app_data].symbol, "isysSqlo_create_init_app_data");
+  EXPECT_STREQ(IFnList[URE_FN_isysInit].symbol, "isysInit");
+  EXPECT_STREQ(IFnList[URE_FN_isysZybkivRunZYBCmd].symbol, "isysZybkivRunZYBCmd");
+  EXPECT_STREQ(IFnList[URE_FN_isysSqlaintp].symbol, "isysSqlaintp");
 }
 
 // Every function that the stand-ins provide resolves from its library.

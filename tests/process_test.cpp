@@ -156,10 +156,13 @@ TEST_F(ProcessTest, TemporaryFilesArePrefixedAndRemoved) {
 TEST_F(ProcessTest, NoTemporaryFileMeansNoRun) {
   // A directory in which no file can be made, even by the superuser.
   ZybScopedEnv unusable("TMPDIR", "/proc");
+  ZybEventRecorder recorder;
   InstallProcess process("touch should-not-exist");
-  EXPECT_EQ(process.execute(1, 0), 5046);
+  EXPECT_EQ(process.execute(1, 1), 5046);
   unsigned long code = 0;
   EXPECT_EQ(process.exitCode(code), 5030);
+  // What does not run is not announced either.
+  EXPECT_TRUE(recorder.withMessage(1038).empty());
 }
 
 TEST_F(ProcessTest, TooLongCommandIsRefused) {
@@ -177,6 +180,63 @@ TEST_F(ProcessTest, EnglishLocaleForTheCommandOnly) {
   ASSERT_EQ(process.execute(1, 0), 0);
   EXPECT_EQ(stdoutOf(process).rfind("en", 0), 0u) << stdoutOf(process);
   EXPECT_STREQ(getenv("LANG"), "de_DE.UTF-8");
+}
+
+TEST_F(ProcessTest, CapturedOutputGoesToTheObserversAsReadyTexts) {
+  InstallProcess process("sh -c 'echo out; echo err >&2'");
+  ASSERT_EQ(process.execute(1, 0), 0);
+  struct Case {
+    void (InstallProcess::*print)(const char*, int);
+    int type;
+    std::vector<int> tpoints;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {&InstallProcess::printStdoutToLog, 0x2, {997}, {"out\n"}},
+      {&InstallProcess::printStderrToLog, 0x1, {999}, {"err\n"}},
+      {&InstallProcess::printOutputToLog, 0x1, {997, 999}, {"out\n", "err\n"}},
+  };
+  for (const Case& c : cases) {
+    ZybEventRecorder recorder;
+    (process.*c.print)("caller", c.type);
+    ASSERT_EQ(recorder.events.size(), c.tpoints.size());
+    for (size_t i = 0; i < c.tpoints.size(); ++i) {
+      const ZybEvent& event = recorder.events[i];
+      EXPECT_EQ(event.type, 0x4000000 | c.type);
+      EXPECT_EQ(event.function, "caller");
+      EXPECT_EQ(event.tpoint, c.tpoints[i]);
+      EXPECT_EQ(event.info, 0);
+      EXPECT_EQ(event.text, c.texts[i]);
+    }
+  }
+  // Nothing captured, nothing sent.
+  InstallProcess quiet("true");
+  ASSERT_EQ(quiet.execute(1, 0), 0);
+  ZybEventRecorder recorder;
+  quiet.printOutputToLog("caller", 1);
+  EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(ProcessTest, HostAndInstanceNamesAreBounded) {
+  struct Case {
+    std::string host, instance, keptHost, keptInstance;
+  } cases[] = {
+      {"remotehost", "zybinst1", "remotehost", "zybinst1"},
+      {std::string(300, 'h'), "zybinst1x", std::string(255, 'h'), "zybinst1"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    InstallProcess process("true");
+    process.setHostname(c.host.c_str());
+    process.setRemoteInstance(c.instance.c_str());
+    char host[256], instance[9];
+    EXPECT_EQ(process.getHostname(host), host);
+    EXPECT_EQ(host, c.keptHost);
+    EXPECT_EQ(process.getRemoteInstance(instance), instance);
+    EXPECT_EQ(instance, c.keptInstance);
+    // Without a buffer, each getter has one of its own.
+    EXPECT_EQ(std::string(process.getHostname(nullptr)), c.keptHost);
+    EXPECT_EQ(std::string(process.getRemoteInstance(nullptr)), c.keptInstance);
+  }
 }
 
 // ---------------------------------------------------------------- announcements and secrets
@@ -504,6 +564,68 @@ TEST_F(ProductTest, RemoteDeliveryOutcomes) {
     unsigned long exit = 0;
     EXPECT_EQ(process.exitCode(exit), c.ran ? 0 : 5030) << c.fail;
   }
+}
+
+TEST_F(ProductTest, StatementIsAnnouncedAsItIsSent) {
+  struct Case {
+    const char* host;
+    const char* function;
+    int tpoint;
+    bool wrapped;
+  } cases[] = {
+      {"", "InstallProcess::execute", 18, true},
+      {"remotehost", "InstallProcess::executeRemote", 10, false},
+  };
+  for (const Case& c : cases) {
+    ZybEventRecorder recorder;
+    InstallProcess process("LIST DB DIRECTORY", nullptr, 1, 0, 0);
+    process.setHostname(c.host);
+    ASSERT_EQ(process.execute(1, 1), 0) << c.host;
+    std::vector<ZybEvent> found = recorder.withMessage(1038);
+    ASSERT_EQ(found.size(), 1u) << c.host;
+    EXPECT_EQ(found[0].function, c.function);
+    EXPECT_EQ(found[0].tpoint, c.tpoint);
+    ASSERT_EQ(found[0].tokens.size(), 1u);
+    // Locally the processor's own command line, remotely the statement alone.
+    EXPECT_EQ(found[0].tokens[0], c.wrapped ? std::string(process.getCommand()) : "LIST DB DIRECTORY");
+  }
+}
+
+TEST_F(ProductTest, RemoteSystemCommandWithAnSQLCode) {
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysZybkivRunSysCmd.sqlcode=-5");
+  // The server hands the output back with its code ...
+  sqlca area;
+  memset(&area, 0, sizeof(area));
+  char* output = nullptr;
+  int exit = -1;
+  EXPECT_EQ(iRunRemoteSysCommand(const_cast<char*>("echo remote; exit 2"), nullptr,
+                                 const_cast<char*>("remotehost"), nullptr, nullptr, nullptr, &area,
+                                 &output, &exit),
+            -5);
+  ASSERT_NE(output, nullptr);
+  EXPECT_STREQ(output, "remote\n");
+  EXPECT_EQ(exit, 2);
+  free(output);
+  // ... which the runner answers without taking the command as run.
+  InstallProcess process("echo remote; exit 2");
+  process.setHostname("remotehost");
+  EXPECT_EQ(process.execute(1, 0), -5);
+  unsigned long code = 0;
+  EXPECT_EQ(process.exitCode(code), 5030);
+  EXPECT_EQ(process.getStdOutputLength(), 0u);
+}
+
+TEST_F(ProductTest, RemoteMessageWithoutFormatterIsNull) {
+  ASSERT_EQ(zybWriteFile(answers, "CONNECT\t-30082\t8\n"), 0);
+  InstallProcess process("CONNECT TO X", nullptr, 1, 0, 0);
+  process.setHostname("remotehost");
+  ASSERT_EQ(process.execute(1, 0), 0);
+  {
+    ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysSqlaintp");
+    EXPECT_EQ(process.getSQLMessage(), nullptr);
+  }
+  ASSERT_NE(process.getSQLMessage(), nullptr);
+  EXPECT_EQ(std::string(process.getSQLMessage()).rfind("SQL30082N", 0), 0u);
 }
 
 TEST_F(ProductTest, RemotePasswordIsNeverTraced) {

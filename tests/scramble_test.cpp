@@ -115,3 +115,26 @@ TEST(Scramble, KeyComesFromTheSettingWhenUsable) {
   }
   unsetenv("ZYB_SCRAMBLE_KEY");
 }
+
+// Known groups under a known key: catch a slip in the formula that would
+// still read back (the sign of the XOR result, the zero padding), since files
+// scrambled elsewhere must read the same.
+TEST(Scramble, KnownGroupsUnderAKnownKey) {
+  setenv("ZYB_SCRAMBLE_KEY", "abcdefghij0123456", 1);
+  const struct {
+    std::string clear;
+    size_t group;
+    const char* digits;
+  } cases[] = {
+      {"a", 0, "291"},                          // 3 * 97 + 0
+      {"\xE9", 0, "171"},                       // 0xE9 ^ 'a' is -120 as a signed byte
+      {std::string(10, 'a') + "\xAC", 10, "044"},  // 3 * '0' - 100, padded with "0"
+      {std::string(17, 'a') + "a", 17, "291"},  // the key starts over after 17 bytes
+  };
+  for (const auto& c : cases) {
+    std::string text = scramble(c.clear);
+    EXPECT_EQ(text.substr(3 * c.group, 3), c.digits) << c.group;
+    EXPECT_EQ(unscramble(text), c.clear);
+  }
+  unsetenv("ZYB_SCRAMBLE_KEY");
+}

@@ -16,6 +16,7 @@ void ZybEventRecorder::update(const UREBaseInfo& event) {
   kept.objectType = event.getObjectType();
   kept.type = event.getType();
   kept.info = event.getInfo();
+  kept.tpoint = event.getTPoint();
   kept.msgNumber = 0;
   kept.taskID = 0;
   char name[512] = "";

@@ -13,6 +13,7 @@ struct ZybEvent {
   int type;
   int msgNumber;
   long long info;     // return code, progress value
+  int tpoint;
   int taskID;
   std::string function;
   std::vector<std::string> tokens;
