@@ -13,17 +13,18 @@ namespace {
 
 const char* const EDITIONS[] = {"ZYB_OVU", "ZYB_IYO", "ZYB_SOLO", "HALVERD_GRAND", "QUAV_HUB"};
 
-// The transformers' name is their fileset's display name.
-int transformersName() {
-  return FilesetList::getInstance()->getFilesetByToken("DATA_WH_TRANSFORMERS")->nameId;
-}
-
+// Exactly the texts the check reads: the transformers' name is message 281.
 ZybMessages catalogueTexts() {
   return {{1, "Partitioned"},  {2, "Workgroup"},   {3, "Personal"},     {4, "Hub"},
           {6, "Spatial"},      {7, "Relational"},  {8, "HostConnect"},  {13, "Life"},
-          {14, "Ports"},       {transformersName(), "Transformers"},
+          {14, "Ports"},       {281, "Transformers"},
           {3111, "%1 needs one of:\\n%2\\nat release %3 for %4."},
           {3112, "Connectors need the hub and its agent at release %1."}};
+}
+
+// The display-name message of the transformers' fileset in this catalogue.
+int transformersName() {
+  return FilesetList::getInstance()->getFilesetByToken("DATA_WH_TRANSFORMERS")->nameId;
 }
 
 class PrereqCheck : public ::testing::Test {
@@ -132,6 +133,17 @@ TEST_F(PrereqCheck, WarehouseManagerNeedsPartitionedServerOnlyForTransformers) {
   EXPECT_EQ(check("QUAV_HUB"), 0);
 }
 
+TEST_F(PrereqCheck, TransformersAreNamedByTheirOwnDisplayNameWhenTheCatalogueHasIt) {
+  ASSERT_NE(transformersName(), 281);
+  ZybMessages texts = catalogueTexts();
+  texts.push_back({transformersName(), "Own transformers"});
+  useTexts(texts);
+  transformers()->selectionRequested = true;
+  EXPECT_EQ(check("QUAV_HUB"), -1);
+  EXPECT_EQ(eventText(),
+            "Own transformers needs one of:\nPartitioned\nat release 8 for Own transformers.");
+}
+
 TEST_F(PrereqCheck, WarehouseConnectorsNeedHubAndAgent) {
   EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
   EXPECT_EQ(eventText(), "Connectors need the hub and its agent at release 8.");
@@ -140,6 +152,18 @@ TEST_F(PrereqCheck, WarehouseConnectorsNeedHubAndAgent) {
   setInstalled("QUAV_HUB", true);
   EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
   EXPECT_EQ(eventText(), "Connectors need the hub and its agent at release 8.");
+
+  // The agent without the hub is not enough either; both pass.
+  recorder.events.clear();
+  Fileset* agent = FilesetList::getInstance()->getFilesetByToken("QUAV_AGENT");
+  ASSERT_NE(agent, nullptr);
+  setInstalled("QUAV_HUB", false);
+  agent->installed = true;
+  EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
+  setInstalled("QUAV_HUB", true);
+  EXPECT_EQ(check("QUAV_HUB_PORTS"), 0);
+  EXPECT_EQ(printed, "");
+  agent->installed = false;
 }
 
 TEST_F(PrereqCheck, MissingTextFailsWithAnEmptyMessageNotGarbage) {
@@ -150,8 +174,23 @@ TEST_F(PrereqCheck, MissingTextFailsWithAnEmptyMessageNotGarbage) {
   EXPECT_EQ(printed.find_first_not_of('\n'), std::string::npos) << printed;
   EXPECT_FALSE(printed.empty());
   EXPECT_EQ(eventText(), "");
-  // Even a product without rule fails when a text is missing.
-  EXPECT_EQ(check("ZYB_OVU"), -1);
+}
+
+TEST_F(PrereqCheck, EveryTextIsNeededEvenByProductsWithoutRule) {
+  // All but 3112, which only the connectors read.
+  const ZybMessages all = catalogueTexts();
+  for (size_t missing = 0; missing + 1 < all.size(); ++missing) {
+    ZybMessages texts = all;
+    texts.erase(texts.begin() + static_cast<long>(missing));
+    useTexts(texts);
+    EXPECT_EQ(check("ZYB_OVU"), -1) << all[missing].first;
+  }
+  ZybMessages texts = all;
+  texts.pop_back();
+  useTexts(texts);
+  EXPECT_EQ(check("ZYB_OVU"), 0);
+  EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
+  EXPECT_EQ(eventText(), "");
 }
 
 TEST_F(PrereqCheck, LongMessageIsWrappedForTheScreenOnly) {

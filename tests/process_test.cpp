@@ -101,6 +101,18 @@ TEST_F(ProcessTest, NothingRunYet) {
   char buffer[8];
   EXPECT_EQ(process.getStdOutput(buffer, sizeof(buffer)), 0);
   EXPECT_STREQ(buffer, "");
+  // A statement not run yet has neither a code nor an area to parse.
+  InstallProcess statement("LIST DB DIRECTORY", nullptr, 1, 0, 0);
+  int sqlcode = 5;
+  EXPECT_EQ(statement.getSQLCode(&sqlcode), 0);
+  EXPECT_EQ(sqlcode, 0);
+  EXPECT_EQ(statement.getSQLMessage(), nullptr);
+  InstallProcess area("LIST DB DIRECTORY", nullptr, 1, 1, 0);
+  sqlca record;
+  memset(&record, 0x55, sizeof(record));
+  EXPECT_EQ(area.getSQLCA(&record), 0);
+  EXPECT_EQ(record.sqlcode, 0);
+  EXPECT_EQ(record.sqlerrml, 0);
 }
 
 TEST_F(ProcessTest, LargeOutputOnBothStreams) {
