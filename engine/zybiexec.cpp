@@ -46,9 +46,11 @@ int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
     return t.ret(5006);
   }
 
-  InstallProcess process(line.c_str(), nullptr, 0, 0, isSecretName(variable));
+  const uint32_t secret = isSecretName(variable);
+  InstallProcess process(line.c_str(), nullptr, 0, 0, secret);
   process.execute(1, 0);
-  process.traceOutput("iAddProfileRegVar", 20);
+  // The tool may echo what it set: a secret's output stays out of the trace.
+  if (!secret) process.traceOutput("iAddProfileRegVar", 20);
   unsigned long code = 0;
   rc = process.exitCode(code);
   if (rc != 0) return t.ret(rc);

@@ -310,6 +310,11 @@ keyword& keyword::validate() {
   const KeywordTableRow& r = kwTable[row];
   if (undecipherable) {
     status = KW_STATUS_INVALID;
+  } else if (r.valueRules != nullptr && isBlankWord(value)) {
+    // BLANK is read as the empty value, so only rules that name it accept it;
+    // a length rule such as S(1,14) must not let an empty password through
+    // because the five letters happen to fit.
+    if (evaluateWordRules(value, r.valueRules) == RuleVerdict::Reject) status = KW_STATUS_INVALID;
   } else if (r.valueRules != nullptr && checkRules(value, r.valueRules) == 0) {
     status = KW_STATUS_INVALID;
   } else if (r.excludedRules != nullptr && checkRules(value, r.excludedRules) == 1) {

@@ -187,7 +187,11 @@ bool acceptLength(const char* value, const LengthRule& r) {
   return true;
 }
 
-RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, bool syntaxOnly);
+// Evaluate: the full check. SyntaxOnly: read every form, accept nothing.
+// WordsOnly: only word alternatives can accept; forms are read and skipped.
+enum class RunMode { Evaluate, SyntaxOnly, WordsOnly };
+
+RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, RunMode mode);
 
 RuleVerdict acceptList(const char* value, const ListRule& r) {
   std::string text(skipBlanks(value));
@@ -206,7 +210,7 @@ RuleVerdict acceptList(const char* value, const ListRule& r) {
     item = item.substr(offset, last - offset);
     if (++count > r.max) return RuleVerdict::Reject;
     // P() inside a list only tests the item; the keyword's value stays as it is.
-    RuleVerdict v = run(item.c_str(), r.subRules.c_str(), nullptr, false);
+    RuleVerdict v = run(item.c_str(), r.subRules.c_str(), nullptr, RunMode::Evaluate);
     if (v != RuleVerdict::Accept) return v;
   }
   return count < r.min || count > r.max ? RuleVerdict::Reject : RuleVerdict::Accept;
@@ -266,7 +270,8 @@ bool startsForm(const char* p, char letter) {
   return upper(p[0]) == letter && p[1] == '(';
 }
 
-RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, bool syntaxOnly) {
+RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, RunMode mode) {
+  const bool formsAccept = mode == RunMode::Evaluate;
   const char* p = skipBlanks(rules);
   while (*p != '\0') {
     bool accepted = false;
@@ -275,35 +280,36 @@ RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, b
       RangeRule r{};
       p += 2;
       if (!parseRange(p, r)) return RuleVerdict::Malformed;
-      accepted = !syntaxOnly && (integer ? acceptInteger(value, r) : acceptFloat(value, r));
+      accepted = formsAccept && (integer ? acceptInteger(value, r) : acceptFloat(value, r));
     } else if (startsForm(p, 'R')) {
       PairRule r{};
       p += 2;
       if (!parsePair(p, r)) return RuleVerdict::Malformed;
-      accepted = !syntaxOnly && acceptPair(value, r);
+      accepted = formsAccept && acceptPair(value, r);
     } else if (startsForm(p, 'S')) {
       LengthRule r{};
       p += 2;
       if (!parseLength(p, r)) return RuleVerdict::Malformed;
-      accepted = !syntaxOnly && acceptLength(value, r);
+      accepted = formsAccept && acceptLength(value, r);
     } else if (startsForm(p, 'L')) {
       ListRule r{};
       p += 2;
       if (!parseList(p, r)) return RuleVerdict::Malformed;
-      RuleVerdict v = syntaxOnly ? run(nullptr, r.subRules.c_str(), nullptr, true)
-                                 : acceptList(value, r);
+      RuleVerdict v = RuleVerdict::Reject;
+      if (mode == RunMode::SyntaxOnly) v = run(nullptr, r.subRules.c_str(), nullptr, mode);
+      if (mode == RunMode::Evaluate) v = acceptList(value, r);
       if (v == RuleVerdict::Malformed) return v;
       accepted = v == RuleVerdict::Accept;
     } else if (startsForm(p, 'P') && p[2] == ')') {
       p += 3;
-      if (!syntaxOnly) {
+      if (formsAccept) {
         accepted = files != nullptr ? files->acceptFile(value)
                                     : value[0] == '/' && ruleFileIsReadable(value);
       }
     } else {
       const char* end = p;
       while (*end != '\0' && !isBlank(*end)) ++end;
-      accepted = !syntaxOnly && matchWord(p, end, value);
+      accepted = mode != RunMode::SyntaxOnly && matchWord(p, end, value);
       p = end;
     }
     if (accepted) return RuleVerdict::Accept;
@@ -338,7 +344,15 @@ int ruleQuotedString(const char* text, char** out) {
 RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver* files) {
   URETraceScope t("evaluateRules");
   if (value == nullptr || rules == nullptr) return RuleVerdict::Accept;
-  RuleVerdict v = run(value, rules, files, false);
+  RuleVerdict v = run(value, rules, files, RunMode::Evaluate);
+  t.ret(static_cast<int>(v));
+  return v;
+}
+
+RuleVerdict evaluateWordRules(const char* value, const char* rules) {
+  URETraceScope t("evaluateWordRules");
+  if (value == nullptr || rules == nullptr) return RuleVerdict::Accept;
+  RuleVerdict v = run(value, rules, nullptr, RunMode::WordsOnly);
   t.ret(static_cast<int>(v));
   return v;
 }
@@ -346,7 +360,7 @@ RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver
 RuleVerdict checkRuleSyntax(const char* rules) {
   URETraceScope t("checkRuleSyntax");
   if (rules == nullptr) return RuleVerdict::Reject;
-  RuleVerdict v = run(nullptr, rules, nullptr, true);
+  RuleVerdict v = run(nullptr, rules, nullptr, RunMode::SyntaxOnly);
   t.ret(static_cast<int>(v));
   return v;
 }

@@ -22,6 +22,8 @@ class RuleFileResolver {
 // Checks value against rules. A null resolver accepts only absolute names of
 // readable files in P().
 RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver* files);
+// The same check with word alternatives only: rule forms accept nothing.
+RuleVerdict evaluateWordRules(const char* value, const char* rules);
 // Reads every alternative of rules (sub-rules of L() included) without a
 // value: Malformed when any of them cannot be read, else Reject.
 RuleVerdict checkRuleSyntax(const char* rules);

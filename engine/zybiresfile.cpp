@@ -60,7 +60,10 @@ int URE::writeJavaGUIFile(char* buffer, int size) {
     ureSendInfo(TYPE_ERROR, WRITE_FUNCTION, 10, 0, 5046, nullptr, 0, 1);
     return t.ret(5046);
   }
-  snprintf(javaGUIFileName, sizeof(javaGUIFileName), "%s", buffer);
+  // Only a whole name is kept for the removal: a cut one could name another file.
+  if (strlen(buffer) < sizeof(javaGUIFileName) - 1) {
+    snprintf(javaGUIFileName, sizeof(javaGUIFileName), "%s", buffer);
+  }
   FILE* out = fdopen(fd, "w");
   if (out == nullptr) {
     close(fd);

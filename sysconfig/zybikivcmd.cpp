@@ -35,6 +35,12 @@ void fillRequestHead(Request& request, const char* fn, char* command, char* inst
   request.command = command;
 }
 
+// The processor echoes its statement into the output: a command that must
+// not be traced keeps its output out of the trace as well.
+void traceOutputText(const char* fn, const char* output, unsigned int noTrace) {
+  ureTraceText(fn, 70, noTrace ? "trace turned off" : orEmpty(output));
+}
+
 // Hands the server's output text to the caller, or releases it.
 void handOverOutput(char* text, char** output) {
   if (output != nullptr) {
@@ -97,7 +103,7 @@ int iRunRemoteZYBCommand(char* command, char* instance, char* host, char* user, 
   }
   ureTraceInt(fn, 50, request.exitCode);
   ureTraceInt(fn, 60, request.ca.sqlcode);
-  ureTraceText(fn, 70, orEmpty(request.output));
+  traceOutputText(fn, request.output, noTrace);
   if (exitCode != nullptr) *exitCode = request.exitCode;
   memcpy(ca, &request.ca, sizeof(*ca));
   handOverOutput(request.output, output);
@@ -136,7 +142,7 @@ int iRunRemoteSysCommand(char* command, char* instance, char* host, char* user, 
   }
   ureTraceInt(fn, 40, ca->sqlcode);
   ureTraceInt(fn, 50, request.exitCode);
-  ureTraceText(fn, 70, orEmpty(request.output));
+  traceOutputText(fn, request.output, noTrace);
   if (exitCode != nullptr) *exitCode = request.exitCode;
   handOverOutput(request.output, output);
   delete[] copy;

@@ -214,6 +214,14 @@ TEST_F(KeywordAgainstTable, Probes) {
       {nullptr, "ZJORV_USER", "x", KW_STATUS_UNKNOWN},     // no prefix permission
       {"INST1", "DIAGPATH", "BLANK", KW_STATUS_VALID},
       {"INST1", "DIAGLEVEL", "BLANK", KW_STATUS_INVALID},
+      // BLANK is the empty value: only rules that name it take it, not a
+      // length or character rule that the five letters satisfy.
+      {"INST1", "PASSWORD", "blank", KW_STATUS_INVALID},
+      {nullptr, "DATABASE", "BLANK", KW_STATUS_INVALID},
+      {nullptr, "FILE", "BLANK", KW_STATUS_INVALID},
+      {nullptr, "FILE", "BLANKET", KW_STATUS_VALID},
+      {"INST1", "SYSADM_GROUP", "Blank", KW_STATUS_VALID},
+      {"INST1", "ZYBCOMM", "BLANK", KW_STATUS_VALID},
       {"INST1", "DIAGLEVEL", "4", KW_STATUS_VALID},
       {"SAMPLE", "ALIAS", "MYDB", KW_STATUS_VALID},
       {"SAMPLE", "ALIAS", "SYSDB", KW_STATUS_INVALID},     // excluded rule

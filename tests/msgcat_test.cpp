@@ -1,5 +1,6 @@
 // Message catalogue lookups, token insertion and word wrapping.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -306,3 +307,78 @@ TEST(LeadBytes, TablePerDatastream) {
 }
 
 }  // namespace
+
+// The project's own catalogues, as the build makes them: every message the
+// engine core sends or shows has a text, the log's time labels fit their
+// buffers, and the texts with tokens have their markers.
+class ProjectCatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = zybScratchDir();
+    ASSERT_FALSE(scratch.empty());
+    // An install image whose locale directory is the build's catalogues.
+    ASSERT_EQ(symlink((std::string(ZYB_BINARY_DIR) + "/msg").c_str(),
+                      (scratch + "/locale").c_str()),
+              0);
+    URE::cleanup();
+    URE::getInstance()->setLanguage("en_US");
+    URE::getInstance()->setRuntimeLocation(scratch.c_str());
+  }
+  void TearDown() override {
+    URE::cleanup();
+    zybRemoveScratch(scratch);
+  }
+
+  std::string scratch;
+};
+
+TEST_F(ProjectCatalogueTest, EngineMessagesHaveTexts) {
+  const int numbers[] = {1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,
+                         12,   13,   14,   20,   1039, 2000, 2001, 2003, 2004, 2006, 2009,
+                         2010, 5001, 5002, 5003, 5004, 5005, 5006, 5012, 5013, 5014, 5015,
+                         5016, 5017, 5018, 5019, 5020, 5078, 5079, 5148, 5268, 5270, 5271,
+                         5272, 5273, 5402, 5403, 5518, 5519};
+  for (int number : numbers) {
+    char text[1024];
+    EXPECT_EQ(ureGetString(number, text, sizeof(text), nullptr), 0) << number << ": " << text;
+  }
+  // The task names: 3500 plus the identifier of every task.
+  const int tasks[] = {4,  5,  6,  9,  18, 19, 22, 23, 26, 30, 31, 32, 34, 36, 38, 39,
+                       40, 41, 42, 43, 46, 47, 48, 50, 52, 54, 55, 57, 59, 63, 64};
+  for (int task : tasks) {
+    char text[1024];
+    EXPECT_EQ(ureGetString(3500 + task, text, sizeof(text), nullptr), 0) << task;
+  }
+}
+
+TEST_F(ProjectCatalogueTest, LogTimeLabelsFitTheirBuffers) {
+  for (int number : {2000, 2001}) {
+    char text[44];
+    EXPECT_EQ(ureGetString(number, text, sizeof(text), nullptr), 0) << number;
+  }
+}
+
+TEST_F(ProjectCatalogueTest, TokensAppearInTheirTexts) {
+  struct Case {
+    int number;
+    std::vector<const char*> tokens;
+  } cases[] = {
+      {5001, {"/opt/lib/libx.so", "2 (no such file)"}},
+      {5004, {"sqlxStart", "undefined symbol"}},
+      {5017, {"NOT_A_KEYWORD", "7"}},
+      {5015, {"abc", "PORT"}},
+      {5402, {"Zyb Ovu Edition", "/tmp/zybsetup.log"}},
+      {1131, {"zybinst1"}},
+  };
+  for (const Case& c : cases) {
+    MsgTokenHolder tokens;
+    for (const char* token : c.tokens) tokens.addToken(token);
+    char text[1024];
+    const int rc = c.number > 1000 && c.number < 2000
+                       ? ureGetXIQMsg(c.number, text, sizeof(text), &tokens)
+                       : ureGetString(c.number, text, sizeof(text), &tokens);
+    ASSERT_EQ(rc, 0) << c.number;
+    for (const char* token : c.tokens) EXPECT_NE(strstr(text, token), nullptr) << text;
+    EXPECT_EQ(strchr(text, '%'), nullptr) << text;
+  }
+}

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 #include "zybifilesetun.h"
 #include "zybimage.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 namespace {
@@ -161,15 +163,63 @@ TEST_F(Driver, FailedInstallAnswersTheToolsCodeAndKeepsItsOutput) {
   EXPECT_NE(driver()->removeFileset("zyb-missing-1-1"), 0);
 }
 
-TEST_F(Driver, ValuesReachThePackageToolAsOneWord) {
-  // A name with shell syntax in it is a name, not a command.
-  EXPECT_NE(driver()->removeFileset("x; touch /tmp/zybpkg-injected"), 0);
-  EXPECT_NE(driver()->installFileset("x'$(touch /tmp/zybpkg-injected)'", media.c_str()), 0);
-  EXPECT_FALSE(driver()->isAvailable("x", "/tmp/zybpkg-media; touch /tmp/zybpkg-injected #"));
+// The command lines that were announced (message 1038) while `action` ran.
+template <typename Action>
+std::vector<std::string> announced(Action action) {
+  ZybRecorder recorder;
+  URE::getInstance()->addObserver(recorder);
+  action();
+  URE::getInstance()->deleteObserver(recorder);
+  std::vector<std::string> lines;
+  for (const ZybRecordedEvent& e : recorder.events)
+    if (e.msgNumber == 1038 && !e.tokens.empty()) lines.push_back(e.tokens[0]);
+  return lines;
+}
+
+TEST_F(Driver, InstallsAndErasesAreAnnouncedWithTheirCommandLinesQueriesAreNot) {
+  std::vector<std::string> lines = announced([&] {
+    EXPECT_EQ(driver()->installFileset(ALPHA, media.c_str()), 0);
+    EXPECT_TRUE(driver()->isInstalled(ALPHA));
+    EXPECT_TRUE(driver()->isAvailable(GAMMA, other.c_str()));
+    EXPECT_EQ(driver()->removeFileset(ALPHA), 0);
+  });
+  std::vector<std::string> expected = {
+      "/bin/rpm -ivh '/tmp/zybpkg-media/zyb-alpha-8.1.0-1'.i386.rpm",
+      "/bin/rpm -ev --nodeps 'zyb-alpha-8.1.0-1'"};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Driver, ValuesReachThePackageToolAsOneWordAndNeverAsAnOption) {
+  const std::string injected = "/tmp/zybpkg-injected";
+  const std::string evalText = "--eval=%(touch " + injected + ")";
+  struct Case {
+    bool install;
+    std::string name;
+    std::string location;
+    std::string line;
+  } cases[] = {
+      {false, "x; touch " + injected, "", "/bin/rpm -ev --nodeps 'x; touch " + injected + "'"},
+      {false, evalText, "", "/bin/rpm -ev --nodeps -- '" + evalText + "'"},
+      {false, "-a", "", "/bin/rpm -ev --nodeps -- '-a'"},
+      {true, "x'$(touch " + injected + ")'", media,
+       "/bin/rpm -ivh '" + media + "/x'\\''$(touch " + injected + ")'\\'''.i386.rpm"},
+      {true, "x", evalText, "/bin/rpm -ivh './" + evalText + "/x'.i386.rpm"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = announced([&] {
+      int rc = c.install ? driver()->installFileset(c.name.c_str(), c.location.c_str())
+                         : driver()->removeFileset(c.name.c_str());
+      EXPECT_NE(rc, 0) << c.line;
+    });
+    EXPECT_EQ(lines, std::vector<std::string>{c.line});
+  }
+  // The media query takes its location as one path as well.
+  char version[32];
+  EXPECT_EQ(driver()->getAvailableFilesetVersion("x", evalText.c_str(), version, sizeof version),
+            -1);
+  EXPECT_FALSE(driver()->isAvailable("x", (media + "; touch " + injected + " #").c_str()));
   struct stat st;
-  EXPECT_NE(stat("/tmp/zybpkg-injected", &st), 0);
-  // A name that starts with "-" is no option of rpm.
-  EXPECT_NE(driver()->removeFileset("-a"), 0);
+  EXPECT_NE(stat(injected.c_str(), &st), 0);
 }
 
 TEST_F(Driver, OutputCopiesReportWhatDidNotFit) {

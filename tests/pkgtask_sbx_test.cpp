@@ -7,8 +7,11 @@
 // program, so every test selects filesets of its own; only the base client
 // with its messages and the runtime client's signature are shared.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -353,6 +356,75 @@ TEST_F(PackageTask, NothingSelectedInstallsNothing) {
   EXPECT_EQ(installedPackages(), before);
 }
 
+TEST_F(PackageTask, EachProductSectionSelectsByItsOwnInstallType) {
+  // VANTRIL's typical set is the application enabler alone.
+  struct Case {
+    std::vector<std::string> lines;
+    bool adminTools;   // selected through a COMP line
+    bool enabler;      // selected through the typical set
+  } cases[] = {
+      {{"PROD=VANTRIL", "COMP=SYSTEM_ADMIN_TOOLS"}, true, false},
+      {{"PROD=VANTRIL", "INSTALL_TYPE=compact", "COMP=SYSTEM_ADMIN_TOOLS"}, true, false},
+      {{"PROD=VANTRIL", "INSTALL_TYPE=COMPACT", "COMP=SYSTEM_ADMIN_TOOLS"}, false, false},
+      {{"COMP=SYSTEM_ADMIN_TOOLS", "PROD=VANTRIL", "INSTALL_TYPE=CUSTOM"}, false, false},
+      {{"PROD=VANTRIL", "INSTALL_TYPE=TYPICAL", "COMP=SYSTEM_ADMIN_TOOLS"}, false, true},
+      // The second section's install type is not the first one's.
+      {{"PROD=VANTRIL", "COMP=SYSTEM_ADMIN_TOOLS", "PROD=VANTRIL", "INSTALL_TYPE=COMPACT"}, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    select(c.lines);
+    std::string name = c.lines[0] + " " + c.lines[1] + " " + c.lines.back();
+    EXPECT_EQ(fileset("SYSTEM_ADMIN_TOOLS")->isSelected(), c.adminTools) << name;
+    EXPECT_EQ(fileset("CLIENT_APPLICATION_ENABLER")->isSelected(), c.enabler) << name;
+    EXPECT_EQ(TaskRunPI::isRspFileOK(), 1) << name;
+  }
+}
+
+TEST_F(PackageTask, OnlyTheFirstEncodingIsSelectedButEveryOneIsChecked) {
+  select({"PROD=VANTRIL", "INSTALL_TYPE=COMPACT", "ENCODING=UTF8", "ENCODING=ISO"});
+  TaskRunPI::readRspFile();
+  EncodingList* encodings = EncodingList::getInstance();
+  EXPECT_TRUE(encodings->getEncoding("UTF8")->selected);
+  EXPECT_FALSE(encodings->getEncoding("ISO")->selected);
+  // UTF-8 is not on these media; ISO is.
+  std::vector<std::pair<int, std::string>> seen;
+  for (const Event& e : events.messages(5015)) seen.push_back({e.tpoint, e.tokens.at(0)});
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{83, "UTF8"}}));
+}
+
+// The install path on a file system of a known size: a private tmpfs.
+TEST_F(PackageTask, FreeSpaceExactlyAsLargeAsNeededIsEnough) {
+  const char* space = "/tmp/zybpkgtask-space";
+  ASSERT_EQ(system((std::string("mkdir -p ") + space).c_str()), 0);
+  ASSERT_EQ(mount("zybpkgtask-space", space, "tmpfs", 0, "size=4m"), 0);
+  struct statvfs vfs;
+  ASSERT_EQ(statvfs(space, &vfs), 0);
+  uint32_t freeKB = static_cast<uint32_t>(vfs.f_bavail * vfs.f_frsize / 1024);
+  setenv("ZYB_INSTALL_PATH", space, 1);
+  Fileset* sample = fileset("SAMPLE_DATABASE_SOURCE");
+  uint32_t size = sample->size;
+
+  selectComponents({"SAMPLE_DATABASE_SOURCE"});
+  ASSERT_EQ(startedNameIds().size(), 0u);
+  sample->size = freeKB + 1;
+  EXPECT_EQ(task.execute(), 3);
+  ASSERT_EQ(events.messages(5519).size(), 1u);
+  EXPECT_EQ(events.messages(5519)[0].tokens, std::vector<std::string>{space});
+  EXPECT_TRUE(startedNameIds().empty());
+
+  events.all.clear();
+  sample->size = freeKB;
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_TRUE(events.messages(5519).empty());
+  EXPECT_EQ(startedNameIds(), std::vector<int>{sample->nameId});
+  EXPECT_TRUE(sample->isInstalled());
+
+  sample->size = size;
+  unsetenv("ZYB_INSTALL_PATH");
+  umount(space);
+}
+
 // Last: the development tools stay selected once installed, and so keep the
 // Java runtime they need selected for every later selection of this process.
 TEST_F(PackageTask, AFailedJavaRuntimeMarksTheRunFailedButGoesOn) {
@@ -366,9 +438,11 @@ TEST_F(PackageTask, AFailedJavaRuntimeMarksTheRunFailedButGoesOn) {
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[1].info, 5079);
   EXPECT_TRUE(events.messages(5207).empty());
-  for (const Event& e : events.all)
-    if (e.objectType == 2 && e.function == "TaskRunPI::execute")
+  for (const Event& e : events.all) {
+    if (e.objectType == 2 && e.function == "TaskRunPI::execute") {
       EXPECT_EQ(e.type, URE_TYPE_LOG_OUTPUT) << e.text;
+    }
+  }
   EXPECT_TRUE(fileset("APPLICATION_DEVELOPMENT_TOOLS")->isInstalled());
   EXPECT_FALSE(fileset("JDK")->isInstalled());
   EXPECT_EQ(events.progress(URE_PROGRESS_PERCENT).back().info, 100);

@@ -497,6 +497,23 @@ TEST_F(ProductTest, ProfileVariableReachesTheToolUnchanged) {
   EXPECT_NE(access("x", F_OK), 0);
 }
 
+TEST_F(ProductTest, SecretProfileVariableIsSetButNotTraced) {
+  const std::string registry = tmp + "/registry";
+  ZybScopedEnv registryEnv("ZYB_PROFILE_REGISTRY", registry.c_str());
+  const char* names[] = {"ZYB_ADMIN_PASSWORD", "kivPwd", "ZYBCOMM"};
+  std::string traced;
+  {
+    ZybTraceCapture trace(tmp + "/trace.txt");
+    for (const char* name : names) EXPECT_EQ(iAddProfileRegVar(nullptr, name, "T0pSecret", nullptr, -1), 0);
+    traced = trace.text();
+  }
+  EXPECT_EQ(zybReadLines(registry).size(), 3u);
+  // Only the plain variable's value shows in the trace.
+  EXPECT_NE(traced.find("ZYBCOMM=T0pSecret"), std::string::npos);
+  EXPECT_EQ(traced.find("PASSWORD=T0pSecret"), std::string::npos);
+  EXPECT_EQ(traced.find("kivPwd=T0pSecret"), std::string::npos);
+}
+
 TEST_F(ProductTest, ProfileVariableFailures) {
   EXPECT_EQ(iAddProfileRegVar(nullptr, nullptr, "v", nullptr, -1), 5144);
   ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "zybiset=3");
@@ -664,6 +681,23 @@ TEST_F(ProductTest, RemotePasswordIsNeverTraced) {
   for (const std::string& line : zybReadLines(calls))
     if (line.find("password=(set)") != std::string::npos) recorded = true;
   EXPECT_TRUE(recorded);
+}
+
+TEST_F(ProductTest, RemoteNoTraceStatementStaysOutOfTheTrace) {
+  ZybEventRecorder recorder;
+  std::string traced;
+  {
+    ZybTraceCapture trace(tmp + "/trace.txt");
+    InstallProcess process("CONNECT TO db USER u USING s3cretPass", nullptr, 1, 0, 1);
+    process.setHostname("remotehost");
+    ASSERT_EQ(process.execute(1, 1), 0);
+    // The processor echoes the statement: the output holds it, the trace not.
+    EXPECT_NE(stdoutOf(process).find("s3cretPass"), std::string::npos);
+    traced = trace.text();
+  }
+  EXPECT_TRUE(recorder.withMessage(1038).empty());
+  EXPECT_NE(traced.find("trace turned off"), std::string::npos);
+  EXPECT_EQ(traced.find("s3cretPass"), std::string::npos);
 }
 
 TEST_F(ProductTest, EmptyHostRunsLocally) {

@@ -171,6 +171,23 @@ TEST_F(ScratchDir, EmptyFileAndCommentsOnly) {
   EXPECT_EQ(comments.numberOfKeywords(), 0);
 }
 
+// The file-link section takes only the rows that allow it, and a name that
+// begins with it is never tried as an instance section, even when the same
+// name is declared as an instance too.
+TEST_F(ScratchDir, FileLinkSectionIsNoInstanceSection) {
+  std::string text = "TIRV_INSTANCE = FL1\nINSTANCE = FL1\nINSTANCE = INST1\n"
+                     "FL1.NAME = fl\nFL1.FEDERATED = YES\nFL1.PORT_NUMBER = 50000\n"
+                     "INST1.PORT_NUMBER = 50001\n";
+  ResponseFile file(write("fl.rsp", text).c_str());
+  EXPECT_STREQ(file.getTirvInstance(), "FL1");
+  EXPECT_EQ(statusOf(file, "FL1.NAME"), KW_STATUS_VALID);
+  EXPECT_EQ(statusOf(file, "FL1.FEDERATED"), KW_STATUS_VALID);
+  EXPECT_EQ(statusOf(file, "FL1.PORT_NUMBER"), KW_STATUS_UNKNOWN);
+  EXPECT_EQ(statusOf(file, "INST1.PORT_NUMBER"), KW_STATUS_VALID);
+  // TIRV_INSTANCE itself is a row of another platform.
+  EXPECT_EQ(statusOf(file, "TIRV_INSTANCE"), KW_STATUS_UNKNOWN);
+}
+
 TEST_F(ScratchDir, NamelessLineIsUnknown) {
   ResponseFile file(write("n.rsp", "=abc\nINSTALL_TYPE=CUSTOM\n").c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);

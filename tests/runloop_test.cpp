@@ -95,6 +95,21 @@ class RunLoopTest : public ::testing::Test {
     return rc;
   }
 
+  // A run with tracing on, the trace file in the directory and the registry
+  // trace running; everything is switched off again afterwards.
+  int tracedRun(const std::string& directory) {
+    setenv("ZYB_INSTALL_PATH", (std::string(ZYB_BINARY_DIR) + "/product/install").c_str(), 1);
+    URETrace* trace = URETrace::getInstance();
+    EXPECT_EQ(trace->setTraceFile((directory + "/trace.txt").c_str()), 0);
+    trace->setEnabled(1);
+    EXPECT_EQ(trace->startGREGTrace(), 0);
+    const int rc = run();
+    trace->setEnabled(0);
+    URETrace::cleanup();
+    setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+    return rc;
+  }
+
   // What the run loop itself sent, the summary first.
   std::vector<ZybRecordedEvent> startEvents() const {
     std::vector<ZybRecordedEvent> out;
@@ -265,25 +280,44 @@ TEST_F(RunLoopTest, ProfileOfTheTableListsAllTasksInOrder) {
 // With the registry trace running, the run ends with its dump in a new file
 // beside the trace file; names already taken, links included, are passed over.
 TEST_F(RunLoopTest, RegistryTraceIsDumpedIntoAFreshFile) {
-  setenv("ZYB_INSTALL_PATH", (std::string(ZYB_BINARY_DIR) + "/product/install").c_str(), 1);
   const std::string victim = scratch + "/victim";
   std::ofstream(victim) << "keep";
   std::ofstream(scratch + "/zybgreg00.dmp") << "older dump";
   ASSERT_EQ(symlink(victim.c_str(), (scratch + "/zybgreg01.dmp").c_str()), 0);
-  URETrace* trace = URETrace::getInstance();
-  ASSERT_EQ(trace->setTraceFile((scratch + "/trace.txt").c_str()), 0);
-  trace->setEnabled(1);
-  ASSERT_EQ(trace->startGREGTrace(), 0);
   script({{40, 0}});
-  run();
-  trace->setEnabled(0);
-  URETrace::cleanup();
-  setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+  tracedRun(scratch);
   struct stat info;
   ASSERT_EQ(lstat((scratch + "/zybgreg02.dmp").c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_EQ(zybReadFile(victim), "keep");
   EXPECT_EQ(zybReadFile(scratch + "/zybgreg00.dmp"), "older dump");
+}
+
+// A link to nowhere does not count as a taken name in the name search, yet it
+// cannot be created exclusively: the run still ends, without writing through
+// the link.
+TEST_F(RunLoopTest, DanglingLinkAtTheDumpNameEndsTheRunWithoutADump) {
+  const std::string target = scratch + "/nowhere";
+  ASSERT_EQ(symlink(target.c_str(), (scratch + "/zybgreg00.dmp").c_str()), 0);
+  script({{40, 0}});
+  EXPECT_EQ(tracedRun(scratch), 0);
+  struct stat info;
+  EXPECT_NE(lstat(target.c_str(), &info), 0);
+}
+
+// Without a catalogue the outcome words are the built-in ones.
+TEST_F(RunLoopTest, WithoutACatalogueTheOutcomeWordsAreBuiltIn) {
+  setenv("ZYB_INSTALL_PATH", (scratch + "/no-install").c_str(), 1);
+  script({{40, 0}, {9, 2}});
+  EXPECT_EQ(run(), 5079);
+  std::vector<ZybRecordedEvent> events = startEvents();
+  ASSERT_GE(events.size(), 3u);
+  const std::string success = ":.......Success";
+  const std::string failure = ":.......Failed";
+  ASSERT_GE(events[1].text.size(), success.size());
+  ASSERT_GE(events[2].text.size(), failure.size());
+  EXPECT_EQ(events[1].text.substr(events[1].text.size() - success.size()), success);
+  EXPECT_EQ(events[2].text.substr(events[2].text.size() - failure.size()), failure);
 }
 
 TEST(TaskTable, CursorAndLookupFollowTheTableOrder) {

@@ -33,7 +33,9 @@ TEST(Scramble, EveryByteAtEveryKeyPositionRoundTrips) {
     ASSERT_EQ(text.size(), 3 * clear.size());
     for (size_t i = 0; i < text.size(); ++i) {
       ASSERT_TRUE(text[i] >= '0' && text[i] <= '9') << "offset " << offset << " at " << i;
-      if (i % 3 == 0) ASSERT_LE(text[i], '4');
+      if (i % 3 == 0) {
+        ASSERT_LE(text[i], '4');
+      }
     }
     ASSERT_EQ(unscramble(text), clear) << "offset " << offset;
   }
