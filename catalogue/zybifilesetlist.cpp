@@ -62,6 +62,16 @@ bool parseKilobytes(const char* text, uint32_t* out) {
   return true;
 }
 
+// After a piece that filled the read buffer without a line end: true when the
+// line ends right there (a line of exactly the buffer's length), else false
+// with the stream unchanged.
+bool lineEndsHere(FILE* file) {
+  int c = std::fgetc(file);
+  if (c == '\n' || c == EOF) return true;
+  std::ungetc(c, file);
+  return false;
+}
+
 // Drops the rest of a line that did not fit the read buffer.
 void skipRestOfLine(FILE* file) {
   int c;
@@ -130,7 +140,7 @@ void FilesetList::readSizeFile() {
     size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') {
       line[--length] = '\0';
-    } else if (!std::feof(file)) {
+    } else if (!lineEndsHere(file)) {
       ureTraceErrorText(t.name(), 10, "line too long, skipped");
       skipRestOfLine(file);
       continue;

@@ -43,22 +43,15 @@ void freeText(char*& text) {
   text = nullptr;
 }
 
-// The captured standard output of a runner as a new text (empty when none).
-char* takeStdout(InstallProcess& process) {
-  URETraceScope t("takeStdout");
-  unsigned long len = process.getStdOutputLength();
+// One captured output of a runner as a new text (empty when none).
+char* takeOutput(InstallProcess& process, bool standardError) {
+  URETraceScope t("takeOutput");
+  unsigned long len =
+      standardError ? process.getErrorOutputLength() : process.getStdOutputLength();
   char* text = new char[len + 1];
   text[0] = '\0';
-  if (len) process.getStdOutput(text, len + 1);
-  return text;
-}
-
-char* takeStderr(InstallProcess& process) {
-  URETraceScope t("takeStderr");
-  unsigned long len = process.getErrorOutputLength();
-  char* text = new char[len + 1];
-  text[0] = '\0';
-  if (len) process.getErrorOutput(text, len + 1);
+  if (len && standardError) process.getErrorOutput(text, len + 1);
+  if (len && !standardError) process.getStdOutput(text, len + 1);
   return text;
 }
 
@@ -73,14 +66,15 @@ int runCommand(InstallProcess& process, bool announce, const char* function, int
   return exitCode;
 }
 
-// Standard output of a listing query (under the English locale); the output
-// counts as the listing even when the query failed.
-char* runListing(const std::string& command, const char* function) {
+// Standard output of a listing query; the output counts as the listing even
+// when the query failed. The package tool's queries run under the English
+// locale.
+char* runListing(const std::string& command, const char* function, bool english) {
   URETraceScope t("runListing");
   InstallProcess process(command.c_str());
-  process.runAsEnglish(1);
+  if (english) process.runAsEnglish(1);
   runCommand(process, false, function, 10);
-  return takeStdout(process);
+  return takeOutput(process, false);
 }
 
 bool endsWith(const char* text, const char* suffix) {
@@ -169,7 +163,7 @@ void FilesetUtility::scanSystem() {
   URETraceScope t("FilesetUtility::scanSystem");
   if (!systemDirty) return;
   freeText(installedList);
-  installedList = runListing(std::string("/bin/rpm -qa") + LISTING_FORMAT, t.name());
+  installedList = runListing(std::string("/bin/rpm -qa") + LISTING_FORMAT, t.name(), true);
   systemDirty = 0;
 }
 
@@ -184,12 +178,10 @@ void FilesetUtility::scanMedia(const char* location) {
   freeText(mediaList);
   if (isDocCD()) {
     std::string installer = packageLocation() + DOC_INSTALLER;
-    InstallProcess process((iShellQuote(installer.c_str()) + " -q -a").c_str());
-    runCommand(process, false, t.name(), 10);
-    mediaList = takeStdout(process);
+    mediaList = runListing(iShellQuote(installer.c_str()) + " -q -a", t.name(), false);
   } else {
     mediaList = runListing(
-        "/bin/rpm -q -p " + pathWord(location) + "/*.rpm" + LISTING_FORMAT, t.name());
+        "/bin/rpm -q -p " + pathWord(location) + "/*.rpm" + LISTING_FORMAT, t.name(), true);
   }
 }
 
@@ -258,8 +250,8 @@ void FilesetUtility::storeProcessOutput(InstallProcess* process) {
   URETraceScope t("FilesetUtility::storeProcessOutput");
   clearProcessOutput();
   if (!process) return;
-  lastStdout = takeStdout(*process);
-  lastStderr = takeStderr(*process);
+  lastStdout = takeOutput(*process, false);
+  lastStderr = takeOutput(*process, true);
 }
 
 void FilesetUtility::clearProcessOutput() {

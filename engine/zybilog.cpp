@@ -14,6 +14,7 @@
 #include "zybiinfo.h"
 #include "zybiproc.h"
 #include "zybitrc.h"
+#include "zybiutility.h"
 
 const char* const URELogObserver::HISTORY_FILE = "/tmp/zybsetup.his";
 URELogObserver* URELogObserver::pInstance = nullptr;
@@ -133,17 +134,13 @@ void URELogObserver::closeLog() {
 char* URELogObserver::getLogFileName(char* buffer) {
   URETraceScope t("URELogObserver::getLogFileName");
   static char shared[NAME_SIZE];
-  char* out = buffer ? buffer : shared;
-  snprintf(out, NAME_SIZE, "%s", logFileName);
-  return out;
+  return iCopyOut(buffer, shared, sizeof(shared), logFileName);
 }
 
 char* URELogObserver::getLogCurrentFileName(char* buffer) {
   URETraceScope t("URELogObserver::getLogCurrentFileName");
   static char shared[NAME_SIZE];
-  char* out = buffer ? buffer : shared;
-  snprintf(out, NAME_SIZE, "%s", currentLogFileName);
-  return out;
+  return iCopyOut(buffer, shared, sizeof(shared), currentLogFileName);
 }
 
 void URELogObserver::update(const UREBaseInfo& event) {

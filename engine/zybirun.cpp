@@ -88,8 +88,14 @@ void sendFinalMessage(int result) {
               &tokens, 0, 1);
 }
 
+// The pattern has one hundred names; no more clashes than that can happen.
+const int DUMP_NAME_ATTEMPTS = 100;
+
 // Creates the dump file exclusively so that nothing already there (a file or
 // a planted link) is written through; the next free name is tried on a clash.
+// An entry that the name search does not count as taken (a dangling link, a
+// pipe) comes back as the same name: the dump is then given up rather than
+// tried for ever.
 void dumpRegistryTrace() {
   URETraceScope t("dumpRegistryTrace");
   URETrace* trace = URETrace::getInstance();
@@ -104,9 +110,10 @@ void dumpRegistryTrace() {
     slash[1] = '\0';
     directory = traceName;
   }
-  for (;;) {
+  char refused[1024] = {0};
+  for (int attempt = 0; attempt < DUMP_NAME_ATTEMPTS; ++attempt) {
     const char* candidate = iGetNewFileName(directory, "zybgreg??.dmp");
-    if (candidate == nullptr) return;
+    if (candidate == nullptr || strcmp(candidate, refused) == 0) break;
     char name[1024];
     snprintf(name, sizeof(name), "%s", candidate);
     // Without a registry trace running nothing is dumped: leave no empty file.
@@ -116,13 +123,15 @@ void dumpRegistryTrace() {
     }
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return;
+      if (errno != EEXIST) return;
+      snprintf(refused, sizeof(refused), "%s", name);
+      continue;
     }
     close(fd);
     trace->dumpGREGTrace(name);
     return;
   }
+  ureTraceText(t.name(), 20, "no free name for the registry trace dump");
 }
 
 }  // namespace

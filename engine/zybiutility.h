@@ -51,6 +51,10 @@ void iStripBlanks(char* field, int length);
 void strToUpper(char* target, const char* source);
 // Bounded copy into a target of n bytes; a null source gives "".
 void iSetString(char* target, const char* source, int n);
+// The getters' rule for text: a bounded copy of text (size bytes at most)
+// into buffer or, when buffer is null, into the caller's own static buffer;
+// answers where the text went.
+char* iCopyOut(char* buffer, char* own, size_t size, const char* text);
 // Releases a text made with new[] and clears the pointer.
 void iSafeDeleteString(char** text);
 // "%d (%s)" of an error number and its text, into a caller buffer of at least

@@ -268,6 +268,13 @@ void iSetString(char* target, const char* source, int n) {
   target[length] = '\0';
 }
 
+char* iCopyOut(char* buffer, char* own, size_t size, const char* text) {
+  URETraceScope t("iCopyOut");
+  char* out = buffer ? buffer : own;
+  iSetString(out, text, size > INT_MAX ? INT_MAX : static_cast<int>(size));
+  return out;
+}
+
 void iSafeDeleteString(char** text) {
   URETraceScope t("iSafeDeleteString");
   if (text == nullptr) return;

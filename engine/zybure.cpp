@@ -33,25 +33,12 @@ const char* const MESSAGE_LOCALES[] = {
     "hr_HR", "hu_HU", "it_IT", "iw_IL", "ja_JP", "ko_KR", "nl_NL", "no_NO", "pl_PL", "pt_BR",
     "pt_PT", "ro_RO", "ru_RU", "sl_SI", "sk_SK", "sv_SE", "tr_TR", "zh_CN", "zh_TW", "C"};
 
-// Bounded copy into a fixed field; a null text gives the empty text.
-void setField(char* field, size_t size, const char* text) {
-  URETraceScope t("setField");
-  snprintf(field, size, "%s", text ? text : "");
-}
-
 // Copies a directory into its field without one trailing "/".
 void setDirectoryField(char* field, size_t size, const char* directory) {
   URETraceScope t("setDirectoryField");
-  setField(field, size, directory);
+  iSetString(field, directory, static_cast<int>(size));
   size_t length = strlen(field);
   if (length > 0 && field[length - 1] == '/') field[length - 1] = '\0';
-}
-
-char* copyOut(char* buffer, char* fallback, const char* text) {
-  URETraceScope t("copyOut");
-  char* out = buffer ? buffer : fallback;
-  snprintf(out, SETTING_BUFFER_SIZE, "%s", text);
-  return out;
 }
 
 // Appends the administration server's library directory to the library
@@ -260,7 +247,7 @@ int URE::addKeywordToResponseFile(const char* line) {
   URETraceScope t("URE::addKeywordToResponseFile");
   if (!responseFile || !line || responseFile->getStatus() != RSP_STATUS_OK) return t.ret(-1);
   char copy[1024];
-  setField(copy, sizeof(copy), line);
+  iSetString(copy, line, sizeof(copy));
   int invalidCount = 0;
   responseFile->addKeyword(copy, 999, invalidCount);
   return t.ret(0);
@@ -283,20 +270,20 @@ uint32_t URE::isInitialConfig() const {
 
 void URE::setCurrentProduct(const char* product) {
   URETraceScope t("URE::setCurrentProduct");
-  setField(currentProduct, sizeof(currentProduct), product);
+  iSetString(currentProduct, product, sizeof(currentProduct));
 }
 
 char* URE::getCurrentProduct(char* buffer) {
   URETraceScope t("URE::getCurrentProduct");
   static char fallback[SETTING_BUFFER_SIZE];
-  return copyOut(buffer, fallback, currentProduct);
+  return iCopyOut(buffer, fallback, SETTING_BUFFER_SIZE, currentProduct);
 }
 
 void URE::setLanguage(const char* text) {
   URETraceScope t("URE::setLanguage");
   if (!text) return;
   if (strlen(text) >= 3) {
-    setField(language, sizeof(language), text);
+    iSetString(language, text, sizeof(language));
     return;
   }
   for (const char* locale : MESSAGE_LOCALES) {
@@ -304,7 +291,7 @@ void URE::setLanguage(const char* text) {
     sqloGetISOTerritory(locale, territory);
     territory[sizeof(territory) - 1] = '\0';
     if (strcmp(text, territory) == 0) {
-      setField(language, sizeof(language), territory);
+      iSetString(language, territory, sizeof(language));
       return;
     }
   }
@@ -331,7 +318,7 @@ void URE::setRuntimeLocation(const char* directory) {
 char* URE::getRuntimeLocation(char* buffer) const {
   URETraceScope t("URE::getRuntimeLocation");
   static char fallback[SETTING_BUFFER_SIZE];
-  return copyOut(buffer, fallback, runtimeLocation);
+  return iCopyOut(buffer, fallback, SETTING_BUFFER_SIZE, runtimeLocation);
 }
 
 void URE::setPackageLocation(const char* directory) {
@@ -342,9 +329,9 @@ void URE::setPackageLocation(const char* directory) {
 char* URE::getPackageLocation(char* buffer) const {
   URETraceScope t("URE::getPackageLocation");
   static char fallback[SETTING_BUFFER_SIZE];
-  char* out = copyOut(buffer, fallback, packageLocation);
+  char* out = iCopyOut(buffer, fallback, SETTING_BUFFER_SIZE, packageLocation);
   if (!out[0]) {
-    copyOut(out, fallback, runtimeLocation);
+    iCopyOut(out, fallback, SETTING_BUFFER_SIZE, runtimeLocation);
     char* lastSlash = strrchr(out, '/');
     if (lastSlash) *lastSlash = '\0';
   }

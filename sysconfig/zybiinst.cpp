@@ -7,12 +7,6 @@
 
 namespace {
 
-char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
-  URETraceScope t("copyOut");
-  char* out = buffer ? buffer : fallback;
-  snprintf(out, size, "%s", text);
-  return out;
-}
 
 }  // namespace
 
@@ -29,25 +23,25 @@ InstanceData::~InstanceData() {
 char* InstanceData::getName(char* buffer) const {
   URETraceScope t("InstanceData::getName");
   static char fallback[sizeof(name)];
-  return copyOut(buffer, fallback, sizeof(fallback), name);
+  return iCopyOut(buffer, fallback, sizeof(fallback), name);
 }
 
 char* InstanceData::getPath(char* buffer) const {
   URETraceScope t("InstanceData::getPath");
   static char fallback[sizeof(path)];
-  return copyOut(buffer, fallback, sizeof(fallback), path);
+  return iCopyOut(buffer, fallback, sizeof(fallback), path);
 }
 
 char* InstanceData::getWordWidth(char* buffer) const {
   URETraceScope t("InstanceData::getWordWidth");
   static char fallback[sizeof(wordWidth)];
-  return copyOut(buffer, fallback, sizeof(fallback), wordWidth);
+  return iCopyOut(buffer, fallback, sizeof(fallback), wordWidth);
 }
 
 char* InstanceData::getNodeTypeStr(char* buffer) const {
   URETraceScope t("InstanceData::getNodeTypeStr");
   static char fallback[sizeof(nodeTypeStr)];
-  return copyOut(buffer, fallback, sizeof(fallback), nodeTypeStr);
+  return iCopyOut(buffer, fallback, sizeof(fallback), nodeTypeStr);
 }
 
 int InstanceData::getNodeType() const {
@@ -87,13 +81,13 @@ Instance::~Instance() {
 char* Instance::getAuthType(char* buffer) const {
   URETraceScope t("Instance::getAuthType");
   static char fallback[sizeof(authType)];
-  return copyOut(buffer, fallback, sizeof(fallback), authType);
+  return iCopyOut(buffer, fallback, sizeof(fallback), authType);
 }
 
 char* Instance::getRspSetID(char* buffer) const {
   URETraceScope t("Instance::getRspSetID");
   static char fallback[sizeof(rspSetID)];
-  return copyOut(buffer, fallback, sizeof(fallback), rspSetID);
+  return iCopyOut(buffer, fallback, sizeof(fallback), rspSetID);
 }
 
 int Instance::isActive() const {

@@ -85,13 +85,6 @@ bool lookUpId(int userId, struct passwd& entry, std::vector<char>& text) {
          }) != nullptr;
 }
 
-char* copyOut(char* buffer, char* fallback, size_t size, const char* text) {
-  URETraceScope t("copyOut");
-  char* out = buffer ? buffer : fallback;
-  // Callers' buffers are at least as large as the field they ask for.
-  snprintf(out, size, "%s", text);
-  return out;
-}
 
 }  // namespace
 
@@ -182,25 +175,25 @@ int IUser::exists() const {
 char* IUser::getName(char* buffer) const {
   URETraceScope t("IUser::getName");
   static char fallback[NAME_SIZE];
-  return copyOut(buffer, fallback, sizeof(fallback), name);
+  return iCopyOut(buffer, fallback, sizeof(fallback), name);
 }
 
 char* IUser::getGroupName(char* buffer) const {
   URETraceScope t("IUser::getGroupName");
   static char fallback[GROUP_SIZE];
-  return copyOut(buffer, fallback, sizeof(fallback), groupName);
+  return iCopyOut(buffer, fallback, sizeof(fallback), groupName);
 }
 
 char* IUser::getHomeDir(char* buffer) const {
   URETraceScope t("IUser::getHomeDir");
   static char fallback[HOME_SIZE];
-  return copyOut(buffer, fallback, sizeof(fallback), homeDir);
+  return iCopyOut(buffer, fallback, sizeof(fallback), homeDir);
 }
 
 char* IUser::getPassword(char* buffer) const {
   URETraceScope t("IUser::getPassword");
   static char fallback[PASSWORD_SIZE];
-  return copyOut(buffer, fallback, sizeof(fallback), password);
+  return iCopyOut(buffer, fallback, sizeof(fallback), password);
 }
 
 int IUser::getUID() const {

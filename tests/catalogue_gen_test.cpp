@@ -87,6 +87,16 @@ TEST_F(BrokenData, InvariantsAreChecked) {
       {"COMPONENTS MERIDIX 195-196,255-256", "COMPONENTS MERIDIX 195-196,255,282", "MERIDIX lacks its signature"},
       {"ROW COMP ENGINE I 48600 RUNTIME_ENVIRONMENT", "ROW COMP ENGINE I,N 48600 RUNTIME_ENVIRONMENT",
        "named: 120"},
+      {"LOCALE bg_BG.iso88595 ISO BG\nLOCALE bg_BG.utf8 UTF8 BG",
+       "LOCALE bg_BG.utf8 UTF8 BG\nLOCALE bg_BG.iso88595 ISO BG", "language-encodings out of order"},
+      {"ROW COMP SQLJ_SUPPORT U 3100 APPLICATION_DEVELOPMENT_TOOLS",
+       "ROW COMP SQLJ_SUPPORT U 3100 APPLICATION_DEVELOPMENT_TOOLS,MSG_EN_ISO",
+       "required by more than the base client"},
+      {"ROW SIGNATURE MERIDIX_PRODUCT_SIGNATURE 40 SPATIAL_EXTENSION",
+       "ROW SIGNATURE MERIDIX_PRODUCT_SIGNATURE 40 SPATIAL_EXTENSION,ENGINE", "MERIDIX_PRODUCT_SIGNATURE has 2 parts"},
+      {"ROW COMP DEVELOPMENT_CENTER U,J2", "ROW COMP DEVELOPMENT_CENTER U,J1", "external prerequisite masks"},
+      {"ROW DOCTOPIC DOC_APPDEV\nROW DOCTOPIC DOC_ADMIN", "ROW DOCTOPIC DOC_ADMIN\nROW DOCTOPIC DOC_APPDEV",
+       "the DOC_APPDEV sets do not start at 62"},
   };
   for (const Case& c : cases) {
     CommandResult result = generateWith(c.from, c.to);

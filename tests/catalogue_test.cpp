@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,173 @@ TEST_F(CatalogueTest, ProductsKeepTheirInvariants) {
       EXPECT_TRUE(std::equal(typical.ids, typical.ids + typical.count, warehouse.ids)) << p.token;
     }
   }
+}
+
+// "8-10,15" -> 8, 9, 10, 15.
+std::vector<uint32_t> idsOf(const std::string& text) {
+  std::vector<uint32_t> ids;
+  std::istringstream parts(text);
+  for (std::string part; std::getline(parts, part, ',');) {
+    size_t dash = part.find('-');
+    uint32_t low = std::stoul(part.substr(0, dash));
+    uint32_t high = dash == std::string::npos ? low : std::stoul(part.substr(dash + 1));
+    for (uint32_t id = low; id <= high; ++id) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::vector<uint32_t> idsOf(const ListOfIDs& list) { return std::vector<uint32_t>(list.ids, list.ids + list.count); }
+
+TEST_F(CatalogueTest, LanguageTablesHoldTheirRows) {
+  struct LanguageRow { const char* token; const char* locale; const char* localeIds; };
+  const LanguageRow languages[] = {
+      {"BG", "bg_BG", "1,2"},       {"BR", "pt_BR", "17,36"},  {"CN", "zh_CN", "25,26,38"},
+      {"CZ", "cs_CZ", "3,4"},       {"DE", "de_DE", "29,5"},   {"EN", "en_US", "0"},
+      {"ES", "es_ES", "30,6"},      {"FR", "fr_FR", "31,7"},   {"HR", "hr_HR", "8,9"},
+      {"HU", "hu_HU", "10,11"},     {"IT", "it_IT", "12,32"},  {"JP", "ja_JP", "13,14,33"},
+      {"KR", "ko_KR", "15,34"},     {"PL", "pl_PL", "16,35"},  {"RO", "ro_RO", "18,19"},
+      {"RU", "ru_RU", "20,37"},     {"SK", "sk_SK", "21,22"},  {"SL", "sl_SI", "23,24"},
+      {"TW", "zh_TW", "27,28,39"},
+  };
+  LanguageList* list = LanguageList::getInstance();
+  ASSERT_EQ(list->cData, sizeof(languages) / sizeof(languages[0]));
+  for (uint32_t i = 0; i < list->cData; ++i) {
+    EXPECT_STREQ(list->pData[i].token, languages[i].token) << i;
+    EXPECT_STREQ(list->pData[i].locale, languages[i].locale) << i;
+    EXPECT_EQ(idsOf(list->pData[i].languageEncodingIds), idsOf(languages[i].localeIds)) << languages[i].token;
+  }
+
+  const char* encodings[][2] = {{"ISO", "102"}, {"UTF8", "107"}, {"NONEUC", "103"}, {"EUC", "101"}};
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_STREQ(EncodingList::getInstance()->pData[i].token, encodings[i][0]);
+    EXPECT_EQ(EncodingList::getInstance()->pData[i].code, std::atoi(encodings[i][1]));
+  }
+
+  // Message fileset only (1), with the documentation sets (9), with the help too (11).
+  struct LocaleRow { const char* locale; const char* encoding; const char* language; uint32_t filesets; };
+  const LocaleRow locales[] = {
+      {"en_US.iso88591", "ISO", "EN", 11}, {"bg_BG.iso88595", "ISO", "BG", 9}, {"bg_BG.utf8", "UTF8", "BG", 1},
+      {"cs_CZ.iso88592", "ISO", "CZ", 9},  {"cs_CZ.utf8", "UTF8", "CZ", 1},    {"de_DE.utf8", "UTF8", "DE", 1},
+      {"es_ES.utf8", "UTF8", "ES", 1},     {"fr_FR.utf8", "UTF8", "FR", 1},    {"hr_HR.iso88592", "ISO", "HR", 9},
+      {"hr_HR.utf8", "UTF8", "HR", 1},     {"hu_HU.iso88592", "ISO", "HU", 9}, {"hu_HU.utf8", "UTF8", "HU", 1},
+      {"it_IT.utf8", "UTF8", "IT", 1},     {"ja_JP.sjis", "NONEUC", "JP", 1},  {"ja_JP.utf8", "UTF8", "JP", 1},
+      {"ko_KR.utf8", "UTF8", "KR", 1},     {"pl_PL.utf8", "UTF8", "PL", 1},    {"pt_BR.utf8", "UTF8", "BR", 1},
+      {"ro_RO.iso88592", "ISO", "RO", 9},  {"ro_RO.utf8", "UTF8", "RO", 1},    {"ru_RU.utf8", "UTF8", "RU", 1},
+      {"sk_SK.iso88592", "ISO", "SK", 9},  {"sk_SK.utf8", "UTF8", "SK", 1},    {"sl_SI.iso88592", "ISO", "SL", 9},
+      {"sl_SI.utf8", "UTF8", "SL", 1},     {"zh_CN.gbk", "NONEUC", "CN", 1},   {"zh_CN.utf8", "UTF8", "CN", 1},
+      {"zh_TW.big5", "NONEUC", "TW", 1},   {"zh_TW.utf8", "UTF8", "TW", 1},    {"de_DE.iso88591", "ISO", "DE", 11},
+      {"es_ES.iso88591", "ISO", "ES", 11}, {"fr_FR.iso88591", "ISO", "FR", 11}, {"it_IT.iso88591", "ISO", "IT", 11},
+      {"ja_JP.eucJP", "EUC", "JP", 11},    {"ko_KR.eucKR", "EUC", "KR", 11},   {"pl_PL.iso88592", "ISO", "PL", 11},
+      {"pt_BR.iso88591", "ISO", "BR", 11}, {"ru_RU.iso88595", "ISO", "RU", 11}, {"zh_CN.eucCN", "EUC", "CN", 11},
+      {"zh_TW.eucTW", "EUC", "TW", 11},
+  };
+  LanguageEncodingList* les = LanguageEncodingList::getInstance();
+  ASSERT_EQ(les->cData, sizeof(locales) / sizeof(locales[0]));
+  for (uint32_t i = 0; i < les->cData; ++i) {
+    const LanguageEncoding& le = les->pData[i];
+    EXPECT_STREQ(le.locale, locales[i].locale) << i;
+    EXPECT_STREQ(le.getEncoding()->token, locales[i].encoding) << locales[i].locale;
+    EXPECT_STREQ(le.getLanguage()->token, locales[i].language) << locales[i].locale;
+    EXPECT_EQ(le.filesetIds.count, locales[i].filesets) << locales[i].locale;
+  }
+}
+
+TEST_F(CatalogueTest, ProductsHoldTheirRows) {
+  const char* kServerTypical = "223,239,264,211,224,245,238,59";
+  struct Row {
+    const char* token;
+    int id;
+    uint32_t signature;
+    const char* components;
+    const char* typical;   // null: no typical sets
+    const char* warehouse; // null: no "DATA_WAREHOUSE" set
+  };
+  const Row rows[] = {
+      {"QUILLOR", 11, 216,
+       "8-10,15-17,22-25,27,35-38,58-59,195-196,198-205,207,209-210,212-213,215-221,223-230,232,234-239,264-265,"
+       "267-273,275,277-278",
+       "223,217,239,264,220,224,238,196", "223,217,239,264,220,224,238,196,265,10,267"},
+      {"MORVENT", 10, 60,
+       "8-10,15-17,22-25,27,35-38,58-60,195,198-205,207,209-210,212-213,219,221,223-230,232,234-239,264-265,"
+       "268-273,275,277-278",
+       "223,239,264,236,224,238", "223,239,264,236,224,238,265,10"},
+      {"HALVERD_GRAND", 8, 247,
+       "8-10,15-17,22-25,27,35-38,58-59,195-205,207,209-213,215,217-221,223-230,232,234-241,243-247,249-250,"
+       "264-265,267-273,275,277-278",
+       kServerTypical, "223,239,264,211,224,245,238,59,265,10,267"},
+      {"HALVERD_SOLO", 9, 242,
+       "8-10,15-17,22-25,27,35-38,58-59,195-196,198-205,207,209-213,215,217-221,223-230,232,234-242,264-265,"
+       "267-273,275,277-278",
+       "223,239,264,211,224,238,59", "223,239,264,211,224,238,59,265,10,267"},
+      {"ZYB_OVU", 1, 279,
+       "8-10,15-17,22-27,30,35-38,58-59,195-213,215,217-221,223-241,243-246,248-250,261,264-265,267-279",
+       kServerTypical, "223,239,264,211,224,245,238,59,265,10,267"},
+      {"MERIDIX", 6, 256, "195-196,255-256", nullptr, nullptr},
+      {"PONTIVA_HELIX", 13, 257, "257-259", nullptr, nullptr},
+      {"ZYB_SOLO", 3, 260,
+       "8-10,15-17,22-27,35-38,58-59,195-207,209-213,215,217-221,223-232,234-240,244-246,248-250,260,264-265,"
+       "267-275,277-278",
+       kServerTypical, "223,239,264,211,224,245,238,59,265,10,267"},
+      {"PONTIVA", 7, 262, "249,251-254,262", nullptr, nullptr},
+      {"VANTRIL", 12, 61, "8-9,11-38,58-59,61,200-210,238", "238", nullptr},
+      {"QUAV_HUB", 4, 214,
+       "8-10,15-17,22-25,27,37-38,58-59,199-205,207,210,212-214,219,221-222,224-230,232,235,238-239,264-273,275,"
+       "278,280-281",
+       nullptr, nullptr},
+      {"ZYB_IYO", 2, 263,
+       "8-10,15-17,22-27,30,35-38,58-59,195-213,215,217-221,223-240,243-246,248-250,263-265,267-278",
+       kServerTypical, "223,239,264,211,224,245,238,59,265,10,267"},
+      {"ZYB_HTML_DOCUMENTATION", 20, 39, "0-7,39-57,62-194", nullptr, nullptr},
+  };
+  ProductList* products = ProductList::getInstance();
+  ASSERT_EQ(products->cData, sizeof(rows) / sizeof(rows[0]));
+  for (uint32_t i = 0; i < products->cData; ++i) {
+    const Product& p = products->pData[i];
+    const Row& row = rows[i];
+    EXPECT_STREQ(p.token, row.token) << i;
+    EXPECT_EQ(p.id, row.id) << row.token;
+    EXPECT_EQ(idsOf(p.prereqIds), std::vector<uint32_t>{row.signature}) << row.token;
+    EXPECT_EQ(idsOf(p.componentIds), idsOf(row.components)) << row.token;
+    // Stored order: "DATA_WAREHOUSE" before "TYPICAL".
+    std::vector<std::pair<std::string, std::vector<uint32_t>>> expected, actual;
+    if (row.warehouse != nullptr) expected.push_back({"DATA_WAREHOUSE", idsOf(row.warehouse)});
+    if (row.typical != nullptr) expected.push_back({"TYPICAL", idsOf(row.typical)});
+    for (Product::iterator it = p.begin(); it != p.end(); ++it) actual.push_back({(*it).name, idsOf(*it)});
+    EXPECT_EQ(actual, expected) << row.token;
+  }
+  // The documentation product offers exactly the documentation sets.
+  std::vector<uint32_t> documentation;
+  for (uint32_t i = 0; i < filesets()->cData; ++i)
+    if (dynamic_cast<DocFileset*>(filesets()->filesetAt(i)) != nullptr) documentation.push_back(i);
+  EXPECT_EQ(documentation, idsOf(rows[12].components));
+}
+
+// Lookups over tables with a repeated token: a fileset lookup answers the
+// first match, a product lookup the last.
+TEST_F(CatalogueTest, RepeatedTokensFindFirstFilesetAndLastProduct) {
+  Fileset* later = filesets()->filesetAt(195);
+  const char* savedFileset = later->token;
+  later->token = "sql_assist";   // the same token as fileset 198, in another case
+  EXPECT_EQ(fs("SQL_ASSIST"), filesets()->filesetAt(195));
+  later->token = savedFileset;
+
+  ProductList* products = ProductList::getInstance();
+  Product* later2 = products->productAt(7);
+  const char* savedProduct = later2->token;
+  later2->token = "Meridix";   // also product 5's
+  EXPECT_EQ(products->getProductByToken("MERIDIX"), later2);
+  later2->token = savedProduct;
+  EXPECT_EQ(products->getProductByToken("MERIDIX"), products->productAt(5));
+}
+
+TEST_F(CatalogueTest, ProductWithoutPrerequisitesCountsAsInstalledOnMediaAndSelected) {
+  Product bare("BARE", 99, Prereqs(), Components(), 0);
+  ProductList* products = ProductList::getInstance();
+  EXPECT_TRUE(products->isInstalled(bare));
+  EXPECT_TRUE(products->isOnCD(bare));
+  EXPECT_TRUE(products->isSelected(bare));
+  EXPECT_FALSE(bare.selectTypical("TYPICAL"));
+  EXPECT_EQ(bare.begin(), bare.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -590,9 +758,29 @@ TEST(CatalogueItems, InstallableDataFlags) {
   EXPECT_TRUE(item.resetSelected());
   EXPECT_FALSE(item.selected);
   item.setInstalled();
+  EXPECT_FALSE(item.resetSelected());   // installed and never selected: nothing changes
+  EXPECT_FALSE(item.selected);
   item.setSelected();
   EXPECT_FALSE(item.resetSelected());
   EXPECT_TRUE(item.selected);
+}
+
+TEST(CatalogueItems, JavaRuntimeActsOnlyUnderItsOwnToken) {
+  struct Case { const char* token; unsigned long size; unsigned long minutes; };
+  const Case cases[] = {{"JDK", 130637, 148}, {"jdk", 0, 3}, {"JRE", 0, 3}};
+  for (const Case& c : cases) {
+    JavaFileset java(c.token, 111);
+    EXPECT_STREQ(java.packageName, c.token);
+    EXPECT_EQ(java.componentName, nullptr);
+    EXPECT_EQ(java.languageToken, nullptr);
+    EXPECT_EQ(java.encodingToken, nullptr);
+    EXPECT_EQ(java.prereqIds.count, 0u);
+    EXPECT_EQ(java.reqByIds.count, 0u);
+    EXPECT_FALSE(java.userSelectable);
+    EXPECT_EQ(java.extMask, 0u);
+    EXPECT_EQ(java.getSize(), c.size) << c.token;
+    EXPECT_EQ(java.getEstTime(), c.minutes) << c.token;
+  }
 }
 
 TEST(CatalogueItems, IdListsCopyDeeply) {
@@ -706,6 +894,12 @@ TEST_F(SizeFileTest, LinesSetSizesByTheirRules) {
   fs("JAVA_COMMON")->size = 9;
   fs("BASE_CLIENT")->size = 10;
   std::string longLine(1100, 'x');
+  // A line of exactly the read buffer's 1023 characters is read whole; one
+  // character more and it is skipped.
+  std::string fullLine = "ENGINE:" + std::string(1023 - 9, '0') + "42";
+  std::string overLine = "PARALLEL_EXTENSION:" + std::string(1024 - 21, '0') + "42";
+  fs("ENGINE")->size = 1;
+  fs("PARALLEL_EXTENSION")->size = 2;
   write(runtime + "/.fsinfo",
         "base_client:120\n"
         "MSG_EN_ISO :5\n"
@@ -714,17 +908,17 @@ TEST_F(SizeFileTest, LinesSetSizesByTheirRules) {
         "UNICODE_CONVERSION:4294967296\n"
         "SQL_ASSIST:-1\n"
         "SYSTEM_BIND_FILES\n" +
-            longLine + "JAVA_COMMON:77\n"
-        "REPLICATION_TOOLS:  4294967295\n"
-        "NO_SUCH_FILESET:3\n"
-        "SQLJ_SUPPORT:1\n"
-        "sqlj_support:2");
+            longLine + "JAVA_COMMON:77\n" + fullLine + "\n" + overLine + "\n" +
+            "REPLICATION_TOOLS:  4294967295\n"
+            "NO_SUCH_FILESET:3\n"
+            "SQLJ_SUPPORT:1\n"
+            "sqlj_support:2");   // the last line has no line end
   reload();
   struct Case { const char* token; uint32_t size; };
   const Case cases[] = {
       {"BASE_CLIENT", 120}, {"MSG_EN_ISO", 12}, {"CONVERSION_TABLES", 0}, {"UNICODE_CONVERSION", 5},
       {"SQL_ASSIST", 6}, {"SYSTEM_BIND_FILES", 8}, {"JAVA_COMMON", 9}, {"REPLICATION_TOOLS", 4294967295u},
-      {"SQLJ_SUPPORT", 2},
+      {"SQLJ_SUPPORT", 2}, {"ENGINE", 42}, {"PARALLEL_EXTENSION", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(fs(c.token)->getSize(), c.size) << c.token;
 }

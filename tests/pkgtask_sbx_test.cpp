@@ -249,6 +249,27 @@ TEST_F(PackageTask, AFailureRollsBackWhatThisRunInstalledNewestFirst) {
   // administration tools and the sample source after it are never touched.
   EXPECT_EQ(startedNameIds(), (std::vector<int>{fileset("SQL_ASSIST")->nameId,
                                                 fileset(BROKEN_FILESET)->nameId}));
+  // The whole walk as the observers saw it: kind of event and probe, in order.
+  std::vector<std::string> walk;
+  for (const Event& e : events.all) {
+    char step[64];
+    if (e.objectType == 1)
+      snprintf(step, sizeof step, "progress %#x %lld", e.progressType,
+               e.progressType == URE_PROGRESS_PERCENT ? e.info : 0);
+    else if (e.function == "TaskRunPI::execute")
+      snprintf(step, sizeof step, "%#x %d %d", e.type, e.tpoint, e.msgNumber);
+    else
+      continue;
+    walk.push_back(step);
+  }
+  std::vector<std::string> expectedWalk = {
+      "progress 0x200 0", "progress 0x400 0", "0x4000002 10 0", "0x4000002 20 0",
+      "progress 0x800 25",
+      "progress 0x200 0", "progress 0x400 0", "0x4000001 10 0", "0x4000001 20 0",
+      "0x4000001 40 5207",
+      "0x4000000 50 0", "0x4000000 60 0", "0x4000000 50 0", "0x4000000 60 0"};
+  EXPECT_EQ(walk, expectedWalk);
+
   std::vector<Event> failed = events.messages(5207);
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].tokens, std::vector<std::string>{fileset(BROKEN_FILESET)->packageName});

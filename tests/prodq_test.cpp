@@ -141,18 +141,26 @@ TEST_F(ProductQueries, FixedProductsGetTheirNodeTypeWithoutLooking) {
 }
 
 TEST_F(ProductQueries, OtherProductsTakeTheHighestInstalledNodeType) {
-  URE::getInstance()->setCurrentProduct("PONTIVA");
-  int type = -1;
-  char file[1024] = "unchanged";
-  EXPECT_EQ(iGetDefaultNodeTypeAndFile(&type, file), 5005);
-  EXPECT_EQ(type, -1);
-  EXPECT_STREQ(file, "unchanged");
+  // No product yet, and products without a fixed node type, scan.
+  for (const char* product : {"", "PONTIVA", "MERIDIX"}) {
+    URE::getInstance()->setCurrentProduct(product);
+    int type = -1;
+    char file[1024] = "unchanged";
+    EXPECT_EQ(iGetDefaultNodeTypeAndFile(&type, file), 5005) << product;
+    EXPECT_EQ(type, -1) << product;
+    EXPECT_STREQ(file, "unchanged") << product;
+  }
 
   touch("zybsysrq");
   touch("zybsyssr");
-  EXPECT_EQ(iGetDefaultNodeTypeAndFile(&type, file), 0);
-  EXPECT_EQ(type, 3);
-  EXPECT_EQ(std::string(file), dir + "/cfg/zybsyssr");
+  int type = -1;
+  char file[1024] = "";
+  for (const char* product : {"", "MERIDIX", "PONTIVA"}) {
+    URE::getInstance()->setCurrentProduct(product);
+    EXPECT_EQ(iGetDefaultNodeTypeAndFile(&type, file), 0) << product;
+    EXPECT_EQ(type, 3) << product;
+    EXPECT_EQ(std::string(file), dir + "/cfg/zybsyssr") << product;
+  }
   char text[32];
   EXPECT_EQ(iGetDefaultNodeTypeStr(text), 0);
   EXPECT_STREQ(text, "standalone");

@@ -14,6 +14,7 @@
 #include "zybcattest.h"
 #include "zybiexp.h"
 #include "zybitask.h"
+#include "zybitasks.h"
 #include "zybitrc.h"
 #include "zybiuremain.h"
 #include "zybrecorder.h"
@@ -334,6 +335,33 @@ TEST(TaskTable, CursorAndLookupFollowTheTableOrder) {
   EXPECT_EQ(fresh.getTask(5, &task), 5005);
   ASSERT_EQ(fresh.next(&task), 0);
   EXPECT_EQ(task->getId(), 40);
+}
+
+// The table's order with each entry's identifier and the estimated time its
+// constructor sets (the package task sets its own, so it is not compared).
+TEST(TaskTable, EntriesInOrderWithTheirEstimatedTimes) {
+  const struct {
+    int id;
+    uint32_t estimate;
+  } expected[URE_TASK_COUNT] = {{40, 0}, {9, 0},  {18, 1},  {39, 0},  {4, 5},  {6, 0},  {30, 1},
+                                {64, 20}, {42, 0}, {54, 0},  {63, 20}, {43, 0}, {50, 0}, {26, 10},
+                                {36, 0},  {52, 3}, {38, 2},  {59, 15}, {57, 0}, {55, 1}, {48, 15},
+                                {46, 15}, {41, 10}, {47, 1}, {19, 1},  {34, 1}, {31, 1}, {32, 1}};
+  for (int i = 0; i < URE_TASK_COUNT; ++i) {
+    ASSERT_NE(_itasks[i], nullptr) << i;
+    EXPECT_EQ(_itasks[i]->getId(), expected[i].id) << i;
+    if (expected[i].id != 9) EXPECT_EQ(_itasks[i]->getEstTime(), expected[i].estimate) << expected[i].id;
+  }
+  // Classes that exist without an entry of their own.
+  TaskSetInstanceDefaults defaults;
+  TaskCreateJORVInstance instance;
+  TaskConfigureJORVServer server;
+  EXPECT_EQ(defaults.getId(), 5);
+  EXPECT_EQ(instance.getId(), 22);
+  EXPECT_EQ(server.getId(), 23);
+  InstallTaskList list;
+  InstallTask* found = nullptr;
+  for (int id : {5, 22, 23}) EXPECT_EQ(list.getTask(id, &found), 5005) << id;
 }
 
 TEST(TaskTable, PendingTasksNeverAskToRun) {

@@ -17,6 +17,7 @@
 #include <vector>
 #include "zybcattest.h"
 #include "zybiexp.h"
+#include "zybilog.h"
 #include "zybimage.h"
 #include "zybiuremain.h"
 #include "zybiutility.h"
@@ -200,6 +201,35 @@ TEST_F(SilentTest, ResultFileIsAnnouncedAndRemoved) {
   EXPECT_EQ(name.rfind(scratch + "/zybij", 0), 0u) << name;
   struct stat info;
   EXPECT_NE(lstat(name.c_str(), &info), 0);
+}
+
+// The result file joins the result text and the whole closed log, end block
+// included; a log that cannot be read leaves the results alone in the file.
+TEST_F(SilentTest, ResultFileHoldsTheResultsThenTheWholeLog) {
+  setenv("TMPDIR", scratch.c_str(), 1);
+  URE* engine = URE::getInstance();
+  engine->addToResultString("Task:.......50% Success\n");
+  URELogObserver* log = URELogObserver::getInstance();
+  const std::string logName = scratch + "/result.log";
+  ASSERT_EQ(log->setLogFileName(logName.c_str()), 0);
+  log->closeLog();
+  const std::string rule = "\n" + std::string(60, '=') + "\n";
+  char name[1024] = {0};
+  ASSERT_EQ(engine->writeJavaGUIFile(name, sizeof(name)), 0);
+  const std::string logText = zybReadFile(logName);
+  EXPECT_TRUE(contains(logText, text(2001))) << logText;
+  EXPECT_EQ(zybReadFile(name), "Task:.......50% Success\n" + rule + logText);
+  EXPECT_EQ(engine->removeJavaGUIFile(), 0);
+
+  ASSERT_EQ(unlink(logName.c_str()), 0);
+  EXPECT_EQ(engine->writeJavaGUIFile(name, sizeof(name)), 5077);
+  EXPECT_EQ(zybReadFile(name), "Task:.......50% Success\n" + rule);
+  EXPECT_EQ(engine->removeJavaGUIFile(), 0);
+  URELogObserver::cleanup();
+  unsetenv("TMPDIR");
+  // The later cases fork from this process: they get a fresh engine again.
+  URE::cleanup();
+  URE::getInstance()->setLanguage("en_US");
 }
 
 TEST_F(SilentTest, TooLittleTemporarySpaceStopsBeforeTheResponseFileIsChecked) {

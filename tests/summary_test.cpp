@@ -158,6 +158,46 @@ TEST_F(SummaryTest, EveryInstanceOfTheResponseFileIsListedOnce) {
   EXPECT_EQ(count(summary, line(2524, 12, "zybthree")), 1u);
 }
 
+// The summary opens with the product and the install type.
+TEST_F(SummaryTest, ProductAndInstallTypeOpenTheSummary) {
+  const std::string components = line(2661, 0, nullptr);
+  struct Case {
+    const char* body;
+    std::string head;
+  };
+  const Case cases[] = {
+      {"PROD = ZYB_OVU\n", line(2501, 0, text(1).c_str()) + components},
+      {"INSTALL_TYPE = TYPICAL\nTYPICAL_OPTION = SATELLITE_ADMIN\nTYPICAL_OPTION = DATA_WAREHOUSE\n",
+       line(2506, 0, text(2542).c_str()) + line(2507, 4, text(2509).c_str()) + line(2507, 4, text(2508).c_str()) +
+           components},
+      {"INSTALL_TYPE = CUSTOM\nTYPICAL_OPTION = DATA_WAREHOUSE\n", line(2506, 0, text(2510).c_str()) + components},
+      {"INSTALL_TYPE = COMPACT\n", line(2506, 0, text(2511).c_str()) + components},
+      {"CONFIG_ONLY = NO\n", components},
+  };
+  for (const Case& c : cases) {
+    const std::string summary = summaryOf(c.body);
+    EXPECT_EQ(summary.substr(0, c.head.size()), c.head) << c.body;
+  }
+}
+
+// An instance's accounts and data-source homes: a group heading only for what
+// the section has, each value one step further in.
+TEST_F(SummaryTest, InstanceShowsItsAccountsAndDataSourceHomes) {
+  const std::string summary = summaryOf(
+      "INSTANCE = inst1\ninst1.NAME = zybone\ninst1.AUTHENTICATION = SERVER\ninst1.UID = 1600\n"
+      "inst1.GROUP_NAME = zybgrp\ninst1.FENCED_USERNAME = zybfenc\ninst1.FENCED_UID = 1601\n"
+      "inst1.FENCED_HOME_DIRECTORY = /home/zybfenc\ninst1.ORACLE_HOME = /opt/ora\n"
+      "inst1.MARBEL_SERVER_HOME = /opt/marbel\ninst1.SQLSERVER_ODBC_TRACE_PATH = /var/odbc.trc\n");
+  const std::string block =
+      line("", 0, nullptr) + line(2519, 0, nullptr) + line(2520, 4, "zybone") + line(2521, 8, "SERVER") +
+      line(2551, 8, "") + line(2524, 12, "zybone") + line(2554, 12, "1600") + line(2556, 12, "zybgrp") +
+      line(2550, 8, "") + line(2524, 12, "zybfenc") + line(2554, 12, "1601") + line(2535, 12, "/home/zybfenc") +
+      line(2609, 8, "") + line(2610, 12, "/opt/ora") + line(2612, 8, "") + line(2613, 12, "/opt/marbel") +
+      line(2614, 8, "") + line(2617, 12, "/var/odbc.trc") + line("", 0, nullptr);
+  EXPECT_EQ(count(summary, block), 1u) << summary;
+  EXPECT_EQ(summary.find(text(2611)), std::string::npos);
+}
+
 TEST_F(SummaryTest, EveryContactIsListedWithItsInstance) {
   const std::string summary = summaryOf(
       "INSTANCE = inst1\ninst1.NAME = zybone\n"

@@ -48,6 +48,44 @@ FIXED_INDEXES = {
     "PONTIVA_FOR_ORACLE": 251, "PONTIVA_FOR_SQL_SERVER": 252, "PONTIVA_FOR_SYBASE": 253,
     "JDK": 282,
 }
+# Rows the rest of the engine relies on: user-selectable or not (None: either),
+# and exactly these prerequisites (None: any).
+REQUIRED_ROWS = {
+    "MSG_EN_ISO": (False, []),
+    "BASE_CLIENT": (True, ["MSG_EN_ISO"]),
+    "JAVA_HELP_EN_ISO": (False, ["BASE_CLIENT"]),
+    "GUI_HELP_EN_ISO": (False, ["BASE_CLIENT"]),
+    "ADMINISTRATION_SERVER": (False, ["JAVA_COMMON", "JAVA_SUPPORT", "RUNTIME_ENVIRONMENT"]),
+    "QUAV_AGENT": (True, ["QUAVHUB_PRODUCT_SIGNATURE", "WAREHOUSE_COMMON"]),
+    "DATA_WH_TRANSFORMERS": (True, ["TRANSFORMER_PROCEDURES"]),
+    "TRANSFORMER_PROCEDURES": (False, ["OVU_PRODUCT_SIGNATURE"]),
+    "MARBEL_DATA_SOURCE_SUPPORT": (True, ["FEDERATED_CONNECT_ZYB", "FEDERATED_CONNECT_COMMON"]),
+    "PONTIVA_FOR_ORACLE": (True, ["FEDERATED_CONNECT_COMMON"]),
+    "PONTIVA_FOR_SQL_SERVER": (True, ["FEDERATED_CONNECT_COMMON"]),
+    "PONTIVA_FOR_SYBASE": (True, ["FEDERATED_CONNECT_COMMON"]),
+    "FEDERATED_CONNECT_COMMON": (None, ["ENGINE"]),
+    "MORVENT_PRODUCT_SIGNATURE": (False, ["BASE_CLIENT", "CONVERSION_TABLES"]),
+    "VANTRIL_PRODUCT_SIGNATURE": (False, ["BASE_CLIENT", "CONVERSION_TABLES"]),
+    "QUILLOR_PRODUCT_SIGNATURE": (False, ["BASE_CLIENT", "CONVERSION_TABLES", "APPLICATION_DEVELOPMENT_TOOLS"]),
+    "OVU_PRODUCT_SIGNATURE": (False, ["RUNTIME_ENVIRONMENT", "HOST_CONNECTIVITY", "TCPIP_SUPPORT",
+                                      "ADMINISTRATION_SERVER", "SAMPLE_DATABASE_SOURCE", "ENGINE",
+                                      "PARALLEL_EXTENSION", "CONVERSION_TABLES"]),
+}
+# Number of prerequisites (parts) of each signature, and the filesets that
+# require a signature (every other signature is required by none).
+SIGNATURE_PARTS = {
+    "MORVENT_PRODUCT_SIGNATURE": 2, "VANTRIL_PRODUCT_SIGNATURE": 2, "QUAVHUB_PRODUCT_SIGNATURE": 1,
+    "QUILLOR_PRODUCT_SIGNATURE": 3, "HALVERD_SOLO_PRODUCT_SIGNATURE": 3,
+    "HALVERD_GRAND_PRODUCT_SIGNATURE": 5, "MERIDIX_PRODUCT_SIGNATURE": 1,
+    "PONTIVA_HELIX_PRODUCT_SIGNATURE": 3, "SOLO_PRODUCT_SIGNATURE": 5, "PONTIVA_PRODUCT_SIGNATURE": 2,
+    "IYO_PRODUCT_SIGNATURE": 6, "OVU_PRODUCT_SIGNATURE": 8,
+}
+SIGNATURE_DEPENDANTS = {
+    "QUAVHUB_PRODUCT_SIGNATURE": 1, "PONTIVA_HELIX_PRODUCT_SIGNATURE": 2, "OVU_PRODUCT_SIGNATURE": 1,
+}
+ADMINISTRATION_SERVER_EDITIONS = ["HALVERD_GRAND_PRODUCT_SIGNATURE", "SOLO_PRODUCT_SIGNATURE",
+                                  "IYO_PRODUCT_SIGNATURE", "OVU_PRODUCT_SIGNATURE"]
+EXTERNAL_MASKS = {"JAVA_COMMON": 1, "APPLICATION_DEVELOPMENT_TOOLS": 2, "DEVELOPMENT_CENTER": 2}
 VARIANT_KINDS = ("MSG", "JAVAHELP", "GUIHELP")
 FIRST_COMPONENT_NAME_ID = 112
 FIRST_VARIANT_NAME_ID = 244
@@ -354,6 +392,57 @@ class Catalogue:
         require(path[0] == "DATA_WH_TRANSFORMERS" and path[-1] == "MSG_EN_ISO",
                 "longest chain runs %s to %s" % (path[0], path[-1]))
         require(count(lambda r: r["ext"] != 0) == 3, "three rows carry an external prerequisite")
+        self.check_layout()
+        self.check_required_rows()
+
+    def check_layout(self):
+        """The index blocks of the fileset table."""
+        rows = self.filesets
+        order = [l for l in self.variant_order if l != "EN"]
+        help_order = [l for l in order if l in self.help_languages]
+        topics = [t[0] for t in self.topics]
+
+        def block(first, component, languages, what):
+            found = [(r["component"], r["language"]) for r in rows[first:first + len(languages)]]
+            require(found == [(component, l) for l in languages], "%s do not start at %d" % (what, first))
+
+        require([(r["kind"], r["component"], r["language"]) for r in rows[:8]]
+                == [("doc", t, "EN") for t in topics], "rows 0-7 are not the English documentation sets")
+        msg = self.variants["MSG"][0]
+        require(all(r["component"] == msg and r["language"] != "EN" for r in rows[11:39]),
+                "rows 11-38 are not the other message filesets")
+        require([order.index(r["language"]) for r in rows[11:39]]
+                == sorted(order.index(r["language"]) for r in rows[11:39]), "rows 11-38 out of language order")
+        block(39, self.core_topic, [None] + order, "the core documentation sets")
+        for k, topic in enumerate(t for t in topics if t != self.core_topic):
+            block(62 + 19 * k, topic, [None] + order, "the %s sets" % topic)
+        block(200, msg, help_order, "the help languages' message filesets")
+        block(225, self.variants["JAVAHELP"][0], help_order, "the other Java help filesets")
+        block(268, self.variants["GUIHELP"][0], help_order, "the other GUI help filesets")
+
+    def check_required_rows(self):
+        """The links and flags that the rest of the engine names."""
+        rows, index = self.filesets, self.index
+        tokens = lambda ids: sorted(rows[i]["token"] for i in ids)
+        for token, (selectable, prereqs) in REQUIRED_ROWS.items():
+            row = rows[index[token]]
+            require(selectable is None or row["selectable"] == selectable, token + " user-selectable flag")
+            require(prereqs is None or tokens(row["prereq_ids"]) == sorted(prereqs), token + " prerequisites")
+        require(tokens(rows[index["MSG_EN_ISO"]]["reqby_ids"]) == ["BASE_CLIENT"],
+                "the English messages are required by more than the base client")
+        require("JAVA_HELP_EN_ISO" in tokens(rows[index["JAVA_COMMON"]]["prereq_ids"])
+                and "GUI_HELP_EN_ISO" in tokens(rows[index["CONTROL_CENTER"]]["prereq_ids"]),
+                "the English help filesets do not come with their tools")
+        for token, parts in SIGNATURE_PARTS.items():
+            row = rows[index[token]]
+            require(row["role"] == "signature" and len(row["prereq_ids"]) == parts,
+                    "%s has %d parts, expected %d" % (token, len(row["prereq_ids"]), parts))
+            dependants = len(row["reqby_ids"])
+            require(dependants == SIGNATURE_DEPENDANTS.get(token, 0), "%s is required by %d" % (token, dependants))
+        editions = [t for t in tokens(rows[index["ADMINISTRATION_SERVER"]]["reqby_ids"]) if t in SIGNATURE_PARTS]
+        require(editions == sorted(ADMINISTRATION_SERVER_EDITIONS), "editions of the administration server")
+        masks = {r["token"]: r["ext"] for r in rows if r["ext"] != 0}
+        require(masks == EXTERNAL_MASKS, "external prerequisite masks %s" % masks)
 
     def check_links(self):
         for i, row in enumerate(self.filesets):
@@ -391,6 +480,20 @@ class Catalogue:
         require(all(seen.get(i) == 1 for i in specific), "a language-specific fileset is not in exactly one locale")
         for language, _, _ in self.languages:
             require(self.language_locales(language), "language %s has no locale" % language)
+        for i, (locale, encoding, language) in enumerate(self.locales):
+            expected = 1
+            if encoding == self.doc_encoding_of(language):
+                expected = 11 if language in self.help_languages else 9
+            require(len(self.locale_filesets(i)) == expected, "locale %s holds %d filesets, expected %d"
+                    % (locale, len(self.locale_filesets(i)), expected))
+        # English first, then the rows in order of locale name, the
+        # documentation rows of the other help languages last.
+        names = [l[0] for l in self.locales]
+        late = [l[0] for l in self.locales if l[2] != "EN" and l[2] in self.help_languages
+                and l[1] == self.doc_encoding_of(l[2])]
+        require(self.locales[0][2] == "EN" and len(self.language_locales("EN")) == 1, "English is not one row 0")
+        require(names[1:] == sorted(n for n in names[1:] if n not in late) + sorted(late),
+                "language-encodings out of order")
 
     def check_products(self):
         ids = [p["id"] for p in self.products]
