@@ -62,7 +62,7 @@ bool parseKilobytes(const char* text, uint32_t* out) {
   return true;
 }
 
-// After a piece that filled the read buffer without a line end: true when the
+// After a read that filled the buffer without a line end: true when the
 // line ends right there (a line of exactly the buffer's length), else false
 // with the stream unchanged.
 bool lineEndsHere(FILE* file) {

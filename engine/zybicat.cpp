@@ -38,15 +38,32 @@ const char* safeLocaleDir(const char* dir) {
   return isSafePathComponent(dir) ? dir : DEFAULT_LANGUAGE_DIR;
 }
 
-void engineLanguage(char* language) {
-  URETraceScope t("engineLanguage");
-  memset(language, 0, LANGUAGE_SIZE);
-  URE::getInstance()->getLanguage(language);
-}
+// What both catalogue paths are made of: the engine's install-image
+// location and its language.
+struct EngineSettings {
+  char location[PATH_SIZE] = {0};
+  char language[LANGUAGE_SIZE] = {0};
+
+  EngineSettings() {
+    URETraceScope t("EngineSettings::EngineSettings");
+    URE* engine = URE::getInstance();
+    engine->getRuntimeLocation(location);
+    engine->getLanguage(language);
+  }
+};
 
 const char* normalizedLocaleDir(const char* language) {
   URETraceScope t("normalizedLocaleDir");
   return safeLocaleDir(sqloNormalizedLocaleDir(language, 1));
+}
+
+// "<location>/locale/<locale directory>/": where an install image keeps
+// both catalogues.
+bool appendImageLocaleDir(char* path, size_t size, const EngineSettings& engine) {
+  URETraceScope t("appendImageLocaleDir");
+  return appendPath(path, size, engine.location) && appendPath(path, size, "/locale/") &&
+         appendPath(path, size, normalizedLocaleDir(engine.language)) &&
+         appendPath(path, size, "/");
 }
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
@@ -93,23 +110,17 @@ int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
 int iGetStringCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetStringCataloguePath");
   memset(path, 0, size);
-  URE* engine = URE::getInstance();
-  char location[PATH_SIZE] = {0};
-  engine->getRuntimeLocation(location);
-  char language[LANGUAGE_SIZE];
-  engineLanguage(language);
-  bool fits = appendPath(path, size, location);
-  if (location[0]) {
-    fits = fits && appendPath(path, size, "/locale/");
+  const EngineSettings engine;
+  bool fits = true;
+  if (engine.location[0]) {
+    fits = appendImageLocaleDir(path, size, engine);
   } else {
     char installPath[PATH_SIZE] = {0};
     if (iGetZYBInstallPath(installPath, PATH_SIZE - 1) == 0 && installPath[0]) {
-      fits = fits && appendPath(path, size, installPath) && appendPath(path, size, "/msg/");
+      fits = appendPath(path, size, installPath) && appendPath(path, size, "/msg/") &&
+             appendPath(path, size, normalizedLocaleDir(engine.language)) &&
+             appendPath(path, size, "/");
     }
-  }
-  if (path[0]) {
-    fits = fits && appendPath(path, size, normalizedLocaleDir(language)) &&
-           appendPath(path, size, "/");
   }
   fits = fits && appendPath(path, size, "zybistring.cat");
   return t.ret(fits ? 0 : 5001);
@@ -118,15 +129,10 @@ int iGetStringCataloguePath(char* path, size_t size) {
 int iGetXIQCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetXIQCataloguePath");
   memset(path, 0, size);
-  URE* engine = URE::getInstance();
-  char location[PATH_SIZE] = {0};
-  engine->getRuntimeLocation(location);
-  char language[LANGUAGE_SIZE];
-  engineLanguage(language);
+  const EngineSettings engine;
   bool fits = true;
-  if (location[0]) {
-    fits = appendPath(path, size, location) && appendPath(path, size, "/locale/") &&
-           appendPath(path, size, normalizedLocaleDir(language)) && appendPath(path, size, "/");
+  if (engine.location[0]) {
+    fits = appendImageLocaleDir(path, size, engine);
   } else {
     // Without HOME the name stays bare and the catalogue service's own
     // search rules apply, as for the installer's catalogue.
@@ -134,7 +140,7 @@ int iGetXIQCataloguePath(char* path, size_t size) {
     if (home && *home) {
       fits = appendPath(path, size, home) &&
              appendPath(path, size, "/build/cur/install/msg/") &&
-             appendPath(path, size, safeLocaleDir(language)) && appendPath(path, size, "/");
+             appendPath(path, size, safeLocaleDir(engine.language)) && appendPath(path, size, "/");
     }
   }
   fits = fits && appendPath(path, size, "zybinst.cat");

@@ -180,6 +180,8 @@ bool checkProduct(URE* engine, const SilentOptions& options, char* product, Outc
 
 // The product's display name as token of a failed run. The identifier stands
 // in when the product has no display name, so the token is never undefined.
+// The log's name follows, as in the run's own final message: the texts of
+// both final messages name the log.
 void setRunOutcome(int result, char* product, Outcome& outcome) {
   URETraceScope t("setRunOutcome");
   if (result == 0) {
@@ -191,6 +193,7 @@ void setRunOutcome(int result, char* product, Outcome& outcome) {
     snprintf(product, PRODUCT_SIZE, "%s", name);
   }
   outcome.set(result, product);
+  outcome.tokens->addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
 }
 
 void printFinalReport(const Outcome& outcome, const char* product, const char* logFile) {

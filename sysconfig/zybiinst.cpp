@@ -1,14 +1,9 @@
 // Instance records, the instance list and the engine's instance manager.
 #include "zybiinst.h"
 
-#include <cstdio>
 #include <cstring>
 #include "zybitrc.h"
-
-namespace {
-
-
-}  // namespace
+#include "zybiutility.h"
 
 InstanceData::InstanceData()
     : nodeType(0), version(0), user(nullptr), fencedUser(nullptr), registered(0) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 #include "zybitrc.h"
+#include "zybiutility.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ struct passwd* guardedLookup(Lookup lookup) {
   return found;
 }
 
-// Bounded copy that always terminates; a null source gives the empty text.
-void copyField(char* field, size_t size, const char* text) {
-  URETraceScope t("copyField");
-  snprintf(field, size, "%s", text ? text : "");
-}
-
 // Room for the texts of one passwd or group entry.
 size_t entryBufferSize() {
   URETraceScope t("entryBufferSize");
@@ -85,7 +80,6 @@ bool lookUpId(int userId, struct passwd& entry, std::vector<char>& text) {
          }) != nullptr;
 }
 
-
 }  // namespace
 
 IUser::IUser(const char* accountName, const char* passwordText, const char* group,
@@ -105,19 +99,19 @@ IUser::IUser(const char* accountName, const char* passwordText, const char* grou
     return;
   }
   // An account that is not created yet.
-  copyField(name, sizeof(name), accountName);
+  iSetString(name, accountName, sizeof(name));
   // The clear text is never kept: this record holds encoded passwords only,
   // and encoding for new accounts belongs to account creation.
   (void)passwordText;
   if (home && *home) {
-    copyField(homeDir, sizeof(homeDir), home);
+    iSetString(homeDir, home, sizeof(homeDir));
   } else if (accountName) {
     snprintf(homeDir, sizeof(homeDir), "/home/%s", accountName);
   }
   uid = userId;
   gid = groupId;
   if (group && *group) {
-    copyField(groupName, sizeof(groupName), group);
+    iSetString(groupName, group, sizeof(groupName));
     struct group gentry;
     struct group* gfound = nullptr;
     if (getgrnam_r(group, &gentry, text.data(), text.size(), &gfound) == 0 && gfound) {
@@ -142,9 +136,9 @@ IUser::~IUser() {
 
 void IUser::loadAccount(const struct passwd& entry) {
   URETraceScope t("IUser::loadAccount");
-  copyField(name, sizeof(name), entry.pw_name);
-  copyField(password, sizeof(password), entry.pw_passwd);
-  copyField(homeDir, sizeof(homeDir), entry.pw_dir);
+  iSetString(name, entry.pw_name, sizeof(name));
+  iSetString(password, entry.pw_passwd, sizeof(password));
+  iSetString(homeDir, entry.pw_dir, sizeof(homeDir));
   uid = static_cast<int>(entry.pw_uid);
   gid = static_cast<int>(entry.pw_gid);
   loaded = 1;
@@ -159,7 +153,7 @@ void IUser::loadGroupName() {
   struct group* found = nullptr;
   if (getgrgid_r(static_cast<gid_t>(gid), &entry, text.data(), text.size(), &found) == 0 &&
       found) {
-    copyField(groupName, sizeof(groupName), found->gr_name);
+    iSetString(groupName, found->gr_name, sizeof(groupName));
   }
 }
 

@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "zybilists.h"
+#include "zybiobs.h"
 #include "zybiprodmgr.h"
+#include "zybitrc.h"
 #include "zybure.h"
 
 namespace {
@@ -723,6 +726,36 @@ TEST_F(CatalogueTest, SizeOfSelectionLeavesOutInstalledFilesets) {
   EXPECT_EQ(filesets()->sizeOfSelectedFilesets(), 1320u);
   fs("BASE_CLIENT")->installed = true;   // selected and installed
   EXPECT_EQ(filesets()->sizeOfSelectedFilesets(), 320u);
+}
+
+TEST_F(CatalogueTest, SelectionDumpGoesToTheTrace) {
+  char pattern[] = "/tmp/zybcattrace.XXXXXX";
+  int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  URETrace* trace = URETrace::getInstance();
+  UtilityObserver writer;
+  ASSERT_EQ(trace->setTraceFile(pattern), 0);
+  trace->addObserver(writer);
+  lang("DE")->setSelected();
+  fs("CONVERSION_TABLES")->setSelected();
+  testing::internal::CaptureStdout();
+  trace->setEnabled(1);
+  filesets()->dumpSelection();
+  trace->setEnabled(0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  trace->deleteObserver(writer);
+  trace->setTraceFile("");
+  std::ifstream in(pattern);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  unlink(pattern);
+
+  EXPECT_TRUE(printed.empty());   // the trace only
+  for (const char* line : {"LANG04: DE", "FS008: MSG_EN_ISO", "FS009: BASE_CLIENT", "FS059: CONVERSION_TABLES",
+                           "FS015: MSG_DE_UTF8", "FS200: MSG_DE_ISO"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.find("LANG05"), std::string::npos);   // English is not selected
+  EXPECT_EQ(text.find("FS058"), std::string::npos);
 }
 
 TEST_F(CatalogueTest, EstimatedTimeFollowsTheSize) {

@@ -324,7 +324,8 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   const std::string log = scratch + "/install.log";
   Outcome run = runSilent({"-idir", image + "/install", "-r", image + "/sample.rsp", "-l", log});
   EXPECT_EQ(run.code, 1603);
-  EXPECT_TRUE(contains(run.out, text(5402, {"Runtime client"}))) << run.out;
+  // The product and the log are named, then where the details are.
+  EXPECT_TRUE(contains(run.out, finalReport(5402, {"Runtime client", log}, log))) << run.out;
   EXPECT_TRUE(contains(zybReadFile(log), text(3509) + ":......." + text(5268)));
   struct stat info;
   EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
