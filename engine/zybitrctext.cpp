@@ -17,27 +17,24 @@ void writeHexBytes(FILE* out, const unsigned char* data, uint32_t size, const ch
   for (uint32_t i = 0; i < size; ++i) fprintf(out, format, data[i]);
 }
 
+template <typename T>
+void writeValue(FILE* out, const unsigned char* data, const char* format) {
+  T value;
+  memcpy(&value, data, sizeof value);
+  fprintf(out, format, value);
+}
+
 void writeNumber(FILE* out, const unsigned char* data, uint32_t size, bool isSigned) {
   if (size == 4) {
-    if (isSigned) {
-      int32_t value;
-      memcpy(&value, data, sizeof value);
-      fprintf(out, "INT = %" PRId32, value);
-    } else {
-      uint32_t value;
-      memcpy(&value, data, sizeof value);
-      fprintf(out, "UINT = %" PRIu32, value);
-    }
+    if (isSigned)
+      writeValue<int32_t>(out, data, "INT = %" PRId32);
+    else
+      writeValue<uint32_t>(out, data, "UINT = %" PRIu32);
   } else if (size == 8) {
-    if (isSigned) {
-      int64_t value;
-      memcpy(&value, data, sizeof value);
-      fprintf(out, "INT64 = %" PRId64, value);
-    } else {
-      uint64_t value;
-      memcpy(&value, data, sizeof value);
-      fprintf(out, "UINT64 = %" PRIu64, value);
-    }
+    if (isSigned)
+      writeValue<int64_t>(out, data, "INT64 = %" PRId64);
+    else
+      writeValue<uint64_t>(out, data, "UINT64 = %" PRIu64);
   } else {
     fprintf(out, "size = %u, DATA = 0x", size);
     writeHexBytes(out, data, size, "%02x");
