@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include "zybcattest.h"
+#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybincfg.h"
@@ -16,32 +15,15 @@
 
 namespace {
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public ZybEngineTest {
  protected:
-  void SetUp() override {
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
-    setenv("ZYB_INSTALL_PATH", (scratch + "/inst").c_str(), 1);
-    URE::cleanup();
-    engine = URE::getInstance();
-    engine->setLanguage("en_US");
-  }
   void TearDown() override {
-    zybRemoveScratch(scratch);
     if (engine) engine->deleteObserver(recorder);
-    URE::cleanup();
-    unsetenv("ZYB_INSTALL_PATH");
+    ZybEngineTest::TearDown();
   }
 
-  std::string writeResponseFile(const std::string& name, const std::string& text) {
-    std::string path = scratch + "/" + name;
-    std::ofstream(path) << text;
-    return path;
-  }
   void record() { ASSERT_EQ(engine->addObserver(recorder), 0); }
 
-  std::string scratch;
-  URE* engine = nullptr;
   ZybRecorder recorder;
 };
 
@@ -136,7 +118,7 @@ TEST_F(EngineTest, LanguageRules) {
 }
 
 TEST_F(EngineTest, GoodResponseFileSetsTheProduct) {
-  std::string path = writeResponseFile("good.rsp", "PROD = ZYB_OVU\nCONTACT = a\n");
+  std::string path = writeFile("good.rsp", "PROD = ZYB_OVU\nCONTACT = a\n");
   EXPECT_EQ(engine->setResponseFile(path.c_str()), 0);
   EXPECT_EQ(engine->isResponseFileValid(), 1u);
   char product[1024];
@@ -146,7 +128,7 @@ TEST_F(EngineTest, GoodResponseFileSetsTheProduct) {
 
 TEST_F(EngineTest, BadResponseFileIsReportedKeywordByKeywordInOrder) {
   record();
-  std::string path = writeResponseFile(
+  std::string path = writeFile(
       "bad.rsp",
       "PROD = ZYB_OVU\n* a comment\n\nCONTACT = a\n\n\nNOT_A_KEYWORD = 1\nKIV_PASSWORD = "
       "far-too-long-for-its-rule\nINSTALL_TYPE = HUGE\n");
@@ -179,10 +161,10 @@ TEST_F(EngineTest, FileStatusesGiveTheirMessages) {
 }
 
 TEST_F(EngineTest, ASecondBrokenFileIsNotTakenForValid) {
-  std::string good = writeResponseFile("good.rsp", "PROD = ZYB_OVU\n");
+  std::string good = writeFile("good.rsp", "PROD = ZYB_OVU\n");
   ASSERT_EQ(engine->setResponseFile(good.c_str()), 0);
   ASSERT_EQ(engine->isResponseFileValid(), 1u);
-  std::string bad = writeResponseFile("bad.rsp", "NOT_A_KEYWORD = 1\n");
+  std::string bad = writeFile("bad.rsp", "NOT_A_KEYWORD = 1\n");
   EXPECT_EQ(engine->setResponseFile(bad.c_str()), 5016);
   EXPECT_EQ(engine->isResponseFileValid(), 0u);
   char value[64];
@@ -193,10 +175,10 @@ TEST_F(EngineTest, ASecondBrokenFileIsNotTakenForValid) {
 
 TEST_F(EngineTest, AddingAKeywordNeedsAGoodResponseFile) {
   EXPECT_EQ(engine->addKeywordToResponseFile("CONTACT = b"), -1);
-  std::string bad = writeResponseFile("bad.rsp", "NOT_A_KEYWORD = 1\n");
+  std::string bad = writeFile("bad.rsp", "NOT_A_KEYWORD = 1\n");
   engine->setResponseFile(bad.c_str());
   EXPECT_EQ(engine->addKeywordToResponseFile("CONTACT = b"), -1);
-  std::string good = writeResponseFile("good.rsp", "PROD = ZYB_OVU\n");
+  std::string good = writeFile("good.rsp", "PROD = ZYB_OVU\n");
   ASSERT_EQ(engine->setResponseFile(good.c_str()), 0);
   EXPECT_EQ(engine->addKeywordToResponseFile("CONTACT = b"), 0);
   char value[64] = {0};

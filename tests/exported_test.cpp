@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include "zybcattest.h"
+#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybitrc.h"
@@ -14,32 +13,21 @@
 
 namespace {
 
-class ExportedTest : public ::testing::Test {
+class ExportedTest : public ZybEngineTest {
  protected:
   void SetUp() override {
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
-    setenv("ZYB_INSTALL_PATH", (scratch + "/inst").c_str(), 1);
-    URE::cleanup();
-    engine = URE::getInstance();
-    engine->setLanguage("en_US");
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-    ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat",
-                                {{1, "Zyb Ovu Edition"}, {1039, "Unnamed package"},
-                                 {77, "Package seventy-seven"}, {5020, "Invalid file"}}),
-              0);
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    useImageCatalogue({{1, "Zyb Ovu Edition"}, {1039, "Unnamed package"},
+                       {77, "Package seventy-seven"}, {5020, "Invalid file"}});
     ASSERT_EQ(engine->addObserver(recorder), 0);
   }
   void TearDown() override {
-    zybRemoveScratch(scratch);
-    engine->deleteObserver(recorder);
-    URE::cleanup();
-    unsetenv("ZYB_INSTALL_PATH");
+    if (engine) engine->deleteObserver(recorder);
+    ZybEngineTest::TearDown();
   }
   void load(const std::string& text) {
-    std::string path = scratch + "/test.rsp";
-    std::ofstream(path) << text;
-    ASSERT_EQ(engine->setResponseFile(path.c_str()), 0);
+    ASSERT_EQ(engine->setResponseFile(writeFile("test.rsp", text).c_str()), 0);
     recorder.events.clear();
   }
   int readText(const char* keyword, int first, char* value, int size,
@@ -47,8 +35,6 @@ class ExportedTest : public ::testing::Test {
     return ureReadRspFile(keyword, URE_RSP_TEXT, first, nullptr, value, size, prefix, index);
   }
 
-  std::string scratch;
-  URE* engine = nullptr;
   ZybRecorder recorder;
 };
 
@@ -115,9 +101,7 @@ TEST_F(ExportedTest, ValueConversions) {
 }
 
 TEST_F(ExportedTest, EveryReadOfAnInvalidFileSendsItsOwnError) {
-  std::string path = scratch + "/bad.rsp";
-  std::ofstream(path) << "NOT_A_KEYWORD = 1\n";
-  ASSERT_EQ(engine->setResponseFile(path.c_str()), 5016);
+  ASSERT_EQ(engine->setResponseFile(writeFile("bad.rsp", "NOT_A_KEYWORD = 1\n").c_str()), 5016);
   recorder.events.clear();
   char value[16];
   EXPECT_EQ(readText("PROD", 1, value, sizeof(value)), 5020);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "zybcattest.h"
+#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybilog.h"
 #include "zybimage.h"
@@ -41,35 +41,28 @@ std::string commandOutput(const char* command) {
   return out;
 }
 
-class InstallLogTest : public ::testing::Test {
+class InstallLogTest : public ZybEngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(inSandbox);
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     unlink(HISTORY);
-    URE::cleanup();
-    engine = URE::getInstance();
-    engine->setLanguage("en_US");
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-    ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat",
-                                {{2000, "Install began: "},
-                                 {2001, "Install ended: "},
-                                 {2003, "ERR: "},
-                                 {2009, "no OS"},
-                                 {2010, "OS: %1"},
-                                 {5019, "value %1 missing"}}),
-              0);
+    useImageCatalogue({{2000, "Install began: "},
+                       {2001, "Install ended: "},
+                       {2003, "ERR: "},
+                       {2009, "no OS"},
+                       {2010, "OS: %1"},
+                       {5019, "value %1 missing"}});
     URELogObserver::cleanup();
     log = URELogObserver::getInstance();
     ASSERT_EQ(engine->addObserver(*log), 0);
     log->setEnabled(1);
   }
   void TearDown() override {
-    zybRemoveScratch(scratch);
-    engine->deleteObserver(*log);
+    if (engine && log) engine->deleteObserver(*log);
     URELogObserver::cleanup();
-    URE::cleanup();
+    ZybEngineTest::TearDown();
   }
   void sendError(const char* token) {
     MsgTokenHolder tokens(token);
@@ -87,8 +80,6 @@ class InstallLogTest : public ::testing::Test {
                             commandOutput("uname -mv"));
   }
 
-  std::string scratch;
-  URE* engine = nullptr;
   URELogObserver* log = nullptr;
 };
 

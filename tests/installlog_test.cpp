@@ -3,38 +3,31 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
-#include "zybcattest.h"
+#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybilog.h"
 #include "zybure.h"
 
 namespace {
 
-class LogToStandardErrorTest : public ::testing::Test {
+class LogToStandardErrorTest : public ZybEngineTest {
  protected:
   void SetUp() override {
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
-    URE::cleanup();
-    engine = URE::getInstance();
-    engine->setLanguage("en_US");
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-    ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat",
-                                {{2003, "ERR: "},
-                                 {2004, "WARN: "},
-                                 {2006, "Message %1 has no text."},
-                                 {5018, "\"quoted text\""},
-                                 {5019, "value %1 missing"}}),
-              0);
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    useImageCatalogue({{2003, "ERR: "},
+                       {2004, "WARN: "},
+                       {2006, "Message %1 has no text."},
+                       {5018, "\"quoted text\""},
+                       {5019, "value %1 missing"}});
     URELogObserver::cleanup();
     observer = URELogObserver::getInstance();
     ASSERT_EQ(engine->addObserver(*observer), 0);
   }
   void TearDown() override {
-    zybRemoveScratch(scratch);
-    engine->deleteObserver(*observer);
+    if (engine && observer) engine->deleteObserver(*observer);
     URELogObserver::cleanup();
-    URE::cleanup();
+    ZybEngineTest::TearDown();
   }
   // What the events sent by the function wrote to the standard error stream.
   template <typename Send>
@@ -44,8 +37,6 @@ class LogToStandardErrorTest : public ::testing::Test {
     return ::testing::internal::GetCapturedStderr();
   }
 
-  std::string scratch;
-  URE* engine = nullptr;
   URELogObserver* observer = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "zybcattest.h"
+#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybure.h"
@@ -12,21 +12,12 @@
 namespace {
 
 // A fresh engine with a known install path, language and HOME.
-class MessageCatalogueTest : public ::testing::Test {
+class MessageCatalogueTest : public ZybEngineTest {
  protected:
   void SetUp() override {
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
-    setenv("ZYB_INSTALL_PATH", (scratch + "/inst").c_str(), 1);
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     setenv("HOME", (scratch + "/home").c_str(), 1);
-    URE::cleanup();
-    engine = URE::getInstance();
-    engine->setLanguage("en_US");
-  }
-  void TearDown() override {
-    zybRemoveScratch(scratch);
-    URE::cleanup();
-    unsetenv("ZYB_INSTALL_PATH");
   }
 
   std::string stringPath() {
@@ -41,14 +32,9 @@ class MessageCatalogueTest : public ::testing::Test {
   }
   // The installer's and the Xiq catalogue of an install image.
   void writeImageCatalogues(const ZybMessages& strings, const ZybMessages& xiq) {
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-    ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat", strings,
-                                {{4711, "only in set 2"}}), 0);
+    useImageCatalogue(strings, {{4711, "only in set 2"}});
     ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybinst.cat", xiq), 0);
   }
-
-  std::string scratch;
-  URE* engine = nullptr;
 };
 
 TEST_F(MessageCatalogueTest, PathsFollowTheInstallImageOrTheInstallPath) {
@@ -311,25 +297,17 @@ TEST(LeadBytes, TablePerDatastream) {
 // The project's own catalogues, as the build makes them: every message the
 // engine core sends or shows has a text, the log's time labels fit their
 // buffers, and the texts with tokens have their markers.
-class ProjectCatalogueTest : public ::testing::Test {
+class ProjectCatalogueTest : public ZybEngineTest {
  protected:
   void SetUp() override {
-    scratch = zybScratchDir();
-    ASSERT_FALSE(scratch.empty());
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     // An install image whose locale directory is the build's catalogues.
     ASSERT_EQ(symlink((std::string(ZYB_BINARY_DIR) + "/msg").c_str(),
                       (scratch + "/locale").c_str()),
               0);
-    URE::cleanup();
-    URE::getInstance()->setLanguage("en_US");
-    URE::getInstance()->setRuntimeLocation(scratch.c_str());
+    engine->setRuntimeLocation(scratch.c_str());
   }
-  void TearDown() override {
-    URE::cleanup();
-    zybRemoveScratch(scratch);
-  }
-
-  std::string scratch;
 };
 
 TEST_F(ProjectCatalogueTest, EngineMessagesHaveTexts) {

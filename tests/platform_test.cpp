@@ -9,28 +9,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "zybenginetest.h"
 #include "zybinstall.h"
 #include "zyblocale.h"
 #include "zybosse.h"
 
 namespace {
 
-class ScratchDir : public ::testing::Test {
+// A scratch directory with one empty file in it.
+class ScratchDir : public ZybScratchTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zybplatform.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    file = dir + "/file";
-    FILE* f = fopen(file.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fclose(f);
+    ZybScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    file = writeFile("file", "");
+    ASSERT_TRUE(ossIsFile(file.c_str()));
   }
-  void TearDown() override {
-    unlink(file.c_str());
-    rmdir(dir.c_str());
-  }
-  std::string dir, file;
+  std::string file;
 };
 
 TEST_F(ScratchDir, PathTestsTellFilesFromDirectories) {
@@ -39,7 +34,7 @@ TEST_F(ScratchDir, PathTestsTellFilesFromDirectories) {
     int exists, isFile, isDirectory;
   };
   const Case cases[] = {
-      {file, 1, 1, 0}, {dir, 1, 0, 1}, {dir + "/missing", 0, 0, 0}, {"", 0, 0, 0},
+      {file, 1, 1, 0}, {scratch, 1, 0, 1}, {scratch + "/missing", 0, 0, 0}, {"", 0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ossPathExists(c.path.c_str()), c.exists) << c.path;
@@ -73,15 +68,15 @@ TEST_F(ScratchDir, CurrentDirectoryChangesAndComesBack) {
   size_t size = sizeof before;
   ASSERT_EQ(ossDirectoryGetCurrent(before, &size), 0);
   EXPECT_EQ(size, strlen(before));
-  ASSERT_EQ(ossDirectorySetCurrent(dir.c_str()), 0);
+  ASSERT_EQ(ossDirectorySetCurrent(scratch.c_str()), 0);
   char now[1024];
   size = sizeof now;
   ASSERT_EQ(ossDirectoryGetCurrent(now, &size), 0);
   char real[PATH_MAX];
-  ASSERT_NE(realpath(dir.c_str(), real), nullptr);
+  ASSERT_NE(realpath(scratch.c_str(), real), nullptr);
   EXPECT_STREQ(now, real);
   EXPECT_EQ(ossDirectorySetCurrent(before), 0);
-  EXPECT_NE(ossDirectorySetCurrent((dir + "/missing").c_str()), 0);
+  EXPECT_NE(ossDirectorySetCurrent((scratch + "/missing").c_str()), 0);
 
   char small[2];
   size = sizeof small;
@@ -90,12 +85,12 @@ TEST_F(ScratchDir, CurrentDirectoryChangesAndComesBack) {
 
 TEST_F(ScratchDir, DiskInfoReportsFreeSpace) {
   OSSDiskInfo info;
-  ASSERT_EQ(ossGetDiskInfo(dir.c_str(), &info), 0);
+  ASSERT_EQ(ossGetDiskInfo(scratch.c_str(), &info), 0);
   EXPECT_GT(info.blockSize, 0u);
   EXPECT_GT(info.totalBytes, 0u);
   EXPECT_LE(info.freeBytes, info.totalBytes);
   EXPECT_NE(info.fsType[0], '\0');
-  EXPECT_NE(ossGetDiskInfo((dir + "/missing").c_str(), &info), 0);
+  EXPECT_NE(ossGetDiskInfo((scratch + "/missing").c_str(), &info), 0);
   EXPECT_NE(ossGetDiskInfo(nullptr, &info), 0);
 }
 

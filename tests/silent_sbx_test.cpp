@@ -21,6 +21,7 @@
 #include "zybimage.h"
 #include "zybiuremain.h"
 #include "zybiutility.h"
+#include "zybiquote.h"
 #include "zybure.h"
 
 namespace {
@@ -100,7 +101,14 @@ class SilentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The build's catalogue stands in for an image's when no image is given.
-    setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+    // It is copied out of the build tree: a case that mounts a small /tmp
+    // must not hide it when the project itself lives under /tmp.
+    const std::string installPath = "/var/tmp/zybsilent-install";
+    const std::string copy = "rm -rf " + iShellQuote(installPath.c_str()) + " && mkdir -p " +
+                             iShellQuote(installPath.c_str()) + " && cp -r " +
+                             iShellQuote(ZYB_BINARY_DIR "/msg") + " " + iShellQuote(installPath.c_str());
+    ASSERT_EQ(system(copy.c_str()), 0);
+    setenv("ZYB_INSTALL_PATH", installPath.c_str(), 1);
     URE::getInstance()->setLanguage("en_US");
   }
   void SetUp() override {

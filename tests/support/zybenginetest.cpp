@@ -1,0 +1,42 @@
+// Test fixtures over a scratch directory and a fresh engine object.
+#include "zybenginetest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include "zybure.h"
+
+void ZybScratchTest::SetUp() {
+  scratch = zybScratchDir();
+  ASSERT_FALSE(scratch.empty());
+}
+
+void ZybScratchTest::TearDown() {
+  zybRemoveScratch(scratch);
+}
+
+std::string ZybScratchTest::writeFile(const std::string& name, const std::string& text) {
+  const std::string path = scratch + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+void ZybEngineTest::SetUp() {
+  ZybScratchTest::SetUp();
+  if (HasFatalFailure()) return;
+  setenv("ZYB_INSTALL_PATH", (scratch + "/inst").c_str(), 1);
+  URE::cleanup();
+  engine = URE::getInstance();
+  engine->setLanguage("en_US");
+}
+
+void ZybEngineTest::TearDown() {
+  ZybScratchTest::TearDown();
+  URE::cleanup();
+  engine = nullptr;
+  unsetenv("ZYB_INSTALL_PATH");
+}
+
+void ZybEngineTest::useImageCatalogue(const ZybMessages& set1, const ZybMessages& set2) {
+  engine->setRuntimeLocation((scratch + "/img").c_str());
+  ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat", set1, set2), 0);
+}

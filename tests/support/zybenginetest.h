@@ -1,0 +1,37 @@
+// Test fixtures over a scratch directory, and over a fresh engine object
+// that lives in one.
+#ifndef ZYBENGINETEST_H
+#define ZYBENGINETEST_H
+
+#include <gtest/gtest.h>
+#include <string>
+#include "zybcattest.h"
+
+class URE;
+
+// A new scratch directory per test, removed with everything in it afterwards.
+class ZybScratchTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes text (byte for byte) to scratch/name; answers the path.
+  std::string writeFile(const std::string& name, const std::string& text);
+
+  std::string scratch;
+};
+
+// A fresh engine with the install path <scratch>/inst and the language
+// en_US; the engine is dropped again afterwards. Fixtures that build on it
+// call SetUp first and stop when it failed (HasFatalFailure()).
+class ZybEngineTest : public ZybScratchTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Makes <scratch>/img the install image and gives it the installer's
+  // catalogue for en_US with these messages.
+  void useImageCatalogue(const ZybMessages& set1, const ZybMessages& set2 = ZybMessages());
+
+  URE* engine = nullptr;
+};
+
+#endif
