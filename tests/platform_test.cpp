@@ -23,7 +23,7 @@ class ScratchDir : public ZybScratchTest {
     ZybScratchTest::SetUp();
     if (HasFatalFailure()) return;
     file = writeFile("file", "");
-    ASSERT_TRUE(ossIsFile(file.c_str()));
+    ASSERT_EQ(access(file.c_str(), F_OK), 0);
   }
   std::string file;
 };

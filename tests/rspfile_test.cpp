@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "zybenginetest.h"
 #include "zybiinfo.h"
 #include "zybiobs.h"
 #include "zybirspf.h"
@@ -45,26 +46,7 @@ class MessageCapture : public IObserver {
 };
 
 // A scratch folder with files written by the test.
-class ScratchDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char templ[] = "/tmp/rsptestXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir = templ;
-  }
-  void TearDown() override {
-    for (const std::string& f : files) unlink(f.c_str());
-    rmdir(dir.c_str());
-  }
-  std::string write(const char* name, const std::string& content) {
-    std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    files.push_back(path);
-    return path;
-  }
-  std::string dir;
-  std::vector<std::string> files;
-};
+typedef ZybScratchTest ScratchDir;
 
 const char* valueOf(ResponseFile& file, const char* name) {
   keyword* k = file.getKeyword(name, 0);
@@ -162,11 +144,11 @@ TEST(ResponseFileParse, Lookups) {
 }
 
 TEST_F(ScratchDir, EmptyFileAndCommentsOnly) {
-  ResponseFile empty(write("empty.rsp", "").c_str());
+  ResponseFile empty(writeFile("empty.rsp", "").c_str());
   EXPECT_EQ(empty.getStatus(), RSP_STATUS_OK);
   EXPECT_EQ(empty.numberOfKeywords(), 0);
   EXPECT_EQ(empty.getInstanceCount(), 0);
-  ResponseFile comments(write("c.rsp", "\n* one\n   # two\n\t\nINSTALL_TYPE =\nINSTALL_TYPE\n").c_str());
+  ResponseFile comments(writeFile("c.rsp", "\n* one\n   # two\n\t\nINSTALL_TYPE =\nINSTALL_TYPE\n").c_str());
   EXPECT_EQ(comments.getStatus(), RSP_STATUS_OK);
   EXPECT_EQ(comments.numberOfKeywords(), 0);
 }
@@ -178,7 +160,7 @@ TEST_F(ScratchDir, FileLinkSectionIsNoInstanceSection) {
   std::string text = "TIRV_INSTANCE = FL1\nINSTANCE = FL1\nINSTANCE = INST1\n"
                      "FL1.NAME = fl\nFL1.FEDERATED = YES\nFL1.PORT_NUMBER = 50000\n"
                      "INST1.PORT_NUMBER = 50001\n";
-  ResponseFile file(write("fl.rsp", text).c_str());
+  ResponseFile file(writeFile("fl.rsp", text).c_str());
   EXPECT_STREQ(file.getTirvInstance(), "FL1");
   EXPECT_EQ(statusOf(file, "FL1.NAME"), KW_STATUS_VALID);
   EXPECT_EQ(statusOf(file, "FL1.FEDERATED"), KW_STATUS_VALID);
@@ -189,7 +171,7 @@ TEST_F(ScratchDir, FileLinkSectionIsNoInstanceSection) {
 }
 
 TEST_F(ScratchDir, NamelessLineIsUnknown) {
-  ResponseFile file(write("n.rsp", "=abc\nINSTALL_TYPE=CUSTOM\n").c_str());
+  ResponseFile file(writeFile("n.rsp", "=abc\nINSTALL_TYPE=CUSTOM\n").c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
   ASSERT_EQ(file.numberOfKeywords(), 2);
   EXPECT_STREQ(file.getKeyword(0)->getName(), "");
@@ -198,7 +180,7 @@ TEST_F(ScratchDir, NamelessLineIsUnknown) {
 
 TEST_F(ScratchDir, OverLongLineIsReadInParts) {
   std::string longLine = "FILE = " + std::string(1493, 'x');  // 1500 bytes
-  ResponseFile file(write("long.rsp", "INSTALL_TYPE = CUSTOM\n" + longLine + "\nLANG = EN\n").c_str());
+  ResponseFile file(writeFile("long.rsp", "INSTALL_TYPE = CUSTOM\n" + longLine + "\nLANG = EN\n").c_str());
   ASSERT_NE(file.getKeyword("FILE", 0), nullptr);
   EXPECT_EQ(file.getKeyword("FILE", 0)->getLine(), 2);
   EXPECT_EQ(std::strlen(valueOf(file, "FILE")), 1023u - 7u);
@@ -215,7 +197,7 @@ TEST_F(ScratchDir, CarriageReturnsBelongToNoNameOrValue) {
   std::string text =
       "INSTANCE = INST1\r\nINST1.NAME = zyb1\r\nENCRYPTED = INST1.PASSWORD\r\n"
       "INST1.PASSWORD = " + cipher + "\r\nINSTALL_TYPE = CUSTOM \r\n";
-  ResponseFile file(write("crlf.rsp", text).c_str());
+  ResponseFile file(writeFile("crlf.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
   EXPECT_STREQ(valueOf(file, "INST1.NAME"), "zyb1");
   EXPECT_STREQ(valueOf(file, "INST1.PASSWORD"), "s3cret");
@@ -234,7 +216,7 @@ TEST_F(ScratchDir, EncipheredValuesAreDecipheredWhereTheRowAllows) {
       "INST1.PASSWORD = " + cipher + "\n"
       "INST1.NAME = " + cipher.substr(0, 6) + "\n"
       "inst1.FENCED_PASSWORD = " + cipher + "\n";
-  ResponseFile file(write("enc.rsp", text).c_str());
+  ResponseFile file(writeFile("enc.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);  // the fenced password, below
   EXPECT_STREQ(valueOf(file, "INST1.PASSWORD"), "pa55word");
   // NAME may not be enciphered: kept as written.
@@ -249,7 +231,7 @@ TEST_F(ScratchDir, DeclarationsThatDeclareNothing) {
   std::string cipher = scrambled("abc");
   std::string text = "INSTANCE = I1\nENCRYPTED\t= I1.PASSWORD\nencrypted = I1.CONFIRM_PASSWORD\n"
                      "I1.PASSWORD = " + cipher + "\nI1.CONFIRM_PASSWORD = " + cipher + "\n";
-  ResponseFile file(write("decl.rsp", text).c_str());
+  ResponseFile file(writeFile("decl.rsp", text).c_str());
   EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 0);
   EXPECT_EQ(file.IsEncrypted("I1.CONFIRM_PASSWORD"), 0);
   EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);  // still keywords
@@ -259,14 +241,14 @@ TEST_F(ScratchDir, DeclarationsThatDeclareNothing) {
 TEST_F(ScratchDir, DeclaredNameEndsAtAnyBlank) {
   std::string cipher = scrambled("abc");
   std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\t\nI1.PASSWORD = " + cipher + "\n";
-  ResponseFile file(write("tab.rsp", text).c_str());
+  ResponseFile file(writeFile("tab.rsp", text).c_str());
   EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 1);
   EXPECT_STREQ(valueOf(file, "I1.PASSWORD"), "abc");
 }
 
 TEST_F(ScratchDir, UndecipherableValueIsInvalid) {
   std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\nI1.PASSWORD = 1234\n";
-  ResponseFile file(write("bad.rsp", text).c_str());
+  ResponseFile file(writeFile("bad.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
   EXPECT_EQ(statusOf(file, "I1.PASSWORD"), KW_STATUS_INVALID);
 }
@@ -282,7 +264,7 @@ TEST_F(ScratchDir, DirectoryNamesTogetherAtMost255) {
   for (const auto& c : cases) {
     std::string text = "INSTANCE = zyb\nZYB.DIR_OBJ_NAME = " + std::string(c.objectLength, 'o') +
                        "\nZYB.DIR_PATH_NAME = /.:/" + std::string(c.pathLength - 4, 'p') + "\n";
-    ResponseFile file(write("dir.rsp", text).c_str());
+    ResponseFile file(writeFile("dir.rsp", text).c_str());
     EXPECT_EQ(statusOf(file, "ZYB.DIR_OBJ_NAME"), c.status) << c.pathLength;
     EXPECT_EQ(statusOf(file, "ZYB.DIR_PATH_NAME"), c.status) << c.pathLength;
     EXPECT_EQ(file.getStatus(), c.status == KW_STATUS_VALID ? RSP_STATUS_OK : RSP_STATUS_INVALID);
@@ -294,7 +276,7 @@ TEST_F(ScratchDir, BackupTargetNeedsNoDirectoryName) {
   // the check must leave the directory keyword as it is.
   std::string text = "TIRV_INSTANCE = TIRV\nTIRV.TIRV_BACKUP_TARGET = wend\n"
                      "TIRV.TIRV_BACKUP_DIR_NAME = /backup\n";
-  ResponseFile file(write("backup.rsp", text).c_str());
+  ResponseFile file(writeFile("backup.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
   EXPECT_EQ(statusOf(file, "TIRV.TIRV_BACKUP_DIR_NAME"), KW_STATUS_UNKNOWN);
   EXPECT_STREQ(file.getTirvInstance(), "TIRV");
@@ -360,7 +342,7 @@ TEST_F(ScratchDir, AgentLimitRules) {
   for (const auto& c : cases) {
     std::string text = std::string("INSTANCE = ") + c.section + "\n";
     for (const std::string& line : c.lines) text += std::string(c.section) + "." + line + "\n";
-    ResponseFile file(write("agents.rsp", text).c_str());
+    ResponseFile file(writeFile("agents.rsp", text).c_str());
     EXPECT_EQ(file.getStatus(), c.fileStatus) << c.label;
     for (const Expect& e : c.expect) {
       std::string name = std::string(c.section) + "." + e.name;
@@ -373,13 +355,13 @@ TEST_F(ScratchDir, AgentLimitRules) {
 // Failures to read
 
 TEST_F(ScratchDir, OpenAndReadFailures) {
-  ResponseFile missing((dir + "/none.rsp").c_str());
+  ResponseFile missing((scratch + "/none.rsp").c_str());
   EXPECT_EQ(missing.getStatus(), RSP_STATUS_CANNOT_OPEN);
   EXPECT_EQ(missing.numberOfKeywords(), 0);
   ResponseFile noPath(static_cast<const char*>(nullptr));
   EXPECT_EQ(noPath.getStatus(), RSP_STATUS_CANNOT_OPEN);
   // A folder opens but cannot be read.
-  ResponseFile folder(dir.c_str());
+  ResponseFile folder(scratch.c_str());
   EXPECT_EQ(folder.getStatus(), RSP_STATUS_READ_ERROR);
   EXPECT_EQ(folder.numberOfKeywords(), 0);
   ResponseFile nullStream(static_cast<FILE*>(nullptr));
@@ -387,7 +369,7 @@ TEST_F(ScratchDir, OpenAndReadFailures) {
 }
 
 TEST_F(ScratchDir, OpenStreamIsReadAndLeftOpen) {
-  FILE* stream = std::fopen(write("s.rsp", "INSTALL_TYPE = COMPACT\n").c_str(), "r");
+  FILE* stream = std::fopen(writeFile("s.rsp", "INSTALL_TYPE = COMPACT\n").c_str(), "r");
   ASSERT_NE(stream, nullptr);
   {
     ResponseFile file(stream);
@@ -402,7 +384,7 @@ TEST_F(ScratchDir, OpenStreamIsReadAndLeftOpen) {
 TEST_F(ScratchDir, ManyKeywordsGrowTheArray) {
   std::string text = "INSTANCE = I1\n";
   for (int i = 0; i < 1200; ++i) text += "LANG = EN\n";
-  ResponseFile file(write("many.rsp", text).c_str());
+  ResponseFile file(writeFile("many.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
   EXPECT_EQ(file.numberOfKeywords("LANG", 0), 1200);
   EXPECT_EQ(file.getKeyword(1200)->getLine(), 1201);
@@ -415,9 +397,8 @@ TEST_F(ScratchDir, WrittenCopyReadsBackWithTheSameValues) {
   std::string cipher = scrambled("Pw=1 x");
   std::string text = "INSTANCE = INST1\nENCRYPTED = INST1.PASSWORD\nINST1.PASSWORD = " + cipher +
                      "\nINST1.DIAGPATH = BLANK\nFOO = skipped\nLANG = EN\nLANG = DE\n";
-  ResponseFile original(write("in.rsp", text).c_str());
-  std::string out = dir + "/out.rsp";
-  files.push_back(out);
+  ResponseFile original(writeFile("in.rsp", text).c_str());
+  std::string out = scratch + "/out.rsp";
   EXPECT_EQ(original.outputToFile(out.c_str()), RSP_STATUS_INVALID);  // FOO was unknown
 
   struct stat st {};
@@ -435,9 +416,9 @@ TEST_F(ScratchDir, WrittenCopyReadsBackWithTheSameValues) {
 }
 
 TEST_F(ScratchDir, WriterFailures) {
-  ResponseFile file(write("w.rsp", "LANG = EN\n").c_str());
-  EXPECT_EQ(file.outputToFile((dir + "/no/such/dir.rsp").c_str()), RSP_STATUS_WRITE_ERROR);
-  ResponseFile full(write("w2.rsp", "LANG = EN\n").c_str());
+  ResponseFile file(writeFile("w.rsp", "LANG = EN\n").c_str());
+  EXPECT_EQ(file.outputToFile((scratch + "/no/such/dir.rsp").c_str()), RSP_STATUS_WRITE_ERROR);
+  ResponseFile full(writeFile("w2.rsp", "LANG = EN\n").c_str());
   if (access("/dev/full", W_OK) == 0) {
     EXPECT_EQ(full.outputToFile("/dev/full"), RSP_STATUS_WRITE_ERROR);
   }
@@ -470,7 +451,7 @@ TEST_F(ScratchDir, SecretValuesNeverReachTheTrace) {
   trace->addObserver(seen);
   trace->setEnabled(1);
   {
-    ResponseFile file(write("secret.rsp", text).c_str());
+    ResponseFile file(writeFile("secret.rsp", text).c_str());
     EXPECT_STREQ(valueOf(file, "I1.PASSWORD"), "Cl3arText");
     EXPECT_STREQ(valueOf(file, "I1.NETWARE_PWD"), "Pl4inPwd");
     EXPECT_STREQ(valueOf(file, "I1.NAME"), "visible1");
