@@ -57,13 +57,53 @@ const char* normalizedLocaleDir(const char* language) {
   return safeLocaleDir(sqloNormalizedLocaleDir(language, 1));
 }
 
-// "<location>/locale/<locale directory>/": where an install image keeps
-// both catalogues.
-bool appendImageLocaleDir(char* path, size_t size, const EngineSettings& engine) {
-  URETraceScope t("appendImageLocaleDir");
-  return appendPath(path, size, engine.location) && appendPath(path, size, "/locale/") &&
-         appendPath(path, size, normalizedLocaleDir(engine.language)) &&
-         appendPath(path, size, "/");
+// "<base><middle><locale directory>/": the directory of a catalogue.
+bool appendCatalogueDir(char* path, size_t size, const char* base, const char* middle,
+                        const char* localeDir) {
+  URETraceScope t("appendCatalogueDir");
+  return appendPath(path, size, base) && appendPath(path, size, middle) &&
+         appendPath(path, size, localeDir) && appendPath(path, size, "/");
+}
+
+// An install image keeps both catalogues under "/locale/".
+bool appendImageDir(char* path, size_t size, const EngineSettings& engine) {
+  URETraceScope t("appendImageDir");
+  return appendCatalogueDir(path, size, engine.location, "/locale/",
+                            normalizedLocaleDir(engine.language));
+}
+
+// Without an install image the installer's catalogue is under the install
+// path's "/msg/" directory; without an install path its name stays bare.
+bool appendInstallPathDir(char* path, size_t size, const EngineSettings& engine) {
+  URETraceScope t("appendInstallPathDir");
+  char installPath[PATH_SIZE] = {0};
+  if (iGetZYBInstallPath(installPath, PATH_SIZE - 1) != 0 || !installPath[0]) return true;
+  return appendCatalogueDir(path, size, installPath, "/msg/",
+                            normalizedLocaleDir(engine.language));
+}
+
+// Without an install image the Xiq catalogue is under HOME, by the language
+// as the engine holds it. Without HOME the name stays bare and the catalogue
+// service's own search rules apply, as for the installer's catalogue.
+bool appendHomeDir(char* path, size_t size, const EngineSettings& engine) {
+  URETraceScope t("appendHomeDir");
+  const char* home = getenv("HOME");
+  if (!home || !*home) return true;
+  return appendCatalogueDir(path, size, home, "/build/cur/install/msg/",
+                            safeLocaleDir(engine.language));
+}
+
+// The catalogue's directory (the install image's locale directory, else the
+// fallback's) and its file name into path; 0, or 5001 when it does not fit.
+int cataloguePath(char* path, size_t size, const char* fileName,
+                  bool (*appendFallbackDir)(char*, size_t, const EngineSettings&)) {
+  URETraceScope t("cataloguePath");
+  memset(path, 0, size);
+  const EngineSettings engine;
+  bool fits = engine.location[0] ? appendImageDir(path, size, engine)
+                                 : appendFallbackDir(path, size, engine);
+  fits = fits && appendPath(path, size, fileName);
+  return t.ret(fits ? 0 : 5001);
 }
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
@@ -93,11 +133,11 @@ int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
 }
 
 int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
-           int (*cataloguePath)(char*, size_t)) {
+           int (*pathOf)(char*, size_t)) {
   URETraceScope t("lookUp");
   if (!buffer || size <= 0) return 5006;
   char path[PATH_SIZE] = {0};
-  if (cataloguePath(path, sizeof(path)) != 0) {
+  if (pathOf(path, sizeof(path)) != 0) {
     return loadFailed(buffer, static_cast<unsigned long>(size), path);
   }
   int rc = iGetString(catalogueNumber, buffer, static_cast<unsigned long>(size), path);
@@ -109,42 +149,12 @@ int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
 
 int iGetStringCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetStringCataloguePath");
-  memset(path, 0, size);
-  const EngineSettings engine;
-  bool fits = true;
-  if (engine.location[0]) {
-    fits = appendImageLocaleDir(path, size, engine);
-  } else {
-    char installPath[PATH_SIZE] = {0};
-    if (iGetZYBInstallPath(installPath, PATH_SIZE - 1) == 0 && installPath[0]) {
-      fits = appendPath(path, size, installPath) && appendPath(path, size, "/msg/") &&
-             appendPath(path, size, normalizedLocaleDir(engine.language)) &&
-             appendPath(path, size, "/");
-    }
-  }
-  fits = fits && appendPath(path, size, "zybistring.cat");
-  return t.ret(fits ? 0 : 5001);
+  return t.ret(cataloguePath(path, size, "zybistring.cat", appendInstallPathDir));
 }
 
 int iGetXIQCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetXIQCataloguePath");
-  memset(path, 0, size);
-  const EngineSettings engine;
-  bool fits = true;
-  if (engine.location[0]) {
-    fits = appendImageLocaleDir(path, size, engine);
-  } else {
-    // Without HOME the name stays bare and the catalogue service's own
-    // search rules apply, as for the installer's catalogue.
-    const char* home = getenv("HOME");
-    if (home && *home) {
-      fits = appendPath(path, size, home) &&
-             appendPath(path, size, "/build/cur/install/msg/") &&
-             appendPath(path, size, safeLocaleDir(engine.language)) && appendPath(path, size, "/");
-    }
-  }
-  fits = fits && appendPath(path, size, "zybinst.cat");
-  return t.ret(fits ? 0 : 5001);
+  return t.ret(cataloguePath(path, size, "zybinst.cat", appendHomeDir));
 }
 
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {

@@ -71,6 +71,15 @@ void reportError(int messageNumber, int returnCode, MsgTokenHolder* tokens, int 
               0, 1);
 }
 
+// A problem of the whole file, reported with its name; answers the message
+// number, which is also the code of the failure.
+int reportFileError(int messageNumber, int returnCode, const char* fileName, int tpoint) {
+  URETraceScope t("reportFileError");
+  MsgTokenHolder tokens(fileName);
+  reportError(messageNumber, returnCode, &tokens, tpoint);
+  return t.ret(messageNumber);
+}
+
 // One report per keyword with errors, in file order.
 void reportKeywordErrors(ResponseFile& file) {
   URETraceScope t("reportKeywordErrors");
@@ -208,25 +217,16 @@ int URE::initResponseFile() {
   switch (file->getStatus()) {
     case RSP_STATUS_OK:
       break;
-    case RSP_STATUS_INVALID: {
+    case RSP_STATUS_INVALID:
       reportKeywordErrors(*file);
-      MsgTokenHolder tokens(responseFileName);
-      reportError(5016, 1, &tokens, 40);
-      rc = 5016;
+      rc = reportFileError(5016, 1, responseFileName, 40);
       break;
-    }
-    case RSP_STATUS_CANNOT_OPEN: {
-      MsgTokenHolder tokens(responseFileName);
-      reportError(5014, 2, &tokens, 50);
-      rc = 5014;
+    case RSP_STATUS_CANNOT_OPEN:
+      rc = reportFileError(5014, 2, responseFileName, 50);
       break;
-    }
-    case RSP_STATUS_READ_ERROR: {
-      MsgTokenHolder tokens(responseFileName);
-      reportError(5013, 3, &tokens, 60);
-      rc = 5013;
+    case RSP_STATUS_READ_ERROR:
+      rc = reportFileError(5013, 3, responseFileName, 60);
       break;
-    }
     case RSP_STATUS_NO_MEMORY:
       reportError(5002, 5, nullptr, 70);
       rc = 5002;

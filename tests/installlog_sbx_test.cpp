@@ -41,11 +41,11 @@ std::string commandOutput(const char* command) {
   return out;
 }
 
-class InstallLogTest : public ZybEngineTest {
+class InstallLogTest : public ZybLogTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(inSandbox);
-    ZybEngineTest::SetUp();
+    ZybLogTest::SetUp();
     if (HasFatalFailure()) return;
     unlink(HISTORY);
     useImageCatalogue({{2000, "Install began: "},
@@ -54,15 +54,7 @@ class InstallLogTest : public ZybEngineTest {
                        {2009, "no OS"},
                        {2010, "OS: %1"},
                        {5019, "value %1 missing"}});
-    URELogObserver::cleanup();
-    log = URELogObserver::getInstance();
-    ASSERT_EQ(engine->addObserver(*log), 0);
     log->setEnabled(1);
-  }
-  void TearDown() override {
-    if (engine && log) engine->deleteObserver(*log);
-    URELogObserver::cleanup();
-    ZybEngineTest::TearDown();
   }
   void sendError(const char* token) {
     MsgTokenHolder tokens(token);
@@ -79,8 +71,6 @@ class InstallLogTest : public ZybEngineTest {
     EXPECT_EQ(lines[4], "OS: " + commandOutput("uname") + " " + commandOutput("uname -r") + "." +
                             commandOutput("uname -mv"));
   }
-
-  URELogObserver* log = nullptr;
 };
 
 TEST_F(InstallLogTest, LogHasStartBlockEntriesAndEndBlockAndTheHistoryGetsTheSame) {

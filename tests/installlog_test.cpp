@@ -10,24 +10,16 @@
 
 namespace {
 
-class LogToStandardErrorTest : public ZybEngineTest {
+class LogToStandardErrorTest : public ZybLogTest {
  protected:
   void SetUp() override {
-    ZybEngineTest::SetUp();
+    ZybLogTest::SetUp();
     if (HasFatalFailure()) return;
     useImageCatalogue({{2003, "ERR: "},
                        {2004, "WARN: "},
                        {2006, "Message %1 has no text."},
                        {5018, "\"quoted text\""},
                        {5019, "value %1 missing"}});
-    URELogObserver::cleanup();
-    observer = URELogObserver::getInstance();
-    ASSERT_EQ(engine->addObserver(*observer), 0);
-  }
-  void TearDown() override {
-    if (engine && observer) engine->deleteObserver(*observer);
-    URELogObserver::cleanup();
-    ZybEngineTest::TearDown();
   }
   // What the events sent by the function wrote to the standard error stream.
   template <typename Send>
@@ -36,19 +28,17 @@ class LogToStandardErrorTest : public ZybEngineTest {
     send();
     return ::testing::internal::GetCapturedStderr();
   }
-
-  URELogObserver* observer = nullptr;
 };
 
 TEST_F(LogToStandardErrorTest, NothingBeforeEnabling) {
   EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG, "f", 1, 0, 5018, nullptr, 0, 0); }), "");
-  observer->setEnabled(1);
+  log->setEnabled(1);
   EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG, "f", 1, 0, 5018, nullptr, 0, 0); }),
             " quoted text\n");
 }
 
 TEST_F(LogToStandardErrorTest, TypesDecidePrefixOrSilence) {
-  observer->setEnabled(1);
+  log->setEnabled(1);
   struct Case {
     int type;
     const char* line;
@@ -74,7 +64,7 @@ TEST_F(LogToStandardErrorTest, TypesDecidePrefixOrSilence) {
 }
 
 TEST_F(LogToStandardErrorTest, EventWithoutTextOrNumber) {
-  observer->setEnabled(1);
+  log->setEnabled(1);
   EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG_ERROR, "f", 1, 0, 0, nullptr, 0, 0); }),
             "Message 0 has no text.\n");
 }
@@ -82,12 +72,12 @@ TEST_F(LogToStandardErrorTest, EventWithoutTextOrNumber) {
 // A number the catalogue does not hold gives no text to log: the event is
 // dropped rather than logged with the lookup's fallback.
 TEST_F(LogToStandardErrorTest, EventWhoseTextCannotBeFoundIsNotLogged) {
-  observer->setEnabled(1);
+  log->setEnabled(1);
   EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG_ERROR, "f", 1, 0, 4711, nullptr, 0, 0); }), "");
 }
 
 TEST_F(LogToStandardErrorTest, FormattedTextsAreWrappedToEightyColumns) {
-  observer->setEnabled(1);
+  log->setEnabled(1);
   std::string words;
   for (int i = 0; i < 30; ++i) words += "word" + std::to_string(i) + " ";
   std::string wrapped = logged([&] {
@@ -107,7 +97,7 @@ TEST_F(LogToStandardErrorTest, FormattedTextsAreWrappedToEightyColumns) {
 }
 
 TEST_F(LogToStandardErrorTest, ATextLongerThanItsFirstGuessIsStillLogged) {
-  observer->setEnabled(1);
+  log->setEnabled(1);
   // The size guess counts each token once; the marker repeats.
   ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat",
                               {{5019, "%1 %1 %1 %1 %1 %1 %1 %1"}}),

@@ -231,6 +231,18 @@ TEST(TextEditing, CopiesCaseAndRelease) {
   iSafeDeleteString(nullptr);
 }
 
+// Getters hand out text in the caller's buffer or, without one, in their own.
+TEST(TextEditing, CopyOutPrefersTheCallersBuffer) {
+  char mine[8] = "old";
+  char own[4] = "own";
+  EXPECT_EQ(iCopyOut(mine, own, sizeof own, "abcdef"), mine);
+  EXPECT_STREQ(mine, "abc");  // never more than the field's size
+  EXPECT_STREQ(own, "own");
+  EXPECT_EQ(iCopyOut(nullptr, own, sizeof own, "xy"), own);
+  EXPECT_STREQ(own, "xy");
+  EXPECT_STREQ(iCopyOut(nullptr, own, sizeof own, nullptr), "");
+}
+
 TEST(TextErrno, NumberAndSystemText) {
   char buffer[256];
   EXPECT_EQ(std::string(getFormattedErrno(2, buffer)), std::string("2 (") + strerror(2) + ")");

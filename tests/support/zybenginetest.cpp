@@ -1,8 +1,10 @@
-// Test fixtures over a scratch directory and a fresh engine object.
+// Test fixtures over a scratch directory, a fresh engine object and its
+// install log.
 #include "zybenginetest.h"
 
 #include <cstdlib>
 #include <fstream>
+#include "zybilog.h"
 #include "zybure.h"
 
 void ZybScratchTest::SetUp() {
@@ -39,4 +41,19 @@ void ZybEngineTest::TearDown() {
 void ZybEngineTest::useImageCatalogue(const ZybMessages& set1, const ZybMessages& set2) {
   engine->setRuntimeLocation((scratch + "/img").c_str());
   ASSERT_EQ(zybWriteCatalogue(scratch + "/img/locale/en_US/zybistring.cat", set1, set2), 0);
+}
+
+void ZybLogTest::SetUp() {
+  ZybEngineTest::SetUp();
+  if (HasFatalFailure()) return;
+  URELogObserver::cleanup();
+  log = URELogObserver::getInstance();
+  ASSERT_EQ(engine->addObserver(*log), 0);
+}
+
+void ZybLogTest::TearDown() {
+  if (engine && log) engine->deleteObserver(*log);
+  URELogObserver::cleanup();
+  log = nullptr;
+  ZybEngineTest::TearDown();
 }

@@ -1,5 +1,5 @@
-// Test fixtures over a scratch directory, and over a fresh engine object
-// that lives in one.
+// Test fixtures over a scratch directory, over a fresh engine object that
+// lives in one, and over the engine with its install log.
 #ifndef ZYBENGINETEST_H
 #define ZYBENGINETEST_H
 
@@ -8,6 +8,7 @@
 #include "zybcattest.h"
 
 class URE;
+class URELogObserver;
 
 // A new scratch directory per test, removed with everything in it afterwards.
 class ZybScratchTest : public ::testing::Test {
@@ -32,6 +33,16 @@ class ZybEngineTest : public ZybScratchTest {
   void useImageCatalogue(const ZybMessages& set1, const ZybMessages& set2 = ZybMessages());
 
   URE* engine = nullptr;
+};
+
+// The engine with a fresh install-log observer registered with it (not yet
+// enabled); the observer is deregistered and dropped afterwards.
+class ZybLogTest : public ZybEngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  URELogObserver* log = nullptr;
 };
 
 #endif
