@@ -52,8 +52,12 @@ bool fillPattern(std::string& name, unsigned long long n) {
   return n == 0;
 }
 
+// Any entry makes a name taken, a dangling link or a pipe as much as a file
+// or a directory: a new name must be free to be created.
 bool isExistingEntry(const std::string& path) {
-  return iFileExists(path.c_str()) || iDirectoryExists(path.c_str());
+  struct stat info;
+  return iFileExists(path.c_str()) || iDirectoryExists(path.c_str()) ||
+         lstat(iUnquotedPath(path.c_str()).c_str(), &info) == 0;
 }
 
 // The temporary directory by the system's rule for temporary names: TMPDIR

@@ -102,6 +102,13 @@ TEST_F(FileUtil, NewFileNamesFillTheQuestionMarks) {
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(std::string(name), path("b02.dmp"));
 
+  // A dangling link or a pipe takes its name as much as a file does.
+  ASSERT_EQ(symlink(path("nowhere").c_str(), path("c0.dmp").c_str()), 0);
+  ASSERT_EQ(mkfifo(path("c1.dmp").c_str(), 0600), 0);
+  name = iGetNewFileName(quotedRoot.c_str(), "c?.dmp");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(name), "\"" + root + "/c2.dmp\"");
+
   EXPECT_STREQ(iGetNewFileName(root.c_str(), "fixed"), path("fixed").c_str());
   makeFile("fixed");
   EXPECT_EQ(iGetNewFileName(root.c_str(), "fixed"), nullptr);
