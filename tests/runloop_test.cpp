@@ -350,7 +350,9 @@ TEST(TaskTable, EntriesInOrderWithTheirEstimatedTimes) {
   for (int i = 0; i < URE_TASK_COUNT; ++i) {
     ASSERT_NE(_itasks[i], nullptr) << i;
     EXPECT_EQ(_itasks[i]->getId(), expected[i].id) << i;
-    if (expected[i].id != 9) EXPECT_EQ(_itasks[i]->getEstTime(), expected[i].estimate) << expected[i].id;
+    if (expected[i].id != 9) {
+      EXPECT_EQ(_itasks[i]->getEstTime(), expected[i].estimate) << expected[i].id;
+    }
   }
   // Classes that exist without an entry of their own.
   TaskSetInstanceDefaults defaults;
