@@ -313,9 +313,7 @@ void InstallProcess::setHostname(const char* host) {
 char* InstallProcess::getHostname(char* buffer) const {
   URETraceScope t("InstallProcess::getHostname");
   static char shared[256];
-  char* target = buffer ? buffer : shared;
-  strcpy(target, hostname);
-  return target;
+  return iCopyOut(buffer, shared, sizeof shared, hostname);
 }
 
 void InstallProcess::setRemoteInstance(const char* instance) {
@@ -326,9 +324,7 @@ void InstallProcess::setRemoteInstance(const char* instance) {
 char* InstallProcess::getRemoteInstance(char* buffer) const {
   URETraceScope t("InstallProcess::getRemoteInstance");
   static char shared[9];
-  char* target = buffer ? buffer : shared;
-  strcpy(target, remoteInstance);
-  return target;
+  return iCopyOut(buffer, shared, sizeof shared, remoteInstance);
 }
 
 void InstallProcess::setUser(const IUser* account) {

@@ -21,18 +21,6 @@ namespace {
 const bool inSandbox = zybRequireSandbox();
 const char* const ACCOUNT = "zybrun1";
 
-std::string stdoutOf(InstallProcess& process) {
-  std::string text(process.getStdOutputLength() + 1, '\0');
-  process.getStdOutput(&text[0], text.size());
-  return text.c_str();
-}
-
-std::string stderrOf(InstallProcess& process) {
-  std::string text(process.getErrorOutputLength() + 1, '\0');
-  process.getErrorOutput(&text[0], text.size());
-  return text.c_str();
-}
-
 unsigned long exitOf(InstallProcess& process) {
   unsigned long code = 9999;
   EXPECT_EQ(process.exitCode(code), 0);

@@ -22,18 +22,6 @@
 
 namespace {
 
-std::string stdoutOf(InstallProcess& process) {
-  std::string text(process.getStdOutputLength() + 1, '\0');
-  process.getStdOutput(&text[0], text.size());
-  return text.c_str();
-}
-
-std::string stderrOf(InstallProcess& process) {
-  std::string text(process.getErrorOutputLength() + 1, '\0');
-  process.getErrorOutput(&text[0], text.size());
-  return text.c_str();
-}
-
 std::vector<std::string> filesIn(const std::string& directory) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(directory.c_str())) {

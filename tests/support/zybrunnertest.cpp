@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include "zybiinfo.h"
+#include "zybiproc.h"
 #include "zybitrc.h"
 #include "zybure.h"
 
@@ -96,4 +97,16 @@ std::string ZybTraceCapture::text() const {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+std::string stdoutOf(InstallProcess& process) {
+  std::string text(process.getStdOutputLength() + 1, '\0');
+  process.getStdOutput(&text[0], text.size());
+  return text.c_str();
+}
+
+std::string stderrOf(InstallProcess& process) {
+  std::string text(process.getErrorOutputLength() + 1, '\0');
+  process.getErrorOutput(&text[0], text.size());
+  return text.c_str();
 }

@@ -7,6 +7,8 @@
 #include <vector>
 #include "zybiobs.h"
 
+class InstallProcess;
+
 // One event as the tests look at it.
 struct ZybEvent {
   int objectType;     // 1 progress, 2 info
@@ -42,6 +44,10 @@ class ZybTraceCapture {
   std::string path;
   UtilityObserver writer;
 };
+
+// What a command run by the runner wrote to its standard output and error.
+std::string stdoutOf(InstallProcess& process);
+std::string stderrOf(InstallProcess& process);
 
 // The stand-in install tree of the build.
 std::string zybProductInstallDir();
