@@ -15,6 +15,7 @@
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybirspline.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 
 namespace {
@@ -310,7 +311,8 @@ void ResponseFile::removeEarlierDuplicate(int newIndex, int& invalidCount) {
   for (int i = 0; i < newIndex; ++i) {
     const char* earlier = keywords[i].getName();
     if (earlier == nullptr || strcmp_ci(earlier, name) != 0) continue;
-    MsgTokenHolder tokens(earlier);
+    char shown[KEYWORD_NAME_SHOWN_SIZE];
+    MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
     ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
                 kMsgDuplicateKeyword, &tokens, 0, 1);
     if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;

@@ -4,6 +4,8 @@
 #ifndef ZYBISECRET_H
 #define ZYBISECRET_H
 
+#include <cstddef>
+
 // True when the name (or a whole line) holds "PASSWORD" or "PWD" in any case.
 // Defined beside the exported response-file read, its first user.
 bool iIsSecretKeyword(const char* keyword);
@@ -13,5 +15,15 @@ extern const char* const URE_MASKED_VALUE;
 // The value as it may be shown: the mask for a secret keyword, else the value
 // itself (null stays null).
 const char* iShownValue(const char* name, const char* value);
+
+// A buffer of this size holds any shown name of a response-file line.
+const size_t KEYWORD_NAME_SHOWN_SIZE = 1040;
+
+// A keyword name as it may be shown. A response-file line without "=" is all
+// name, so a secret value written after a secret keyword name (a forgotten
+// "=") would be shown with it: for a secret name, whatever follows its leading
+// run of name characters (letters, digits, "_", ".") is shown as the mask.
+// Answers the name itself when nothing is hidden, else buffer (size bytes).
+const char* iShownKeywordName(const char* name, char* buffer, size_t size);
 
 #endif

@@ -88,7 +88,8 @@ void reportKeywordErrors(ResponseFile& file) {
     if (!entry) continue;
     const char* name = entry->getName() ? entry->getName() : "";
     if (entry->getStatus() == KW_STATUS_UNKNOWN) {
-      MsgTokenHolder tokens(name);
+      char shown[KEYWORD_NAME_SHOWN_SIZE];
+      MsgTokenHolder tokens(iShownKeywordName(name, shown, sizeof(shown)));
       tokens.addToken(static_cast<int32_t>(entry->getLine()));
       reportError(5017, 1, &tokens, 20);
     } else if (entry->getStatus() == KW_STATUS_INVALID) {

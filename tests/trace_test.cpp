@@ -461,6 +461,31 @@ TEST(Secrets, PasswordAndPwdKeywordsInAnyCaseAreMasked) {
   EXPECT_EQ(iShownValue("PASSWORD", nullptr), nullptr);
 }
 
+// A response-file line without "=" is all name: what follows a secret
+// keyword's name may be its value and is masked.
+TEST(Secrets, SecretNamesAreShownWithoutWhatFollowsThem) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ZYB.PASSWORD", "ZYB.PASSWORD"},
+      {"ZYB.PASSWORD hunter2", "ZYB.PASSWORD ********"},
+      {"KIV_PASSWORD:hunter2", "KIV_PASSWORD ********"},
+      {" PASSWORD hunter2", "********"},
+      {"LANGUAGE EN", "LANGUAGE EN"},
+  };
+  char buffer[KEYWORD_NAME_SHOWN_SIZE];
+  for (const Case& c : cases) {
+    EXPECT_STREQ(iShownKeywordName(c.name, buffer, sizeof(buffer)), c.shown) << c.name;
+  }
+  EXPECT_EQ(iShownKeywordName(nullptr, buffer, sizeof(buffer)), nullptr);
+  // The longest line the response file hands over still fits.
+  const std::string longest = "PASSWORD" + std::string(1015, 'x') + " hunter2";
+  EXPECT_STREQ(iShownKeywordName(longest.c_str(), buffer, sizeof(buffer)),
+               ("PASSWORD" + std::string(1015, 'x') + " ********").c_str());
+}
+
 // ---------------------------------------------------------------- registry-library trace
 
 class RegistryTrace : public ::testing::Test {
