@@ -204,6 +204,13 @@ class SilentInstall : public ::testing::Test {
   }
   static const Shared& images() { return shared(); }
   static std::string caseDir(const std::string& name) { return images().scratch + "/" + name; }
+  // Installs from an image with a response file, logging to dir/install.log.
+  static SetupRun install(const std::string& dir, const std::string& image, const std::string& rsp,
+                          const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"-idir", image + "/install", "-r", rsp, "-l", dir + "/install.log"};
+    args.insert(args.end(), more.begin(), more.end());
+    return runSetup(dir, args, dir + "/install.log");
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -314,9 +321,7 @@ TEST_F(SilentInstall, AnEmptyResponseFileInstallsNothing) {
   mkdir(dir.c_str(), 0755);
   writeFile(dir + "/response.rsp", "");
   const std::string before = installedState();
-  const SetupRun run = runSetup(dir, {"-idir", images().image + "/install", "-r", dir + "/response.rsp", "-l",
-                                 dir + "/install.log"},
-                           dir + "/install.log");
+  const SetupRun run = install(dir, images().image, dir + "/response.rsp");
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
   EXPECT_TRUE(contains(run.log, "Disk space needed                          0 MB")) << run.log;
@@ -328,9 +333,7 @@ TEST_F(SilentInstall, AnEmptyResponseFileInstallsNothing) {
 TEST_F(SilentInstall, AFailedInstallLeavesThePackageDatabaseAsBefore) {
   const std::string dir = caseDir("broken");
   const std::string before = installedPackages();
-  const SetupRun run = runSetup(dir, {"-idir", images().broken + "/install", "-r", images().broken + "/sample.rsp",
-                                 "-l", dir + "/install.log"},
-                           dir + "/install.log");
+  const SetupRun run = install(dir, images().broken, images().broken + "/sample.rsp");
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitCode, 1603 & 0xff) << run.out << run.log;
   EXPECT_TRUE(says(run.out, "The installation of Runtime client failed. The log file " + dir +
@@ -349,18 +352,14 @@ TEST_F(SilentInstall, AFailedSecondInstallKeepsWhatTheFirstInstalled) {
   const std::string dir = caseDir("partial");
   mkdir(dir.c_str(), 0755);
   writeFile(dir + "/response.rsp", "PROD = VANTRIL\nINSTALL_TYPE = CUSTOM\nCOMP = BASE_CLIENT\nLANG = EN\n");
-  const SetupRun first = runSetup(dir, {"-idir", images().image + "/install", "-r", dir + "/response.rsp", "-l",
-                                        dir + "/install.log"},
-                                  dir + "/install.log");
+  const SetupRun first = install(dir, images().image, dir + "/response.rsp");
   ASSERT_TRUE(first.exited);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
   const std::string afterFirst = installedState();
   ASSERT_TRUE(contains(afterFirst, "zyb-base-client-8.1.0-1")) << afterFirst;
 
   const std::string again = caseDir("partial-again");
-  const SetupRun second = runSetup(again, {"-idir", images().broken + "/install", "-r",
-                                           images().broken + "/sample.rsp", "-l", again + "/install.log"},
-                                   again + "/install.log");
+  const SetupRun second = install(again, images().broken, images().broken + "/sample.rsp");
   ASSERT_TRUE(second.exited);
   EXPECT_EQ(second.exitCode, 1603 & 0xff) << second.out << second.log;
   EXPECT_TRUE(contains(second.log, "rpm -ev --nodeps 'zyb-client-application-enabler-8.1.0-1'")) << second.log;
@@ -374,18 +373,14 @@ TEST_F(SilentInstall, AFailedSecondInstallKeepsWhatTheFirstInstalled) {
 
 TEST_F(SilentInstall, ASecondInstallKeepsWhatTheFirstInstalled) {
   const std::string rsp = images().image + "/sample.rsp";
-  const SetupRun first = runSetup(caseDir("first"), {"-idir", images().image + "/install", "-r", rsp, "-l",
-                                                caseDir("first") + "/install.log"},
-                             caseDir("first") + "/install.log");
+  const SetupRun first = install(caseDir("first"), images().image, rsp);
   ASSERT_TRUE(first.exited);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
   const std::string afterFirst = installedState();
   EXPECT_TRUE(contains(afterFirst, "zyb-client-application-enabler-8.1.0-1")) << afterFirst;
   EXPECT_TRUE(contains(afterFirst, "/opt/zyb/v81/bin/zyb\n")) << afterFirst;
 
-  const SetupRun second = runSetup(caseDir("second"), {"-idir", images().image + "/install", "-r", rsp, "-l",
-                                                  caseDir("second") + "/install.log"},
-                              caseDir("second") + "/install.log");
+  const SetupRun second = install(caseDir("second"), images().image, rsp);
   ASSERT_TRUE(second.exited);
   EXPECT_EQ(second.exitCode, 0) << second.out << second.log;
   EXPECT_TRUE(contains(second.log, "Install the product packages:.......Success")) << second.log;
@@ -399,9 +394,7 @@ TEST_F(SilentInstall, AResponseFileWithCrLfLineEndsIsRead) {
   const std::string dir = caseDir("crlf");
   mkdir(dir.c_str(), 0755);
   writeFile(dir + "/response.rsp", "PROD = VANTRIL\r\nINSTALL_TYPE = TYPICAL\r\nLANG = EN\r\n");
-  const SetupRun run = runSetup(dir, {"-idir", images().image + "/install", "-r", dir + "/response.rsp", "-l",
-                                 dir + "/install.log"},
-                           dir + "/install.log");
+  const SetupRun run = install(dir, images().image, dir + "/response.rsp");
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
   EXPECT_TRUE(contains(run.log, "Product to install                         Runtime client")) << run.log;
@@ -565,9 +558,7 @@ TEST_F(SilentInstall, ASecretLineWithoutEqualsSignIsNotShown) {
   mkdir(dir.c_str(), 0755);
   writeFile(dir + "/response.rsp", std::string(kSample) + "KIV_PASSWORD QzForgotEq1\nKIV_PASSWORD QzForgotEq1\n");
   unlink(kHistory);
-  const SetupRun run = runSetup(dir, {"-idir", images().image + "/install", "-r", dir + "/response.rsp", "-l",
-                                 dir + "/install.log", "-t", dir + "/trace"},
-                           dir + "/install.log");
+  const SetupRun run = install(dir, images().image, dir + "/response.rsp", {"-t", dir + "/trace"});
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitCode, 5273 & 0xff);
   EXPECT_TRUE(says(run.log, "The keyword KIV_PASSWORD ******** on line 5 of the response file is not known."))
