@@ -93,7 +93,7 @@ std::string pathWord(const std::string& path) {
 }
 
 std::string packageWord(const char* name) {
-  return (name && name[0] == '-' ? "-- " : "") + iShellQuote(name);
+  return "-- " + iShellQuote(name);
 }
 
 // The word after a found name: from the end of the name skip blanks, tabs

@@ -362,8 +362,8 @@ TEST_F(SilentInstall, AFailedSecondInstallKeepsWhatTheFirstInstalled) {
   const SetupRun second = install(again, images().broken, images().broken + "/sample.rsp");
   ASSERT_TRUE(second.exited);
   EXPECT_EQ(second.exitCode, 1603 & 0xff) << second.out << second.log;
-  EXPECT_TRUE(contains(second.log, "rpm -ev --nodeps 'zyb-client-application-enabler-8.1.0-1'")) << second.log;
-  EXPECT_FALSE(contains(second.log, "rpm -ev --nodeps 'zyb-base-client")) << second.log;
+  EXPECT_TRUE(contains(second.log, "rpm -ev --nodeps -- 'zyb-client-application-enabler-8.1.0-1'")) << second.log;
+  EXPECT_FALSE(contains(second.log, "rpm -ev --nodeps -- 'zyb-base-client")) << second.log;
   EXPECT_EQ(installedState(), afterFirst);
 }
 

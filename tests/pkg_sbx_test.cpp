@@ -185,7 +185,7 @@ TEST_F(Driver, InstallsAndErasesAreAnnouncedWithTheirCommandLinesQueriesAreNot) 
   });
   std::vector<std::string> expected = {
       "/bin/rpm -ivh '/tmp/zybpkg-media/zyb-alpha-8.1.0-1'.i386.rpm",
-      "/bin/rpm -ev --nodeps 'zyb-alpha-8.1.0-1'"};
+      "/bin/rpm -ev --nodeps -- 'zyb-alpha-8.1.0-1'"};
   EXPECT_EQ(lines, expected);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Driver, ValuesReachThePackageToolAsOneWordAndNeverAsAnOption) {
     std::string location;
     std::string line;
   } cases[] = {
-      {false, "x; touch " + injected, "", "/bin/rpm -ev --nodeps 'x; touch " + injected + "'"},
+      {false, "x; touch " + injected, "", "/bin/rpm -ev --nodeps -- 'x; touch " + injected + "'"},
       {false, evalText, "", "/bin/rpm -ev --nodeps -- '" + evalText + "'"},
       {false, "-a", "", "/bin/rpm -ev --nodeps -- '-a'"},
       {true, "x'$(touch " + injected + ")'", media,
