@@ -5,6 +5,7 @@
 #include <string>
 #include "zybiproc.h"
 #include "zybiquote.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 // Longest command line of the profile-registry tool.
 const size_t PROFILE_COMMAND_MAX = 2047;
-
-// A variable whose name marks it as a secret is set without tracing its value.
-uint32_t isSecretName(const char* name) {
-  return (iStristr(name, "PASSWORD") != nullptr || iStristr(name, "PWD") != nullptr) ? 1 : 0;
-}
 
 }  // namespace
 
@@ -46,7 +42,8 @@ int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
     return t.ret(5006);
   }
 
-  const uint32_t secret = isSecretName(variable);
+  // A variable whose name marks it as a secret is set without tracing its value.
+  const uint32_t secret = iIsSecretKeyword(variable) ? 1 : 0;
   InstallProcess process(line.c_str(), nullptr, 0, 0, secret);
   process.execute(1, 0);
   // The tool may echo what it set: a secret's output stays out of the trace.

@@ -12,11 +12,11 @@
 #include "zybirspf.h"
 #include "zybirspline.h"
 #include "zybiscramble.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 
 namespace {
 
-const char kHidden[] = "********";
 
 char* duplicate(const char* text, size_t length) {
   char* copy = static_cast<char*>(std::malloc(length + 1));
@@ -354,7 +354,7 @@ const char* keyword::getValue() const {
   const char* result = value;
   if (status == KW_STATUS_VALID && isBlankWord(value)) result = "";
   if (result != nullptr) {
-    ureTraceText("keyword::getValue", 10, rspIsSecretName(name) ? kHidden : result);
+    ureTraceText("keyword::getValue", 10, rspIsSecretName(name) ? URE_MASKED_VALUE : result);
   }
   return result;
 }

@@ -1,7 +1,6 @@
 // The install log and the history file.
 #include "zybilog.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -30,16 +29,10 @@ const size_t PREFIX_SPARE = 256;
 const size_t MAX_MESSAGE_SIZE = 1u << 20;
 const char* const RULE = "============================================================";
 
-// Opens a file for writing without following a symbolic link at its name:
-// the log and the history file live in the world-writable /tmp.
-FILE* openNoFollow(const char* name, int flags, const char* mode) {
-  URETraceScope t("openNoFollow");
-  int fd = open(name, flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  FILE* stream = fdopen(fd, mode);
-  if (!stream) close(fd);
-  return stream;
-}
+// The log and the history file live in the world-writable /tmp: they are
+// opened without following a symbolic link at their names, and only their
+// owner may write them.
+const unsigned int LOG_FILE_MODE = 0644;
 
 // A line and its line feed; false when the stream took less than that.
 bool writeWithNewline(FILE* stream, const char* text) {
@@ -104,13 +97,13 @@ int URELogObserver::openLogFile(const char* name) {
   const char* wanted = name ? name : "";
   snprintf(logFileName, sizeof(logFileName), "%s", wanted);
   if (!historyFile) {
-    historyFile = openNoFollow(HISTORY_FILE, O_APPEND, "a");
+    historyFile = iFopenNoFollow(HISTORY_FILE, "a", LOG_FILE_MODE);
     if (!historyFile) ureTraceErrorInt(t.name(), 10, errno);
   }
   // A name that does not fit is not opened under a shortened name.
   FILE* file = nullptr;
   if (*wanted && strlen(wanted) < sizeof(logFileName)) {
-    file = openNoFollow(wanted, O_TRUNC, "w");
+    file = iFopenNoFollow(wanted, "w", LOG_FILE_MODE);
   }
   if (file) {
     logFile = file;

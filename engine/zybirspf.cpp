@@ -27,7 +27,6 @@ const int kEncipheredEntry = 1024;
 const int kKeywordStep = 500;
 const int kListStep = 5;
 const int kMsgDuplicateKeyword = 5009;
-const char kHidden[] = "********";
 
 void freeList(char**& list, int& count) {
   if (list != nullptr) {
@@ -286,7 +285,7 @@ void ResponseFile::dropAllKeywords() {
 void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
   URETraceScope t("ResponseFile::addKeyword");
   if (line == nullptr || status == RSP_STATUS_NO_MEMORY) return;
-  ureTraceText("ResponseFile::addKeyword", 10, rspLineMentionsSecret(line) ? kHidden : line);
+  ureTraceText("ResponseFile::addKeyword", 10, rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   if (!ExpandListIfRequired()) return;
   keyword parsed(line, lineNumber, this);
   keyword& slot = keywords[keywordCount];
@@ -559,7 +558,7 @@ int IsValueOk(const char* prefix, const char* name, const char* value, ResponseF
   URETraceScope t("IsValueOk");
   if (name == nullptr || value == nullptr) return t.ret(0);
   ureTraceText("IsValueOk", 10, name);
-  ureTraceText("IsValueOk", 20, rspIsSecretName(name) ? kHidden : value);
+  ureTraceText("IsValueOk", 20, rspIsSecretName(name) ? URE_MASKED_VALUE : value);
   if (*rspSkipBlanks(value) == '\0' || strcmp_ci(value, "BLANK") == 0) return t.ret(0);
   keyword probe(prefix, name, value, file);
   return t.ret(probe.getStatus() == KW_STATUS_VALID ? 1 : 0);

@@ -307,13 +307,13 @@ int iFclose(FILE* stream) {
   return t.ret(fclose(stream));
 }
 
-FILE* iFopenNoFollow(const char* path, const char* mode) {
+FILE* iFopenNoFollow(const char* path, const char* mode, unsigned int createMode) {
   URETraceScope t("iFopenNoFollow");
   if (path == nullptr || mode == nullptr) return nullptr;
   std::string streamMode;
   const int flags = openFlagsOfMode(mode, streamMode);
   if (flags < 0) return nullptr;
-  const int fd = open(path, flags, 0666);
+  const int fd = open(path, flags, static_cast<mode_t>(createMode));
   if (fd < 0) {
     ureTraceErrorInt(t.name(), 10, errno);
     return nullptr;

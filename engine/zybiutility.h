@@ -137,8 +137,8 @@ size_t iFread(void* buffer, size_t size, size_t count, FILE* stream);
 int iFclose(FILE* stream);
 // fopen that never follows a symbolic link in the last path component; for
 // files with fixed names in shared directories such as /tmp. Modes as fopen
-// ("r", "w", "a", with "+"); created files get 0666 less the umask.
-FILE* iFopenNoFollow(const char* path, const char* mode);
+// ("r", "w", "a", with "+"); created files get createMode less the umask.
+FILE* iFopenNoFollow(const char* path, const char* mode, unsigned int createMode = 0666);
 
 // ---------------------------------------------------------------------------
 // Environment, locale, host and platform

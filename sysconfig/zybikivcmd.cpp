@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 #include "zybiload.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybosse.h"
 #include "zybure.h"
 
 namespace {
 
-const char* const HIDDEN_PASSWORD = "********";
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -20,7 +20,7 @@ void fillRequestHead(Request& request, const char* fn, char* command, char* inst
   ureTraceText(fn, 10, orEmpty(host));
   ureTraceText(fn, 11, orEmpty(user));
   ureTraceText(fn, 12, orEmpty(fifth));
-  ureTraceText(fn, 13, (password && password[0]) ? HIDDEN_PASSWORD : "");
+  ureTraceText(fn, 13, (password && password[0]) ? URE_MASKED_VALUE : "");
   ureTraceText(fn, 14, noTrace ? "trace turned off" : orEmpty(command));
   ureTraceText(fn, 15, orEmpty(instance));
   memset(&request, 0, sizeof(request));
