@@ -11,7 +11,6 @@
 #include <vector>
 #include "zybiexp.h"
 #include "zybiinfo.h"
-#include "zybiproc.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 
@@ -277,18 +276,15 @@ void URELogObserver::logHeader() {
 void URELogObserver::getOSInfo(const char* command, char* buffer, int size) {
   URETraceScope t("URELogObserver::getOSInfo");
   if (!buffer || size <= 0) return;
-  InstallProcess process(command);
-  process.execute(1, 0);
-  unsigned long code = 0;
-  if (process.exitCode(code) != 0 || code != 0) {
+  char output[1024] = {0};
+  if (iGetPlatInfo(command, output, sizeof(output)) != 0) {
     ureTraceErrorText(t.name(), 10, command);
     return;
   }
-  std::vector<char> output(process.getStdOutputLength() + 1, '\0');
-  process.getStdOutput(output.data(), output.size());
-  size_t length = strlen(output.data());
+  // The command's last character is its line feed.
+  size_t length = strlen(output);
   if (length > 0) output[length - 1] = '\0';
-  snprintf(buffer, static_cast<size_t>(size), "%s", output.data());
+  snprintf(buffer, static_cast<size_t>(size), "%s", output);
 }
 
 void URELogObserver::getCurrentTime(char* buffer) {
