@@ -26,7 +26,6 @@ const size_t WRAP_SPARE = 1000;
 const size_t PREFIX_SPARE = 256;
 // Beyond this a message that keeps asking for more room is not logged.
 const size_t MAX_MESSAGE_SIZE = 1u << 20;
-const char* const RULE = "============================================================";
 
 // The log and the history file live in the world-writable /tmp: they are
 // opened without following a symbolic link at their names, and only their

@@ -13,6 +13,8 @@ class URELogObserver : public IObserver {
 
   static const char* const HISTORY_FILE;
   static const int NAME_SIZE = 1024;
+  // The rule under the log's start label; the result file repeats it.
+  static constexpr const char* RULE = "============================================================";
 
   static URELogObserver* getInstance();
   static void cleanup();

@@ -72,7 +72,7 @@ int URE::writeJavaGUIFile(char* buffer, int size) {
   }
   if (resultString != nullptr) {
     fwrite(resultString, 1, static_cast<size_t>(resultLength), out);
-    fputs("\n============================================================\n", out);
+    fprintf(out, "\n%s\n", URELogObserver::RULE);
   }
   rc = copyLog(out);
   fclose(out);
