@@ -50,6 +50,15 @@ void reportProblem(int probe, const char* value, const char* keywordName) {
   ureSendInfo(URE_TYPE_LOG_ERROR, READ_FN, probe, 0, MSG_VALUE_REJECTED, &tokens, 0, 1);
 }
 
+// Selects the item a value names, or reports the value as rejected.
+template <class Item>
+void selectOrReport(Item* item, int probe, const char* value, const char* keywordName) {
+  if (item)
+    item->setSelected();
+  else
+    reportProblem(probe, value, keywordName);
+}
+
 const char* valueAt(ResponseFile* rsp, int index) {
   keyword* k = rsp->getKeyword(index);
   return k ? k->getValue() : nullptr;
@@ -91,22 +100,15 @@ void selectEncoding(ResponseFile* rsp) {
   int first = rsp->getKeywordIndex("ENCODING", 0);
   if (first < 0) return;
   const char* value = valueAt(rsp, first);
-  Encoding* encoding = value ? EncodingList::getInstance()->getEncoding(value) : nullptr;
-  if (encoding)
-    encoding->setSelected();
-  else
-    reportProblem(9, value, "ENCODING");
+  selectOrReport(value ? EncodingList::getInstance()->getEncoding(value) : nullptr, 9, value,
+                 "ENCODING");
 }
 
 void selectLanguages(ResponseFile* rsp) {
   URETraceScope t("TaskRunPI::selectLanguages");
   LanguageList* languages = LanguageList::getInstance();
   forEachLine(rsp, "LANG", 0, -1, [&](int, const char* value) {
-    Language* language = languages->getLanguage(value);
-    if (language)
-      language->setSelected();
-    else
-      reportProblem(6, value, "LANG");
+    selectOrReport(languages->getLanguage(value), 6, value, "LANG");
   });
 }
 
@@ -131,11 +133,7 @@ void selectProductSection(ResponseFile* rsp, int prodIndex, int end) {
   }
   FilesetList* filesets = FilesetList::getInstance();
   forEachLine(rsp, "COMP", prodIndex + 1, end, [&](int, const char* value) {
-    Fileset* fileset = value ? filesets->getFilesetByToken(value) : nullptr;
-    if (fileset)
-      fileset->setSelected();
-    else
-      reportProblem(29, value, "COMP");
+    selectOrReport(value ? filesets->getFilesetByToken(value) : nullptr, 29, value, "COMP");
   });
 }
 
