@@ -1,0 +1,33 @@
+// The one way every file the engine and the product's stand-ins rewrite is
+// written: the new contents go to a temporary file made exclusively in the
+// same directory, get the original's mode and owner, are flushed and synced,
+// and are renamed over the original. A crash or a full disk leaves the old
+// file or the new one, never half of either, and no temporary file behind.
+#ifndef ZYBREWRITE_H
+#define ZYBREWRITE_H
+
+#include <stddef.h>
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Replaces `path` with the `size` bytes at `data`. A file that does not exist
+// yet is created with `newMode` (less the umask) and the caller's owner; an
+// existing one keeps its mode and owner. A symbolic link at `path` is
+// refused (ELOOP), as is anything but a regular file. Answers 0, or the errno
+// value of the step that failed, with `path` left as it was.
+int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMode);
+
+// Called, when set, after the temporary file `tempPath` is complete and
+// synced and before it is renamed over `path`; a non-zero answer is taken as
+// the rename's failure (an errno value). For tests of the failure paths.
+typedef int (*ZybRewriteHook)(const char* tempPath, const char* path);
+void zybSetRewriteHook(ZybRewriteHook hook);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
