@@ -1,0 +1,37 @@
+#include "zybibounded.h"
+
+#include <cstring>
+#include <new>
+
+#include "zybicodes.h"
+
+char* iStrDup(const char* text) {
+  if (text == nullptr) return nullptr;
+  size_t length = std::strlen(text);
+  char* copy = new (std::nothrow) char[length + 1];
+  if (copy != nullptr) std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+int iCopyBounded(char* target, size_t size, const char* text) {
+  if (target == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
+  if (text == nullptr) text = "";
+  size_t length = std::strlen(text);
+  if (length >= size) {
+    target[0] = '\0';
+    return URE_RC_BUFFER_TOO_SMALL;
+  }
+  std::memmove(target, text, length + 1);
+  return URE_OK;
+}
+
+int iAppendBounded(char* target, size_t size, const char* text) {
+  if (target == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
+  if (text == nullptr) text = "";
+  size_t used = strnlen(target, size);
+  if (used == size) return URE_RC_BUFFER_TOO_SMALL;
+  size_t length = std::strlen(text);
+  if (length >= size - used) return URE_RC_BUFFER_TOO_SMALL;
+  std::memmove(target + used, text, length + 1);
+  return URE_OK;
+}
