@@ -3,6 +3,7 @@
 #ifndef ZYBINCFG_H
 #define ZYBINCFG_H
 
+#include "zybincfgtables.h"
 
 class Instance;
 
@@ -12,6 +13,10 @@ class ZYBCfgHandler {
   virtual ~ZYBCfgHandler();
 
   Instance* getInstance() const;
+
+  // One row per parameter and per variable, in table order (zybincfgtables_generated.cpp).
+  static const ZYBCfgParmRow configVars[ZYB_CFG_PARM_ROWS];
+  static const ZYBCfgEnvVarRow rspEnvVars[ZYB_CFG_ENV_VAR_ROWS];
 
  private:
   ZYBCfgHandler(const ZYBCfgHandler&) = delete;

@@ -3,8 +3,6 @@
 // tools read agrees with the compiled tables.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,32 +10,19 @@
 #include <sstream>
 #include <string>
 
+#include "zybgentest.h"
 #include "zybilists.h"
 
 namespace {
 
 const std::string kSource = ZYB_SOURCE_DIR;
 
-struct CommandResult {
-  int status;
-  std::string output;
-};
-
-CommandResult run(const std::string& command) {
-  CommandResult result{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (fgets(buffer, sizeof(buffer), pipe) != nullptr) result.output += buffer;
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+std::string generator() {
+  return pythonCommand() + " '" + kSource + "/tools/gen_catalogue.py'";
 }
 
-std::string generator() { return "python3 '" + kSource + "/tools/gen_catalogue.py'"; }
-
 TEST(CatalogueGenerator, CommittedOutputIsCurrent) {
-  CommandResult check = run(generator() + " --check");
+  CommandResult check = runCommand(generator() + " --check");
   EXPECT_EQ(check.status, 0) << check.output;
 }
 
@@ -62,7 +47,7 @@ class BrokenData : public ::testing::Test {
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) changed.replace(at, from.size(), to);
     std::ofstream(root + "/catalogue/catalogue.data") << changed;
-    return run(generator() + " --source '" + root + "' --out '" + root + "/out'");
+    return runCommand(generator() + " --source '" + root + "' --out '" + root + "/out'");
   }
 
   std::string root, data;
