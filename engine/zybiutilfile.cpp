@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "zybifileguard.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybiutilpriv.h"
@@ -214,34 +217,31 @@ int iMakeFileWriteable(const char* path) {
 int iCopyFile(const char* source, const char* target) {
   URETraceScope t("iCopyFile");
   if (source == nullptr || target == nullptr) return t.ret(-1);
-  FILE* in = fopen(iUnquotedPath(source).c_str(), "r");
-  if (in == nullptr) return t.ret(-1);
+  FileGuard in(fopen(iUnquotedPath(source).c_str(), "r"));
+  if (!in) return t.ret(-1);
   const std::string targetPath = iUnquotedPath(target);
-  if (isSameFile(in, targetPath)) {
+  if (isSameFile(in.get(), targetPath)) {
     // Opening the target for writing would empty the very file to be copied.
-    fclose(in);
+    in.close();
     ureTraceText(t.name(), 20, "source and target are one file");
     return t.ret(0);
   }
-  FILE* out = fopen(targetPath.c_str(), "w");
-  if (out == nullptr) {
-    fclose(in);
-    return t.ret(-1);
-  }
+  FileGuard out(fopen(targetPath.c_str(), "w"));
+  if (!out) return t.ret(-1);
   char chunk[COPY_CHUNK];
   int complete = 1;
   size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) {
-    if (!writeAll(out, chunk, got)) {
+  while ((got = fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+    if (!writeAll(out.get(), chunk, got)) {
       complete = 0;
       break;
     }
   }
   // A read error or a write that is not flushed whole means the copy is
   // incomplete, and that must not pass for success.
-  if (ferror(in)) complete = 0;
-  if (fclose(out) != 0) complete = 0;
-  fclose(in);
+  if (ferror(in.get())) complete = 0;
+  if (out.close() != 0) complete = 0;
+  in.close();
   if (!complete) ureTraceText(t.name(), 10, "copy incomplete");
   return t.ret(complete ? 0 : -1);
 }
@@ -250,39 +250,35 @@ int iPutFileInBuffer(const char* path, char** out) {
   URETraceScope t("iPutFileInBuffer");
   if (path == nullptr || out == nullptr) return t.ret(5054);
   // Only read: the file need not be writable.
-  FILE* file = iFopen(path, "r");
-  if (file == nullptr) return t.ret(5054);
+  FileGuard file(iFopen(path, "r"), iFclose);
+  if (!file) return t.ret(5054);
   size_t size = FIRST_READ_BUFFER;
   size_t used = 0;
-  char* buffer = new (std::nothrow) char[size];
-  if (buffer == nullptr) {
-    iFclose(file);
-    return t.ret(5002);
-  }
-  *out = buffer;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+  if (!buffer) return t.ret(5002);
+  int rc = 0;
   char chunk[READ_CHUNK];
   size_t got;
-  while ((got = iFread(chunk, 1, sizeof chunk, file)) > 0) {
+  while ((got = iFread(chunk, 1, sizeof chunk, file.get())) > 0) {
     if (used + got + 1 > size) {
-      char* larger = new (std::nothrow) char[size * 2];
-      if (larger == nullptr) {
-        buffer[used] = '\0';
-        iFclose(file);
-        return t.ret(5002);
+      // Memory running out part way hands over what was read so far.
+      std::unique_ptr<char[]> larger(new (std::nothrow) char[size * 2]);
+      if (!larger) {
+        rc = 5002;
+        break;
       }
-      memcpy(larger, buffer, used);
-      delete[] buffer;
-      buffer = larger;
+      memcpy(larger.get(), buffer.get(), used);
+      buffer = std::move(larger);
       size *= 2;
-      *out = buffer;
     }
-    memcpy(buffer + used, chunk, got);
+    memcpy(buffer.get() + used, chunk, got);
     used += got;
   }
   buffer[used] = '\0';
-  const int error = ferror(file);
-  iFclose(file);
-  return t.ret(error);
+  if (rc == 0) rc = ferror(file.get());
+  file.close();
+  *out = buffer.release();
+  return t.ret(rc);
 }
 
 FILE* iFopen(const char* path, const char* mode) {

@@ -213,6 +213,9 @@ int URE::initResponseFile() {
   responseFileValid = 0;
   ResponseFile* file = new (std::nothrow) ResponseFile(responseFileName);
   if (!file) return t.ret(5012);
+  // A parsed file lives until the process ends and is never deleted, not even
+  // when a later call parses another: callers keep the pointer that
+  // getResponseFile handed them.
   responseFile = file;
   int rc = 0;
   switch (file->getStatus()) {
@@ -361,6 +364,8 @@ JNIEnv* URE::getCurrentCallerHandle() const {
 
 void URE::setProgressReciever(IProgressRecieverJava* receiver) {
   URETraceScope t("URE::setProgressReciever");
+  // Not deleted here or by the engine: the progress observer forwards to the
+  // receiver until the process ends.
   progressReciever = receiver;
 }
 
@@ -391,6 +396,8 @@ InstanceManager* URE::getInstanceManager() {
 
 ZYBCfgHandler* URE::getGlobalProfileRegHandler() {
   URETraceScope t("URE::getGlobalProfileRegHandler");
+  // Made on first use and never replaced or deleted: it lives until the
+  // process ends, and callers keep the pointer.
   if (!globalProfileRegHandler) globalProfileRegHandler = new ZYBCfgHandler(nullptr);
   return globalProfileRegHandler;
 }
