@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiutility.h"
 #include "zybure.h"
@@ -103,7 +104,7 @@ int cataloguePath(char* path, size_t size, const char* fileName,
   bool fits = engine.location[0] ? appendImageDir(path, size, engine)
                                  : appendFallbackDir(path, size, engine);
   fits = fits && appendPath(path, size, fileName);
-  return t.ret(fits ? 0 : 5001);
+  return t.ret(fits ? 0 : URE_RC_CATALOGUE_MISSING);
 }
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
@@ -117,16 +118,16 @@ int loadFailed(char* buffer, unsigned long size, const char* path) {
   char text[PATH_SIZE + 64];
   snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
   copyCut(buffer, size, text);
-  return 5001;
+  return URE_RC_CATALOGUE_MISSING;
 }
 
 // Fills in the tokens of a text that the raw lookup put into the buffer.
 int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
   URETraceScope t("insertTokens");
   size_t textLength = strlen(buffer);
-  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return 5006;
+  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return URE_RC_BUFFER_TOO_SMALL;
   std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
-  if (!scratch) return 5002;
+  if (!scratch) return URE_RC_NO_MEMORY;
   int rc = iInsertTokens(scratch.get(), static_cast<size_t>(size), buffer, tokens);
   if (rc == 0) memcpy(buffer, scratch.get(), strlen(scratch.get()) + 1);
   return rc;
@@ -135,7 +136,7 @@ int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
 int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
            int (*pathOf)(char*, size_t)) {
   URETraceScope t("lookUp");
-  if (!buffer || size <= 0) return 5006;
+  if (!buffer || size <= 0) return URE_RC_BUFFER_TOO_SMALL;
   char path[PATH_SIZE] = {0};
   if (pathOf(path, sizeof(path)) != 0) {
     return loadFailed(buffer, static_cast<unsigned long>(size), path);
@@ -159,7 +160,7 @@ int iGetXIQCataloguePath(char* path, size_t size) {
 
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {
   URETraceScope t("iGetString");
-  if (!buffer || size == 0) return t.ret(5006);
+  if (!buffer || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   nl_catd catalogue = catopen(cataloguePath, NL_CAT_LOCALE);
   if (catalogue == reinterpret_cast<nl_catd>(-1)) {
     return t.ret(loadFailed(buffer, size, cataloguePath));
@@ -170,11 +171,11 @@ int iGetString(int number, char* buffer, unsigned long size, const char* catalog
     char missing[80];
     snprintf(missing, sizeof(missing), "Unable to find the string resource %d", number);
     copyCut(buffer, size, missing);
-    rc = 5005;
+    rc = URE_RC_NOT_FOUND_ID;
   } else {
     size_t length = strlen(text);
     copyCut(buffer, size, text);
-    rc = length >= size ? 5006 : 0;
+    rc = length >= size ? URE_RC_BUFFER_TOO_SMALL : 0;
   }
   catclose(catalogue);
   return t.ret(rc);

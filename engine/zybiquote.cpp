@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "zybicodes.h"
 #include "zybitrc.h"
 
 std::string iShellQuote(const char* value) {
@@ -19,11 +20,11 @@ std::string iShellQuote(const char* value) {
 
 int iShellQuote(const char* value, char* buffer, size_t size) {
   URETraceScope t("iShellQuote");
-  if (buffer == nullptr || size == 0) return t.ret(5006);
+  if (buffer == nullptr || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   const std::string word = iShellQuote(value);
   if (word.size() >= size) {
     buffer[0] = '\0';
-    return t.ret(5006);
+    return t.ret(URE_RC_BUFFER_TOO_SMALL);
   }
   memcpy(buffer, word.c_str(), word.size() + 1);
   return t.ret(0);

@@ -4,8 +4,9 @@
 
 #include <cstring>
 
+#include "zybicodes.h"
+
 namespace {
-const int RC_FILE_NOT_OPENED = 5054;
 }  // namespace
 
 URETrace* URETrace::pInstance = nullptr;
@@ -38,9 +39,9 @@ void URETrace::closeTraceFile() {
 int URETrace::openTraceFile(const char* name, const char* mode) {
   snprintf(traceFileName, sizeof traceFileName, "%s", name != nullptr ? name : "");
   closeTraceFile();
-  if (name == nullptr || name[0] == '\0') return RC_FILE_NOT_OPENED;
+  if (name == nullptr || name[0] == '\0') return URE_RC_FILE_OPEN_FAILED;
   FILE* file = fopen(name, mode);
-  if (file == nullptr) return RC_FILE_NOT_OPENED;
+  if (file == nullptr) return URE_RC_FILE_OPEN_FAILED;
   setvbuf(file, nullptr, _IONBF, 0);
   traceFile = file;
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "zybicodes.h"
 #include "zybiload.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -18,14 +19,13 @@ struct TraceHandle {
 TraceHandle trcHandle = {{0, 0, 0, 0, 1}};
 
 const size_t FACILITY_BUFFER = 0x80000;
-const int RC_NO_MEMORY = 5002;
 
 // The install path's "/lib" directory, the tracing library's home.
 int libraryDirectory(char* directory, size_t size) {
   int rc = iGetZYBInstallPath(directory, static_cast<int>(size));
   if (rc != 0) return rc;
   size_t length = strlen(directory);
-  if (length + sizeof "/lib" > size) return 5006;
+  if (length + sizeof "/lib" > size) return URE_RC_BUFFER_TOO_SMALL;
   memcpy(directory + length, "/lib", sizeof "/lib");
   return 0;
 }
@@ -79,7 +79,7 @@ int URETrace::startGREGTrace() {
   if (sizeRc != 0 || allocSize <= FACILITY_BUFFER) {
     // Without room for the buffer the trace is not on, whatever trcOn said.
     ureTraceErrorInt(t.name(), 30, static_cast<int32_t>(allocSize));
-    return t.ret(sizeRc != 0 ? sizeRc : RC_NO_MEMORY);
+    return t.ret(sizeRc != 0 ? sizeRc : URE_RC_NO_MEMORY);
   }
 
   void* memory = nullptr;
