@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiutility.h"
@@ -23,9 +24,7 @@ const char* const DEFAULT_LANGUAGE_DIR = "en_US";
 // Appends to a path buffer; false when the text does not fit.
 bool appendPath(char* path, size_t size, const char* text) {
   URETraceScope t("appendPath");
-  size_t used = strlen(path);
-  int written = snprintf(path + used, size - used, "%s", text ? text : "");
-  return written >= 0 && static_cast<size_t>(written) < size - used;
+  return iAppendBounded(path, size, text) == URE_OK;
 }
 
 // A language goes into a catalogue path only as one plain directory name.
@@ -109,8 +108,7 @@ int cataloguePath(char* path, size_t size, const char* fileName,
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
   URETraceScope t("copyCut");
-  if (size == 0) return;
-  snprintf(buffer, size, "%s", text);
+  iCopyCut(buffer, size, text);
 }
 
 int loadFailed(char* buffer, unsigned long size, const char* path) {
@@ -129,7 +127,7 @@ int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
   std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
   if (!scratch) return URE_RC_NO_MEMORY;
   int rc = iInsertTokens(scratch.get(), static_cast<size_t>(size), buffer, tokens);
-  if (rc == 0) memcpy(buffer, scratch.get(), strlen(scratch.get()) + 1);
+  if (rc == 0) rc = iCopyBounded(buffer, static_cast<size_t>(size), scratch.get());
   return rc;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiinfo.h"
 #include "zybifilesetun.h"
@@ -65,8 +66,9 @@ int convertValue(const char* name, const char* value, int type, int* intValue, c
                  int size) {
   URETraceScope t("convertValue");
   if (type == URE_RSP_TEXT) {
+    // A value that does not fit leaves the caller's buffer as it was.
     if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size)) return URE_RC_BUFFER_TOO_SMALL;
-    memcpy(textValue, value, strlen(value) + 1);
+    iCopyBounded(textValue, static_cast<size_t>(size), value);
     ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -111,10 +112,7 @@ char* runtimeLocation(char* buffer) {
 int installLibDirectory(char* buffer, size_t size) {
   int rc = iGetZYBInstallPath(buffer, static_cast<int>(size));
   if (rc != 0) return rc;
-  size_t length = strlen(buffer);
-  if (length + 4 >= size) return URE_RC_BUFFER_TOO_SMALL;
-  memcpy(buffer + length, "/lib", 5);
-  return 0;
+  return iAppendBounded(buffer, size, "/lib");
 }
 
 // "<directory>/<file>", the bare file name for a null directory; 5006 when
@@ -328,7 +326,7 @@ int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IUser* user, 
     ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_REMOTE_DIRECTORY_UNLISTED, nullptr, 0, 1);
     return t.ret(URE_RC_NO_TEXT);
   }
-  if (code == 0 || code == 1057) {
+  if (code == 0 || code == URE_CLP_EXIT_DIRECTORY_EMPTY) {
     *exists = (code == 0) ? 1 : 0;
     return t.ret(0);
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -32,28 +33,9 @@ int32_t exitStatusOf(int status) {
   return status;
 }
 
-char* copyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t length = strlen(text);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy != nullptr) memcpy(copy, text, length + 1);
-  return copy;
-}
-
 void releaseText(char*& text) {
   delete[] text;
   text = nullptr;
-}
-
-// Bounded copy; 1 when the text did not fit (the target then stays empty).
-int copyBounded(char* target, size_t size, const char* text) {
-  size_t length = strlen(text);
-  if (length >= size) {
-    target[0] = '\0';
-    return 1;
-  }
-  memcpy(target, text, length + 1);
-  return 0;
 }
 
 // The first word from `from` on (blanks and tabs before it skipped, a line
@@ -98,7 +80,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
   memset(&sqlca, 0, sizeof(sqlca));
   const char* text = commandText ? commandText : "";
 
-  if (isCLP) tooLong |= copyBounded(clpCommand, sizeof(clpCommand), text);
+  if (isCLP) tooLong |= iCopyBounded(clpCommand, text) != 0;
   traceCommandText("InstallProcess::InstallProcess", 10, text);
 
   if (isCLP) {
@@ -111,9 +93,9 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
       line = "zyb";
     line += wantSQLCA ? " -a -v " : " -ec -v ";
     line += iShellQuote(text);
-    tooLong |= copyBounded(command, sizeof(command), line.c_str());
+    tooLong |= iCopyBounded(command, line.c_str()) != 0;
   } else {
-    tooLong |= copyBounded(command, sizeof(command), text);
+    tooLong |= iCopyBounded(command, text) != 0;
   }
   if (tooLong) {
     // A command cut short could run something else: it is not run at all.
@@ -121,7 +103,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
     ureTraceErrorText("InstallProcess::InstallProcess", 11, "COMMAND_TOO_LONG");
   }
   traceCommandText("InstallProcess::InstallProcess", 10, command);
-  extraText = copyText(extra);
+  extraText = iStrDup(extra);
 }
 
 InstallProcess::~InstallProcess() {
@@ -197,8 +179,7 @@ int InstallProcess::buildRunLine(char* line, uint32_t size) {
     runLine += " ";
   }
   runLine += command;
-  if (copyBounded(line, size, runLine.c_str())) return URE_RC_BUFFER_TOO_SMALL;
-  return 0;
+  return iCopyBounded(line, size, runLine.c_str());
 }
 
 int InstallProcess::executeLocal(uint32_t announce) {
@@ -221,7 +202,7 @@ int InstallProcess::executeLocal(uint32_t announce) {
     MsgTokenHolder tokens(line);
     ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, URE_MSG_RUNNING_COMMAND, &tokens, 0, 0);
   }
-  strcat(line, redirect.c_str());
+  iAppendBounded(line, redirect.c_str());  // fits: measured above
   traceCommandText("InstallProcess::executeLocal", 19, line);
 
   if (english) iSetEnglishLocale(0);
@@ -270,7 +251,7 @@ int InstallProcess::executeRemote(uint32_t announce) {
     ranRemote = 1;
     exitStatus = remoteExit;
     if (reply != nullptr)
-      stdOutput = copyText(reply);
+      stdOutput = iStrDup(reply);
     else
       ureTraceText("InstallProcess::executeRemote", 90, "NO_DATA");
   }
@@ -286,7 +267,7 @@ int InstallProcess::executeRemote(uint32_t announce) {
 void InstallProcess::setCommand(const char* commandText) {
   URETraceScope t("InstallProcess::setCommand");
   const char* text = commandText ? commandText : "";
-  tooLong = copyBounded(command, sizeof(command), text);
+  tooLong = iCopyBounded(command, text) != 0;
   traceCommandText("InstallProcess::setCommand", 10, tooLong ? "COMMAND_TOO_LONG" : command);
   // The earlier run's files and outputs are of no use to the new command.
   removeOutputFiles();
@@ -365,15 +346,7 @@ unsigned long InstallProcess::getErrorOutputLength() {
 }
 
 int InstallProcess::copyOutput(const char* text, char* buffer, unsigned long size) const {
-  if (buffer == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
-  size_t length = strlen(text);
-  if (length < size) {
-    memcpy(buffer, text, length + 1);
-    return 0;
-  }
-  memcpy(buffer, text, size - 1);
-  buffer[size - 1] = '\0';
-  return URE_RC_BUFFER_TOO_SMALL;
+  return iCopyCut(buffer, size, text);
 }
 
 int InstallProcess::getStdOutput(char* buffer, unsigned long size) {
@@ -420,7 +393,7 @@ void InstallProcess::traceOutput(const char* function, int tpoint) {
 int InstallProcess::parseSQLCODEOutput() {
   URETraceScope t("InstallProcess::parseSQLCODEOutput");
   releaseText(sqlMessage);
-  sqlMessage = copyText(loadOutput(stdOutput, outputFile));
+  sqlMessage = iStrDup(loadOutput(stdOutput, outputFile));
   if (sqlMessage == nullptr) return t.ret(URE_RC_NO_MEMORY);
   size_t length = strlen(sqlMessage);
   while (length > 0 && (sqlMessage[length - 1] == '\n' || sqlMessage[length - 1] == '\r'))

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybitrc.h"
@@ -99,8 +100,7 @@ int nodeTypeRank(int nodeType) {
 
 // Copies dir + file into the caller's 1024-byte buffer; false when it does not fit.
 bool joinPath(char* out, const char* dir, const char* file) {
-  int n = snprintf(out, PATH_SIZE, "%s%s", dir, file);
-  return n >= 0 && n < PATH_SIZE;
+  return iCopyBounded(out, PATH_SIZE, dir) == URE_OK && iAppendBounded(out, PATH_SIZE, file) == URE_OK;
 }
 
 // The node type that the current product gets without looking at the
@@ -137,7 +137,7 @@ int scanConfigDirectory(const char* dir, int* nodeType, char* file) {
     if (!joinPath(candidate, cfg, INSTANCE_CONFIG_FILE[i].fileName)) continue;
     if (iFileExists(candidate)) {
       *nodeType = INSTANCE_CONFIG_FILE[i].nodeType;
-      snprintf(file, PATH_SIZE, "%s", candidate);
+      iCopyBounded(file, PATH_SIZE, candidate);
       return t.ret(0);
     }
   }
@@ -307,7 +307,7 @@ int iGetDefaultNodeTypeAndFile(int* nodeType, char* buffer) {
   }
   if (rc == 0) {
     if (nodeType) *nodeType = type;
-    if (buffer) snprintf(buffer, PATH_SIZE, "%s", file);
+    if (buffer) iCopyBounded(buffer, PATH_SIZE, file);
   }
   return t.ret(rc);
 }
@@ -342,9 +342,7 @@ int iIsInstanceValid(const char* instanceName) {
   if (!owner.exists()) return t.ret(0);
   char path[PATH_SIZE];
   owner.getHomeDir(path);
-  size_t len = strlen(path);
-  if (len + strlen(INSTUSE_FILE) >= static_cast<size_t>(PATH_SIZE)) return t.ret(0);
-  snprintf(path + len, PATH_SIZE - len, "%s", INSTUSE_FILE);
+  if (iAppendBounded(path, INSTUSE_FILE) != URE_OK) return t.ret(0);
   ureTraceText(t.name(), 10, path);
   if (!iFileExists(path)) return t.ret(0);
   char release[256];

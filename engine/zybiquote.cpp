@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybitrc.h"
 
@@ -21,11 +22,5 @@ std::string iShellQuote(const char* value) {
 int iShellQuote(const char* value, char* buffer, size_t size) {
   URETraceScope t("iShellQuote");
   if (buffer == nullptr || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
-  const std::string word = iShellQuote(value);
-  if (word.size() >= size) {
-    buffer[0] = '\0';
-    return t.ret(URE_RC_BUFFER_TOO_SMALL);
-  }
-  memcpy(buffer, word.c_str(), word.size() + 1);
-  return t.ret(0);
+  return t.ret(iCopyBounded(buffer, size, iShellQuote(value).c_str()));
 }

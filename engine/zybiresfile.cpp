@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -62,9 +63,7 @@ int URE::writeJavaGUIFile(char* buffer, int size) {
     return t.ret(URE_RC_NO_FILE_NAME);
   }
   // Only a whole name is kept for the removal: a cut one could name another file.
-  if (strlen(buffer) < sizeof(javaGUIFileName) - 1) {
-    snprintf(javaGUIFileName, sizeof(javaGUIFileName), "%s", buffer);
-  }
+  if (strlen(buffer) < sizeof(javaGUIFileName) - 1) iCopyBounded(javaGUIFileName, buffer);
   FILE* out = fdopen(fd, "w");
   if (out == nullptr) {
     close(fd);

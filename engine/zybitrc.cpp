@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "zybibounded.h"
 #include "zybicodes.h"
 
 namespace {
@@ -37,7 +38,7 @@ void URETrace::closeTraceFile() {
 }
 
 int URETrace::openTraceFile(const char* name, const char* mode) {
-  snprintf(traceFileName, sizeof traceFileName, "%s", name != nullptr ? name : "");
+  iCopyCut(traceFileName, sizeof traceFileName, name);
   closeTraceFile();
   if (name == nullptr || name[0] == '\0') return URE_RC_FILE_OPEN_FAILED;
   FILE* file = fopen(name, mode);
@@ -52,7 +53,7 @@ int URETrace::setTraceFile(const char* name) { return openTraceFile(name, "we");
 int URETrace::setTraceFileAppend(const char* name) { return openTraceFile(name, "ae"); }
 
 void URETrace::getTraceFileName(char* buffer) const {
-  if (buffer != nullptr) snprintf(buffer, sizeof traceFileName, "%s", traceFileName);
+  if (buffer != nullptr) iCopyBounded(buffer, sizeof traceFileName, traceFileName);
 }
 
 FILE* URETrace::getTraceFile() const { return traceFile; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiload.h"
 #include "zybitrc.h"
@@ -24,10 +25,7 @@ const size_t FACILITY_BUFFER = 0x80000;
 int libraryDirectory(char* directory, size_t size) {
   int rc = iGetZYBInstallPath(directory, static_cast<int>(size));
   if (rc != 0) return rc;
-  size_t length = strlen(directory);
-  if (length + sizeof "/lib" > size) return URE_RC_BUFFER_TOO_SMALL;
-  memcpy(directory + length, "/lib", sizeof "/lib");
-  return 0;
+  return iAppendBounded(directory, size, "/lib");
 }
 
 // Configured trace buffer size: ZYBGREG_TRC_BUF_SIZE in decimal, else the

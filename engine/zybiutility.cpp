@@ -2,6 +2,7 @@
 // platform code.
 #include <cstring>
 
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybinstall.h"
@@ -38,8 +39,7 @@ int iGetKivPath(char* buffer, int size) {
   if (buffer == nullptr || size <= suffix) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   if (sqloInstallPath(buffer, static_cast<size_t>(size - suffix)) != 0) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   buffer[size - suffix - 1] = '\0';
-  strcat(buffer, KIV_DIRECTORY);  // fits: at most size - 5 characters before
-  return t.ret(0);
+  return t.ret(iAppendBounded(buffer, static_cast<size_t>(size), KIV_DIRECTORY));
 }
 
 int iGetOldZYBInstallPath(char* buffer, int size) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
@@ -193,9 +194,8 @@ URE::~URE() {
 int URE::setResponseFile(const char* path) {
   URETraceScope t("URE::setResponseFile");
   if (!path) return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
-  char* copy = new (std::nothrow) char[strlen(path) + 1];
+  char* copy = iStrDup(path);
   if (!copy) return t.ret(URE_RC_NO_MEMORY);
-  strcpy(copy, path);
   delete[] responseFileName;
   responseFileName = copy;
   int rc = initResponseFile();
@@ -312,7 +312,7 @@ void URE::getLanguage(char* buffer) const {
     value = getenv("LANG");
     if (!value) value = "en_US";
   }
-  snprintf(buffer, sizeof(language), "%s", value);
+  iCopyCut(buffer, sizeof(language), value);
 }
 
 void URE::setRuntimeLocation(const char* directory) {
