@@ -160,9 +160,4 @@ enum : int {
   URE_CLP_EXIT_DIRECTORY_EMPTY = 1057,    // the processor listed an empty database directory
 };
 
-// Results of the platform's services that callers tell apart.
-enum : int {
-  URE_OSS_DISK_INFO_FILLED = 0x10000006,  // the disk query still filled the free space
-};
-
 #endif
