@@ -123,7 +123,8 @@ int loadFailed(char* buffer, unsigned long size, const char* path) {
 int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
   URETraceScope t("insertTokens");
   size_t textLength = strlen(buffer);
-  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return URE_RC_BUFFER_TOO_SMALL;
+  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength)
+    return URE_RC_BUFFER_TOO_SMALL;
   std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
   if (!scratch) return URE_RC_NO_MEMORY;
   int rc = iInsertTokens(scratch.get(), static_cast<size_t>(size), buffer, tokens);

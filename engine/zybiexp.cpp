@@ -67,7 +67,8 @@ int convertValue(const char* name, const char* value, int type, int* intValue, c
   URETraceScope t("convertValue");
   if (type == URE_RSP_TEXT) {
     // A value that does not fit leaves the caller's buffer as it was.
-    if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size)) return URE_RC_BUFFER_TOO_SMALL;
+    if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size))
+      return URE_RC_BUFFER_TOO_SMALL;
     iCopyBounded(textValue, static_cast<size_t>(size), value);
     ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
     return 0;

@@ -8,7 +8,8 @@ class FileGuard {
  public:
   // closer is the function that closes the stream (fclose, or the traced
   // iFclose).
-  explicit FileGuard(FILE* stream, int (*closer)(FILE*) = std::fclose) : stream(stream), closer(closer) {}
+  explicit FileGuard(FILE* open, int (*closeFunction)(FILE*) = std::fclose)
+      : stream(open), closer(closeFunction) {}
   ~FileGuard() { close(); }
 
   FILE* get() const { return stream; }

@@ -187,7 +187,9 @@ int ureLoadLib(const char* path, void** handle, unsigned int announce) {
   char detail[1024];
   loaderDetail(detail, sizeof(detail), error, text);
   if (text != nullptr) ureTraceErrorText("ureLoadLib", 30, text);
-  if (announce) announceFailure(URE_TYPE_LOG_ERROR, "ureLoadLib", 40, error, URE_RC_CATALOGUE_MISSING, path, detail);
+  if (announce)
+    announceFailure(URE_TYPE_LOG_ERROR, "ureLoadLib", 40, error, URE_RC_CATALOGUE_MISSING, path,
+                    detail);
   return t.ret(URE_RC_CATALOGUE_MISSING);
 }
 
@@ -207,7 +209,8 @@ int ureResolveAddress(void* handle, const char* symbol, UREFunction* function, u
   loaderDetail(detail, sizeof(detail), error, text);
   ureTraceErrorText("ureResolveAddress", 20, text ? text : symbol);
   if (announce)
-    announceFailure(URE_TYPE_LOG_ERROR, "ureResolveAddress", 40, error, URE_RC_FUNCTION_NOT_FOUND, symbol, detail);
+    announceFailure(URE_TYPE_LOG_ERROR, "ureResolveAddress", 40, error, URE_RC_FUNCTION_NOT_FOUND,
+                    symbol, detail);
   return t.ret(URE_RC_FUNCTION_NOT_FOUND);
 }
 
@@ -218,7 +221,9 @@ int ureFreeLib(void* handle, unsigned int announce) {
   int error = errno;
   const char* text = dlerror();
   ureTraceErrorText("ureFreeLib", 40, text ? text : "");
-  if (announce) announceFailure(URE_TYPE_LOG_WARNING, "ureFreeLib", 50, error, URE_RC_CATALOGUE_MISSING, "", nullptr);
+  if (announce)
+    announceFailure(URE_TYPE_LOG_WARNING, "ureFreeLib", 50, error, URE_RC_CATALOGUE_MISSING, "",
+                    nullptr);
   return t.ret(URE_RC_CATALOGUE_MISSING);
 }
 
@@ -323,7 +328,8 @@ int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IUser* user, 
   int rc = process.exitCode(code);
   process.traceOutput(fn, 30);
   if (rc != 0) {
-    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_REMOTE_DIRECTORY_UNLISTED, nullptr, 0, 1);
+    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_REMOTE_DIRECTORY_UNLISTED,
+                nullptr, 0, 1);
     return t.ret(URE_RC_NO_TEXT);
   }
   if (code == 0 || code == URE_CLP_EXIT_DIRECTORY_EMPTY) {

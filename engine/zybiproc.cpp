@@ -200,7 +200,8 @@ int InstallProcess::executeLocal(uint32_t announce) {
   if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   if (announce && !noTrace) {
     MsgTokenHolder tokens(line);
-    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, URE_MSG_RUNNING_COMMAND, &tokens, 0, 0);
+    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, URE_MSG_RUNNING_COMMAND, &tokens,
+                0, 0);
   }
   iAppendBounded(line, redirect.c_str());  // fits: measured above
   traceCommandText("InstallProcess::executeLocal", 19, line);
@@ -226,7 +227,8 @@ int InstallProcess::executeRemote(uint32_t announce) {
   char* text = isCLP ? clpCommand : command;
   if (announce && !noTrace) {
     MsgTokenHolder tokens(text);
-    ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, URE_MSG_RUNNING_COMMAND, &tokens, 0, 0);
+    ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, URE_MSG_RUNNING_COMMAND,
+                &tokens, 0, 0);
   }
   char name[IUser::NAME_SIZE + 1] = "";
   char password[IUser::PASSWORD_SIZE + 1] = "";

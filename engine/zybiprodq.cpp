@@ -100,7 +100,8 @@ int nodeTypeRank(int nodeType) {
 
 // Copies dir + file into the caller's 1024-byte buffer; false when it does not fit.
 bool joinPath(char* out, const char* dir, const char* file) {
-  return iCopyBounded(out, PATH_SIZE, dir) == URE_OK && iAppendBounded(out, PATH_SIZE, file) == URE_OK;
+  return iCopyBounded(out, PATH_SIZE, dir) == URE_OK &&
+         iAppendBounded(out, PATH_SIZE, file) == URE_OK;
 }
 
 // The node type that the current product gets without looking at the

@@ -71,7 +71,8 @@ int ureCreateThread(UREThreadRoutine routine, void* argument, SQLO_APPTHD_INFO* 
 int ureWaitOnThread(SQLO_APPTHD_INFO* thread) {
   URETraceScope t("ureWaitOnThread");
   if (thread == nullptr || !thread->joinable) {
-    sendThreadError("ureWaitOnThread", 10, URE_RC_TYPE_NOT_SUPPORTED, URE_RC_TYPE_NOT_SUPPORTED, nullptr);
+    sendThreadError("ureWaitOnThread", 10, URE_RC_TYPE_NOT_SUPPORTED, URE_RC_TYPE_NOT_SUPPORTED,
+                    nullptr);
     return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
   }
   int error = pthread_join(thread->handle, nullptr);

@@ -132,7 +132,8 @@ int iFindFirst(const char* pathPattern, find_buffer* search) {
   if (search == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   search->handle = nullptr;
   search->name[0] = '\0';
-  if (pathPattern == nullptr || splitPattern(pathPattern, search) != 0) return t.ret(URE_RC_FILE_OPEN_FAILED);
+  if (pathPattern == nullptr || splitPattern(pathPattern, search) != 0)
+    return t.ret(URE_RC_FILE_OPEN_FAILED);
   search->handle = opendir(search->dir);
   if (search->handle == nullptr) {
     ureTraceText(t.name(), 10, search->dir);
