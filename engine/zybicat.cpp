@@ -187,5 +187,5 @@ extern "C" int ureGetString(int number, char* buffer, int size, MsgTokenHolder* 
 
 extern "C" int ureGetXIQMsg(int number, char* buffer, int size, MsgTokenHolder* tokens) {
   URETraceScope t("ureGetXIQMsg");
-  return t.ret(lookUp(number - 1000, buffer, size, tokens, iGetXIQCataloguePath));
+  return t.ret(lookUp(number - URE_MSG_XIQ_OFFSET, buffer, size, tokens, iGetXIQCataloguePath));
 }

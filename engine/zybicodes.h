@@ -64,6 +64,7 @@ enum : int {
 
 // Texts of the install log, the runner and the prerequisite check.
 enum : int {
+  URE_MSG_XIQ_OFFSET = 1000,              // a Xiq number is its catalogue number plus this
   URE_MSG_RUNNING_COMMAND = 1038,
   URE_MSG_PACKAGE_INSTALLATION = 1039,    // the package task's display name
   URE_MSG_LOG_BEGAN = 2000,
