@@ -9,9 +9,6 @@
 #include "zybicodes.h"
 #include "zybitrc.h"
 
-namespace {
-}  // namespace
-
 void IObserver::removeQuotations(char* text) {
   if (text == nullptr || text[0] == '\0') return;
   if (text[0] == '"') text[0] = ' ';

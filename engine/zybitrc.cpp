@@ -7,9 +7,6 @@
 #include "zybibounded.h"
 #include "zybicodes.h"
 
-namespace {
-}  // namespace
-
 URETrace* URETrace::pInstance = nullptr;
 int32_t URETrace::m_bGREGTrcOn = 0;
 
