@@ -35,3 +35,17 @@ int iAppendBounded(char* target, size_t size, const char* text) {
   std::memmove(target + used, text, length + 1);
   return URE_OK;
 }
+
+int iCopyCut(char* target, size_t size, const char* text) {
+  if (target == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
+  if (text == nullptr) text = "";
+  size_t length = std::strlen(text);
+  int rc = URE_OK;
+  if (length >= size) {
+    length = size - 1;
+    rc = URE_RC_BUFFER_TOO_SMALL;
+  }
+  std::memmove(target, text, length);
+  target[length] = '\0';
+  return rc;
+}

@@ -17,6 +17,11 @@ int iCopyBounded(char* target, size_t size, const char* text);
 // 0, or 5006 when the result does not fit whole: target is then unchanged.
 int iAppendBounded(char* target, size_t size, const char* text);
 
+// For the few texts whose contract is to be cut to the buffer: copies what
+// fits (size - 1 characters at most) and terminates; 0, or 5006 when the text
+// was cut.
+int iCopyCut(char* target, size_t size, const char* text);
+
 // Copies a fixed buffer's worth; the compiler supplies the size.
 template <size_t N>
 inline int iCopyBounded(char (&target)[N], const char* text) {

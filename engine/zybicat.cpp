@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiutility.h"
 #include "zybure.h"
@@ -22,9 +24,7 @@ const char* const DEFAULT_LANGUAGE_DIR = "en_US";
 // Appends to a path buffer; false when the text does not fit.
 bool appendPath(char* path, size_t size, const char* text) {
   URETraceScope t("appendPath");
-  size_t used = strlen(path);
-  int written = snprintf(path + used, size - used, "%s", text ? text : "");
-  return written >= 0 && static_cast<size_t>(written) < size - used;
+  return iAppendBounded(path, size, text) == URE_OK;
 }
 
 // A language goes into a catalogue path only as one plain directory name.
@@ -103,13 +103,12 @@ int cataloguePath(char* path, size_t size, const char* fileName,
   bool fits = engine.location[0] ? appendImageDir(path, size, engine)
                                  : appendFallbackDir(path, size, engine);
   fits = fits && appendPath(path, size, fileName);
-  return t.ret(fits ? 0 : 5001);
+  return t.ret(fits ? 0 : URE_RC_CATALOGUE_MISSING);
 }
 
 void copyCut(char* buffer, unsigned long size, const char* text) {
   URETraceScope t("copyCut");
-  if (size == 0) return;
-  snprintf(buffer, size, "%s", text);
+  iCopyCut(buffer, size, text);
 }
 
 int loadFailed(char* buffer, unsigned long size, const char* path) {
@@ -117,25 +116,26 @@ int loadFailed(char* buffer, unsigned long size, const char* path) {
   char text[PATH_SIZE + 64];
   snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
   copyCut(buffer, size, text);
-  return 5001;
+  return URE_RC_CATALOGUE_MISSING;
 }
 
 // Fills in the tokens of a text that the raw lookup put into the buffer.
 int insertTokens(char* buffer, int size, MsgTokenHolder* tokens) {
   URETraceScope t("insertTokens");
   size_t textLength = strlen(buffer);
-  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength) return 5006;
+  if (static_cast<size_t>(size) <= tokens->getTotalTokenSize() + textLength)
+    return URE_RC_BUFFER_TOO_SMALL;
   std::unique_ptr<char[]> scratch(new (std::nothrow) char[static_cast<size_t>(size)]);
-  if (!scratch) return 5002;
+  if (!scratch) return URE_RC_NO_MEMORY;
   int rc = iInsertTokens(scratch.get(), static_cast<size_t>(size), buffer, tokens);
-  if (rc == 0) memcpy(buffer, scratch.get(), strlen(scratch.get()) + 1);
+  if (rc == 0) rc = iCopyBounded(buffer, static_cast<size_t>(size), scratch.get());
   return rc;
 }
 
 int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
            int (*pathOf)(char*, size_t)) {
   URETraceScope t("lookUp");
-  if (!buffer || size <= 0) return 5006;
+  if (!buffer || size <= 0) return URE_RC_BUFFER_TOO_SMALL;
   char path[PATH_SIZE] = {0};
   if (pathOf(path, sizeof(path)) != 0) {
     return loadFailed(buffer, static_cast<unsigned long>(size), path);
@@ -159,7 +159,7 @@ int iGetXIQCataloguePath(char* path, size_t size) {
 
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {
   URETraceScope t("iGetString");
-  if (!buffer || size == 0) return t.ret(5006);
+  if (!buffer || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   nl_catd catalogue = catopen(cataloguePath, NL_CAT_LOCALE);
   if (catalogue == reinterpret_cast<nl_catd>(-1)) {
     return t.ret(loadFailed(buffer, size, cataloguePath));
@@ -170,11 +170,11 @@ int iGetString(int number, char* buffer, unsigned long size, const char* catalog
     char missing[80];
     snprintf(missing, sizeof(missing), "Unable to find the string resource %d", number);
     copyCut(buffer, size, missing);
-    rc = 5005;
+    rc = URE_RC_NOT_FOUND_ID;
   } else {
     size_t length = strlen(text);
     copyCut(buffer, size, text);
-    rc = length >= size ? 5006 : 0;
+    rc = length >= size ? URE_RC_BUFFER_TOO_SMALL : 0;
   }
   catclose(catalogue);
   return t.ret(rc);
@@ -187,5 +187,5 @@ extern "C" int ureGetString(int number, char* buffer, int size, MsgTokenHolder* 
 
 extern "C" int ureGetXIQMsg(int number, char* buffer, int size, MsgTokenHolder* tokens) {
   URETraceScope t("ureGetXIQMsg");
-  return t.ret(lookUp(number - 1000, buffer, size, tokens, iGetXIQCataloguePath));
+  return t.ret(lookUp(number - URE_MSG_XIQ_OFFSET, buffer, size, tokens, iGetXIQCataloguePath));
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "zybicodes.h"
 #include "zybiproc.h"
 #include "zybiquote.h"
 #include "zybisecret.h"
@@ -24,7 +25,7 @@ int iExec(const char* command, unsigned long&, unsigned long) {
 int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
                       const char* instance, int) {
   URETraceScope t("iAddProfileRegVar");
-  if (variable == nullptr) return t.ret(5144);
+  if (variable == nullptr) return t.ret(URE_RC_NOT_SUPPORTED);
   char installPath[1024];
   int rc = iGetZYBInstallPath(installPath, sizeof(installPath));
   if (rc != 0) return t.ret(rc);
@@ -39,7 +40,7 @@ int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
   line += iShellQuote((std::string(variable) + "=" + (value ? value : "")).c_str());
   if (line.size() > PROFILE_COMMAND_MAX) {
     ureTraceErrorText("iAddProfileRegVar", 10, "COMMAND_TOO_LONG");
-    return t.ret(5006);
+    return t.ret(URE_RC_BUFFER_TOO_SMALL);
   }
 
   // A variable whose name marks it as a secret is set without tracing its value.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiinfo.h"
 #include "zybifilesetun.h"
 #include "zybiinst.h"
@@ -64,17 +66,19 @@ int convertValue(const char* name, const char* value, int type, int* intValue, c
                  int size) {
   URETraceScope t("convertValue");
   if (type == URE_RSP_TEXT) {
-    if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size)) return 5006;
-    memcpy(textValue, value, strlen(value) + 1);
+    // A value that does not fit leaves the caller's buffer as it was.
+    if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size))
+      return URE_RC_BUFFER_TOO_SMALL;
+    iCopyBounded(textValue, static_cast<size_t>(size), value);
     ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
     return 0;
   }
   if (type == URE_RSP_INT) {
-    if (!intValue) return 5015;
+    if (!intValue) return URE_RC_VALUE_INVALID;
     *intValue = atoi(value);
     return 0;
   }
-  return 5003;
+  return URE_RC_TYPE_NOT_SUPPORTED;
 }
 
 int readQualified(const char* name, int type, int first, int* intValue, char* textValue,
@@ -82,9 +86,9 @@ int readQualified(const char* name, int type, int first, int* intValue, char* te
   URETraceScope t("readQualified");
   URE* engine = URE::getInstance();
   if (!engine->isResponseFileValid()) {
-    sendReadError(20, 5020);
+    sendReadError(20, URE_RC_RSP_INVALID);
     ureTraceInt(READ_FUNCTION, 25, iIndex);
-    return 5020;
+    return URE_RC_RSP_INVALID;
   }
   if (first == 1) {
     iIndex = 0;
@@ -92,16 +96,16 @@ int readQualified(const char* name, int type, int first, int* intValue, char* te
     iIndex = *index;
   }
   ResponseFile* file = engine->getResponseFile();
-  if (!file) return 5018;
+  if (!file) return URE_RC_KEYWORD_ABSENT;
   int found = file->getKeywordIndex(name, iIndex);
-  if (found < 0) return 5018;
+  if (found < 0) return URE_RC_KEYWORD_ABSENT;
   iIndex = found;
   if (index) *index = found;
   keyword* entry = file->getKeyword(iIndex);
   ++iIndex;
-  if (!entry) return 5018;
+  if (!entry) return URE_RC_KEYWORD_ABSENT;
   const char* value = entry->getValue();
-  if (!value) return 5019;
+  if (!value) return URE_RC_KEYWORD_NO_VALUE;
   return convertValue(name, value, type, intValue, textValue, size);
 }
 
@@ -152,7 +156,7 @@ void ureSendProgressFileset(int progressType, int taskId, unsigned long value,
   UREProgressInfo record(progressType, taskId, static_cast<int64_t>(value), function, tpoint, 1);
   char name[1024] = {0};
   if (ureGetString(nameNumber, name, sizeof(name), nullptr) != 0) {
-    ureGetString(1039, name, sizeof(name), nullptr);
+    ureGetString(URE_MSG_PACKAGE_INSTALLATION, name, sizeof(name), nullptr);
   }
   record.setTaskName(name);
   URE::getInstance()->notifyObservers(record);
@@ -164,8 +168,8 @@ int ureReadRspFile(const char* keyword, int type, int first, int* intValue, char
   ureTraceText(READ_FUNCTION, 10, keyword ? keyword : "");
   char* name = qualifiedName(keyword, prefix);
   if (!name) {
-    sendReadError(15, 5002);
-    return t.ret(5002);
+    sendReadError(15, URE_RC_NO_MEMORY);
+    return t.ret(URE_RC_NO_MEMORY);
   }
   int rc = readQualified(name, type, first, intValue, textValue, size, index);
   delete[] name;
@@ -177,8 +181,8 @@ int ureNumberOfRspFileKeywords(const char* keyword, const char* prefix, int star
   URETraceScope t("ureNumberOfRspFileKeywords");
   char* name = qualifiedName(keyword, prefix);
   if (!name) {
-    sendReadError(15, 5002);
-    return t.ret(5002);
+    sendReadError(15, URE_RC_NO_MEMORY);
+    return t.ret(URE_RC_NO_MEMORY);
   }
   ResponseFile* file = URE::getInstance()->getResponseFile();
   int count = file ? file->numberOfKeywords(name, start) : 0;

@@ -10,33 +10,11 @@
 #include <new>
 #include <vector>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 
 namespace {
-
-const int RC_BUFFER_TOO_SMALL = 5006;
-const int RC_NO_TEXT = 5011;
-
-char* copyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t length = strlen(text);
-  char* copy = static_cast<char*>(malloc(length + 1));
-  if (copy != nullptr) memcpy(copy, text, length + 1);
-  return copy;
-}
-
-// Copies at most size-1 characters and terminates; 5006 when the text was cut.
-int copyCut(char* buffer, uint32_t size, const char* text) {
-  if (buffer == nullptr || size == 0) return RC_BUFFER_TOO_SMALL;
-  size_t length = strlen(text);
-  if (length >= size) {
-    memcpy(buffer, text, size - 1);
-    buffer[size - 1] = '\0';
-    return RC_BUFFER_TOO_SMALL;
-  }
-  memcpy(buffer, text, length + 1);
-  return 0;
-}
 
 // The catalogue lookup takes an int size.
 int lookupSize(uint32_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
@@ -54,14 +32,14 @@ MsgTokenHolder::MsgTokenHolder(const MsgTokenHolder& other) : tokens(), count(0)
 }
 
 MsgTokenHolder::~MsgTokenHolder() {
-  for (uint32_t i = 0; i < count; ++i) free(tokens[i]);
+  for (uint32_t i = 0; i < count; ++i) delete[] tokens[i];
 }
 
 void MsgTokenHolder::addToken(const char* text) {
   // Room for ten tokens only; a null token still takes its position so that
   // the markers behind it keep their meaning.
   if (count >= MAX_TOKENS) return;
-  char* copy = copyText(text != nullptr ? text : "");
+  char* copy = iStrDup(text != nullptr ? text : "");
   if (copy == nullptr) return;
   tokens[count++] = copy;
   totalSize += static_cast<uint32_t>(strlen(copy));
@@ -94,7 +72,7 @@ void MsgTokenHolder::removeToken(const char* text) {
 void MsgTokenHolder::removeTokenAt(uint32_t index) {
   if (index >= count || tokens[index] == nullptr) return;
   totalSize -= static_cast<uint32_t>(strlen(tokens[index]));
-  free(tokens[index]);
+  delete[] tokens[index];
   for (uint32_t i = index; i + 1 < count; ++i) tokens[i] = tokens[i + 1];
   tokens[--count] = nullptr;
 }
@@ -115,19 +93,19 @@ uint32_t MsgTokenHolder::getTokensArray(char*** slots) {
 
 UREBaseInfo::UREBaseInfo() : type(0), info(0), function(nullptr), tpoint(0) {}
 
-UREBaseInfo::~UREBaseInfo() { free(function); }
+UREBaseInfo::~UREBaseInfo() { delete[] function; }
 
 void UREBaseInfo::setFunction(const char* name) {
   if (name == nullptr) return;
-  char* copy = copyText(name);
+  char* copy = iStrDup(name);
   if (copy == nullptr) return;
-  free(function);
+  delete[] function;
   function = copy;
 }
 
 int UREBaseInfo::getFunction(char* buffer, uint32_t size) const {
-  if (function == nullptr) return RC_NO_TEXT;
-  return copyCut(buffer, size, function);
+  if (function == nullptr) return URE_RC_NO_TEXT;
+  return iCopyCut(buffer, size, function);
 }
 
 int32_t UREBaseInfo::getType() const { return type; }
@@ -190,7 +168,7 @@ void UREInfo::clearTokens() {
 }
 
 void UREInfo::clearText() {
-  free(message);
+  delete[] message;
   message = nullptr;
 }
 
@@ -210,7 +188,7 @@ void UREInfo::setVitals(int32_t newType, const char* newFunction, int32_t newTPo
 
 int UREInfo::setMessage(const char* text) {
   clearText();
-  message = copyText(text);
+  message = iStrDup(text);
   msgNumber = 0;
   return 0;
 }
@@ -240,17 +218,17 @@ void UREInfo::setData(const void* block, uint32_t size, int32_t type) {
 
 int UREInfo::getMessage(char* buffer, uint32_t size) const {
   if (msgNumber == 0) {
-    if (message == nullptr) return RC_NO_TEXT;
-    return copyCut(buffer, size, message);
+    if (message == nullptr) return URE_RC_NO_TEXT;
+    return iCopyCut(buffer, size, message);
   }
-  if (buffer == nullptr || size == 0) return RC_BUFFER_TOO_SMALL;
+  if (buffer == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
 
   std::vector<char> text(size, '\0');
   int rc = ureGetString(msgNumber, text.data(), lookupSize(size), nullptr);
   if (rc != 0) return rc;
-  if (msgTokens == nullptr) return copyCut(buffer, size, text.data());
+  if (msgTokens == nullptr) return iCopyCut(buffer, size, text.data());
 
-  if (size <= strlen(text.data()) + msgTokens->getTotalTokenSize()) return RC_BUFFER_TOO_SMALL;
+  if (size <= strlen(text.data()) + msgTokens->getTotalTokenSize()) return URE_RC_BUFFER_TOO_SMALL;
   // Bounded by the caller's buffer: a repeated marker cuts the text (5006).
   return iInsertTokens(buffer, size, text.data(), msgTokens);
 }
@@ -282,7 +260,7 @@ UREProgressInfo::UREProgressInfo(int32_t progressType, int32_t id, int64_t value
   setFunction(functionName);
 }
 
-UREProgressInfo::~UREProgressInfo() { free(taskName); }
+UREProgressInfo::~UREProgressInfo() { delete[] taskName; }
 
 int UREProgressInfo::getObjectType() const { return 1; }
 
@@ -306,17 +284,17 @@ void UREProgressInfo::setPercent(uint32_t value) { info = value; }
 void UREProgressInfo::setStatus(int32_t value) { info = value; }
 
 void UREProgressInfo::setTaskName(const char* name) {
-  free(taskName);
-  taskName = copyText(name);
+  delete[] taskName;
+  taskName = iStrDup(name);
 }
 
 int UREProgressInfo::getTaskName(char* buffer, uint32_t size) const {
-  if (buffer == nullptr || size == 0) return RC_BUFFER_TOO_SMALL;
+  if (buffer == nullptr || size == 0) return URE_RC_BUFFER_TOO_SMALL;
   if (taskName != nullptr) {
-    copyCut(buffer, size, taskName);  // a set name is handed out as far as it fits
+    iCopyCut(buffer, size, taskName);  // a set name is handed out as far as it fits
     return 0;
   }
-  return ureGetString(3500 + taskID, buffer, lookupSize(size), nullptr);
+  return ureGetString(URE_TASK_NAME_BASE + taskID, buffer, lookupSize(size), nullptr);
 }
 
 int32_t UREProgressInfo::getTaskID() const { return taskID; }

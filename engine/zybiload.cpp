@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybiproc.h"
@@ -110,10 +112,7 @@ char* runtimeLocation(char* buffer) {
 int installLibDirectory(char* buffer, size_t size) {
   int rc = iGetZYBInstallPath(buffer, static_cast<int>(size));
   if (rc != 0) return rc;
-  size_t length = strlen(buffer);
-  if (length + 4 >= size) return 5006;
-  memcpy(buffer + length, "/lib", 5);
-  return 0;
+  return iAppendBounded(buffer, size, "/lib");
 }
 
 // "<directory>/<file>", the bare file name for a null directory; 5006 when
@@ -130,7 +129,7 @@ int libraryPath(const char* directory, const char* file, char* path, size_t size
   }
   if (written < 0 || static_cast<size_t>(written) >= size) {
     path[0] = '\0';
-    return 5006;
+    return URE_RC_BUFFER_TOO_SMALL;
   }
   return 0;
 }
@@ -188,8 +187,10 @@ int ureLoadLib(const char* path, void** handle, unsigned int announce) {
   char detail[1024];
   loaderDetail(detail, sizeof(detail), error, text);
   if (text != nullptr) ureTraceErrorText("ureLoadLib", 30, text);
-  if (announce) announceFailure(URE_TYPE_LOG_ERROR, "ureLoadLib", 40, error, 5001, path, detail);
-  return t.ret(5001);
+  if (announce)
+    announceFailure(URE_TYPE_LOG_ERROR, "ureLoadLib", 40, error, URE_RC_CATALOGUE_MISSING, path,
+                    detail);
+  return t.ret(URE_RC_CATALOGUE_MISSING);
 }
 
 int ureResolveAddress(void* handle, const char* symbol, UREFunction* function, unsigned int announce) {
@@ -208,8 +209,9 @@ int ureResolveAddress(void* handle, const char* symbol, UREFunction* function, u
   loaderDetail(detail, sizeof(detail), error, text);
   ureTraceErrorText("ureResolveAddress", 20, text ? text : symbol);
   if (announce)
-    announceFailure(URE_TYPE_LOG_ERROR, "ureResolveAddress", 40, error, 5004, symbol, detail);
-  return t.ret(5004);
+    announceFailure(URE_TYPE_LOG_ERROR, "ureResolveAddress", 40, error, URE_RC_FUNCTION_NOT_FOUND,
+                    symbol, detail);
+  return t.ret(URE_RC_FUNCTION_NOT_FOUND);
 }
 
 int ureFreeLib(void* handle, unsigned int announce) {
@@ -219,15 +221,17 @@ int ureFreeLib(void* handle, unsigned int announce) {
   int error = errno;
   const char* text = dlerror();
   ureTraceErrorText("ureFreeLib", 40, text ? text : "");
-  if (announce) announceFailure(URE_TYPE_LOG_WARNING, "ureFreeLib", 50, error, 5001, "", nullptr);
-  return t.ret(5001);
+  if (announce)
+    announceFailure(URE_TYPE_LOG_WARNING, "ureFreeLib", 50, error, URE_RC_CATALOGUE_MISSING, "",
+                    nullptr);
+  return t.ret(URE_RC_CATALOGUE_MISSING);
 }
 
 int ureCacheGetFunction(const char* directory, int number, UREFunction* function, unsigned int announce) {
   URETraceScope t("ureCacheGetFunction");
   if (number < 0 || number >= URE_FN_COUNT) {
     ureTraceErrorInt("ureCacheGetFunction", 5, number);
-    return t.ret(5005);
+    return t.ret(URE_RC_NOT_FOUND_ID);
   }
   char libDir[1024];
   if (ILibList[IFnList[number].library].fromInstallPath) {
@@ -243,7 +247,7 @@ int ureCacheGetFunction2(const char* directory, int number, UREFunction* functio
   URETraceScope t("ureCacheGetFunction2");
   if (number < 0 || number >= URE_FN_COUNT) {
     ureTraceErrorInt("ureCacheGetFunction2", 5, number);
-    return t.ret(5005);
+    return t.ret(URE_RC_NOT_FOUND_ID);
   }
   IFnEntry& entry = IFnList[number];
   ILibEntry& library = ILibList[entry.library];
@@ -324,14 +328,15 @@ int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IUser* user, 
   int rc = process.exitCode(code);
   process.traceOutput(fn, 30);
   if (rc != 0) {
-    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, 5011, 5101, nullptr, 0, 1);
-    return t.ret(5011);
+    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_REMOTE_DIRECTORY_UNLISTED,
+                nullptr, 0, 1);
+    return t.ret(URE_RC_NO_TEXT);
   }
-  if (code == 0 || code == 1057) {
+  if (code == 0 || code == URE_CLP_EXIT_DIRECTORY_EMPTY) {
     *exists = (code == 0) ? 1 : 0;
     return t.ret(0);
   }
   process.printOutputToLog(fn, 1);
-  ureSendInfo(URE_TYPE_LOG_WARNING, fn, 80, 0, 5101, nullptr, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_WARNING, fn, 80, 0, URE_MSG_REMOTE_DIRECTORY_UNLISTED, nullptr, 0, 1);
   return t.ret(-1);
 }

@@ -6,13 +6,8 @@
 
 #include <cstring>
 
+#include "zybicodes.h"
 #include "zybitrc.h"
-
-namespace {
-const int RC_ALREADY_REGISTERED = 5009;
-const int RC_REGISTRY_FULL = 5010;
-const int RC_NOT_REGISTERED = 5021;
-}  // namespace
 
 void IObserver::removeQuotations(char* text) {
   if (text == nullptr || text[0] == '\0') return;
@@ -27,9 +22,9 @@ IObservable::~IObservable() {}
 
 int IObservable::addObserver(IObserver& observer) {
   for (int32_t i = 0; i < count; ++i) {
-    if (observers[i] == &observer) return RC_ALREADY_REGISTERED;
+    if (observers[i] == &observer) return URE_RC_ALREADY_REGISTERED;
   }
-  if (count >= MAX_OBSERVERS) return RC_REGISTRY_FULL;
+  if (count >= MAX_OBSERVERS) return URE_RC_REGISTRY_FULL;
   observers[count++] = &observer;
   return 0;
 }
@@ -41,7 +36,7 @@ int IObservable::deleteObserver(IObserver& observer) {
     observers[--count] = nullptr;
     return 0;
   }
-  return RC_NOT_REGISTERED;
+  return URE_RC_NOT_FOUND;
 }
 
 void IObservable::notifyObservers(const UREBaseInfo& event) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybikivcmd.h"
@@ -31,28 +33,9 @@ int32_t exitStatusOf(int status) {
   return status;
 }
 
-char* copyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t length = strlen(text);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy != nullptr) memcpy(copy, text, length + 1);
-  return copy;
-}
-
 void releaseText(char*& text) {
   delete[] text;
   text = nullptr;
-}
-
-// Bounded copy; 1 when the text did not fit (the target then stays empty).
-int copyBounded(char* target, size_t size, const char* text) {
-  size_t length = strlen(text);
-  if (length >= size) {
-    target[0] = '\0';
-    return 1;
-  }
-  memcpy(target, text, length + 1);
-  return 0;
 }
 
 // The first word from `from` on (blanks and tabs before it skipped, a line
@@ -97,7 +80,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
   memset(&sqlca, 0, sizeof(sqlca));
   const char* text = commandText ? commandText : "";
 
-  if (isCLP) tooLong |= copyBounded(clpCommand, sizeof(clpCommand), text);
+  if (isCLP) tooLong |= iCopyBounded(clpCommand, text) != 0;
   traceCommandText("InstallProcess::InstallProcess", 10, text);
 
   if (isCLP) {
@@ -110,9 +93,9 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
       line = "zyb";
     line += wantSQLCA ? " -a -v " : " -ec -v ";
     line += iShellQuote(text);
-    tooLong |= copyBounded(command, sizeof(command), line.c_str());
+    tooLong |= iCopyBounded(command, line.c_str()) != 0;
   } else {
-    tooLong |= copyBounded(command, sizeof(command), text);
+    tooLong |= iCopyBounded(command, text) != 0;
   }
   if (tooLong) {
     // A command cut short could run something else: it is not run at all.
@@ -120,7 +103,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
     ureTraceErrorText("InstallProcess::InstallProcess", 11, "COMMAND_TOO_LONG");
   }
   traceCommandText("InstallProcess::InstallProcess", 10, command);
-  extraText = copyText(extra);
+  extraText = iStrDup(extra);
 }
 
 InstallProcess::~InstallProcess() {
@@ -151,7 +134,7 @@ void InstallProcess::removeOutputFiles() {
 
 int InstallProcess::execute(uint32_t, uint32_t announce) {
   URETraceScope t("InstallProcess::execute");
-  if (tooLong) return t.ret(5006);
+  if (tooLong) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   if (hostname[0] != '\0') return t.ret(executeRemote(announce));
   return t.ret(executeLocal(announce));
 }
@@ -161,12 +144,12 @@ int InstallProcess::makeOutputFiles() {
   removeOutputFiles();
   if (iMakeTempFile("zybie", outputFile, sizeof(outputFile)) != 0) {
     outputFile[0] = '\0';
-    return 5046;
+    return URE_RC_NO_FILE_NAME;
   }
   if (iMakeTempFile("zybio", errorFile, sizeof(errorFile)) != 0) {
     errorFile[0] = '\0';
     removeOutputFiles();
-    return 5046;
+    return URE_RC_NO_FILE_NAME;
   }
   ureTraceText("InstallProcess::executeLocal", 10, outputFile);
   ureTraceText("InstallProcess::executeLocal", 20, errorFile);
@@ -196,8 +179,7 @@ int InstallProcess::buildRunLine(char* line, uint32_t size) {
     runLine += " ";
   }
   runLine += command;
-  if (copyBounded(line, size, runLine.c_str())) return 5006;
-  return 0;
+  return iCopyBounded(line, size, runLine.c_str());
 }
 
 int InstallProcess::executeLocal(uint32_t announce) {
@@ -215,12 +197,13 @@ int InstallProcess::executeLocal(uint32_t announce) {
   ranRemote = 0;
   hasRun = 0;
   std::string redirect = std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
-  if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(5006);
+  if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   if (announce && !noTrace) {
     MsgTokenHolder tokens(line);
-    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, 1038, &tokens, 0, 0);
+    ureSendInfo(URE_TYPE_LOG, "InstallProcess::execute", 18, 0, URE_MSG_RUNNING_COMMAND, &tokens,
+                0, 0);
   }
-  strcat(line, redirect.c_str());
+  iAppendBounded(line, redirect.c_str());  // fits: measured above
   traceCommandText("InstallProcess::executeLocal", 19, line);
 
   if (english) iSetEnglishLocale(0);
@@ -232,7 +215,7 @@ int InstallProcess::executeLocal(uint32_t announce) {
   if (status == -1) {
     // No shell could be started: nothing ran, so there is no exit code.
     ureTraceErrorInt("InstallProcess::executeLocal", 21, savedErrno);
-    return t.ret(5030);
+    return t.ret(URE_RC_NOT_RUN_YET);
   }
   exitStatus = exitStatusOf(status);
   hasRun = 1;
@@ -244,7 +227,8 @@ int InstallProcess::executeRemote(uint32_t announce) {
   char* text = isCLP ? clpCommand : command;
   if (announce && !noTrace) {
     MsgTokenHolder tokens(text);
-    ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, 1038, &tokens, 0, 0);
+    ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, URE_MSG_RUNNING_COMMAND,
+                &tokens, 0, 0);
   }
   char name[IUser::NAME_SIZE + 1] = "";
   char password[IUser::PASSWORD_SIZE + 1] = "";
@@ -269,7 +253,7 @@ int InstallProcess::executeRemote(uint32_t announce) {
     ranRemote = 1;
     exitStatus = remoteExit;
     if (reply != nullptr)
-      stdOutput = copyText(reply);
+      stdOutput = iStrDup(reply);
     else
       ureTraceText("InstallProcess::executeRemote", 90, "NO_DATA");
   }
@@ -285,7 +269,7 @@ int InstallProcess::executeRemote(uint32_t announce) {
 void InstallProcess::setCommand(const char* commandText) {
   URETraceScope t("InstallProcess::setCommand");
   const char* text = commandText ? commandText : "";
-  tooLong = copyBounded(command, sizeof(command), text);
+  tooLong = iCopyBounded(command, text) != 0;
   traceCommandText("InstallProcess::setCommand", 10, tooLong ? "COMMAND_TOO_LONG" : command);
   // The earlier run's files and outputs are of no use to the new command.
   removeOutputFiles();
@@ -340,7 +324,7 @@ void InstallProcess::runAsEnglish(uint32_t flag) {
 
 int InstallProcess::exitCode(unsigned long& code) const {
   URETraceScope t("InstallProcess::exitCode");
-  if (!hasRun) return t.ret(5030);
+  if (!hasRun) return t.ret(URE_RC_NOT_RUN_YET);
   code = static_cast<unsigned long>(static_cast<long>(exitStatus));
   return t.ret(0);
 }
@@ -364,15 +348,7 @@ unsigned long InstallProcess::getErrorOutputLength() {
 }
 
 int InstallProcess::copyOutput(const char* text, char* buffer, unsigned long size) const {
-  if (buffer == nullptr || size == 0) return 5006;
-  size_t length = strlen(text);
-  if (length < size) {
-    memcpy(buffer, text, length + 1);
-    return 0;
-  }
-  memcpy(buffer, text, size - 1);
-  buffer[size - 1] = '\0';
-  return 5006;
+  return iCopyCut(buffer, size, text);
 }
 
 int InstallProcess::getStdOutput(char* buffer, unsigned long size) {
@@ -419,8 +395,8 @@ void InstallProcess::traceOutput(const char* function, int tpoint) {
 int InstallProcess::parseSQLCODEOutput() {
   URETraceScope t("InstallProcess::parseSQLCODEOutput");
   releaseText(sqlMessage);
-  sqlMessage = copyText(loadOutput(stdOutput, outputFile));
-  if (sqlMessage == nullptr) return t.ret(5002);
+  sqlMessage = iStrDup(loadOutput(stdOutput, outputFile));
+  if (sqlMessage == nullptr) return t.ret(URE_RC_NO_MEMORY);
   size_t length = strlen(sqlMessage);
   while (length > 0 && (sqlMessage[length - 1] == '\n' || sqlMessage[length - 1] == '\r'))
     sqlMessage[--length] = '\0';
@@ -428,7 +404,7 @@ int InstallProcess::parseSQLCODEOutput() {
   if (lastFeed == nullptr) {
     ureTraceErrorText("InstallProcess::parseSQLCODEOutput", 10,
                       length ? "SQLCA_OUTPUT_IS_CURRUPT" : "INPUT_IS_NULL");
-    return t.ret(5580);
+    return t.ret(URE_RC_CLP_OUTPUT_UNREADABLE);
   }
   *lastFeed = '\0';
   char* end = nullptr;
@@ -437,7 +413,7 @@ int InstallProcess::parseSQLCODEOutput() {
   while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
   if (end == lastFeed + 1 || end == nullptr || *end != '\0' || errno != 0) {
     ureTraceErrorText("InstallProcess::parseSQLCODEOutput", 20, "SQLCA_OUTPUT_IS_CURRUPT");
-    return t.ret(5580);
+    return t.ret(URE_RC_CLP_OUTPUT_UNREADABLE);
   }
   sqlcode = static_cast<int32_t>(value);
   return t.ret(0);
@@ -451,31 +427,31 @@ int InstallProcess::parseSQLCAOutput() {
   const char* text = loadOutput(stdOutput, outputFile);
   if (text[0] == '\0') {
     ureTraceErrorText(fn, 10, "INPUT_IS_NULL");
-    return t.ret(5580);
+    return t.ret(URE_RC_CLP_OUTPUT_UNREADABLE);
   }
   const char* cursor = afterLabel(text, "sqlcaid : SQLCA");
   size_t length = 0;
   const char* value = nullptr;
   int rc = 0;
-  if (cursor == nullptr) rc = 5580;
+  if (cursor == nullptr) rc = URE_RC_CLP_OUTPUT_UNREADABLE;
   if (rc == 0) {
     memcpy(sqlca.sqlcaid, "SQLCA   ", 8);
     sqlca.sqlcabc = sizeof(sqlca);
     value = labelValue(cursor, "sqlcode:", &length);
-    if (value == nullptr || length == 0) rc = 5580;
+    if (value == nullptr || length == 0) rc = URE_RC_CLP_OUTPUT_UNREADABLE;
     else sqlca.sqlcode = atoi(value);
   }
   if (rc == 0) {
     value = labelValue(cursor, "sqlerrml:", &length);
-    if (value == nullptr || length == 0) rc = 5580;
+    if (value == nullptr || length == 0) rc = URE_RC_CLP_OUTPUT_UNREADABLE;
     else sqlca.sqlerrml = static_cast<int16_t>(atoi(value));
   }
   if (rc == 0 && sqlca.sqlerrml > 0) {
     const char* end = afterLabel(cursor, "sqlerrmc:");
     if (end == nullptr) {
-      rc = 5580;
+      rc = URE_RC_CLP_OUTPUT_UNREADABLE;
     } else if (sqlca.sqlerrml > MAX_SQLERRMC) {
-      return t.ret(5006);
+      return t.ret(URE_RC_BUFFER_TOO_SMALL);
     } else {
       const char* from = (*end != '\0') ? end + 1 : end;
       size_t available = strlen(from);
@@ -488,13 +464,13 @@ int InstallProcess::parseSQLCAOutput() {
   }
   if (rc == 0) {
     value = labelValue(cursor, "sqlerrp :", &length);
-    if (value == nullptr || length == 0) rc = 5580;
+    if (value == nullptr || length == 0) rc = URE_RC_CLP_OUTPUT_UNREADABLE;
     else memcpy(sqlca.sqlerrp, value, length < 8 ? length : 8);
   }
   if (rc == 0) {
     value = labelValue(cursor, "sqlstate:", &length);
     if (value == nullptr) ureTraceText(fn, 30, "NO_SQLSTATE");
-    else if (length == 0) rc = 5580;
+    else if (length == 0) rc = URE_RC_CLP_OUTPUT_UNREADABLE;
     else memcpy(sqlca.sqlstate, value, length < 5 ? length : 5);
   }
   if (rc != 0) ureTraceErrorText(fn, 20, "SQLCA_OUTPUT_IS_CURRUPT");
@@ -506,7 +482,7 @@ int InstallProcess::getSQLCode(int* code) {
   *code = 0;
   if (wantSQLCA) {
     ureTraceText("InstallProcess::getSQLCode", 10, "NOT_SQLCODE_PROCESS");
-    return t.ret(5144);
+    return t.ret(URE_RC_NOT_SUPPORTED);
   }
   if (!hasRun) return t.ret(0);
   if (ranRemote) {
@@ -523,7 +499,7 @@ int InstallProcess::getSQLCA(struct sqlca* area) {
   URETraceScope t("InstallProcess::getSQLCA");
   if (!wantSQLCA) {
     ureTraceText("InstallProcess::getSQLCA", 10, "NOT_SQLCA_PROCESS");
-    return t.ret(5144);
+    return t.ret(URE_RC_NOT_SUPPORTED);
   }
   if (hasRun && !ranRemote) {
     int rc = parseSQLCAOutput();

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -53,8 +55,6 @@ const ZYBNodeTypeFile INSTANCE_CONFIG_FILE[] = {
 namespace {
 
 const int PATH_SIZE = 1024;
-const int RC_NOT_FOUND = 5005;
-const int RC_NO_TEXT = 5144;
 const char* const INSTUSE_FILE = "/sqllib/ctrl/.instuse";
 const char* const INSTUSE_VARIABLE = "INSTVER";
 const char* const THIS_RELEASE = "81";
@@ -100,8 +100,8 @@ int nodeTypeRank(int nodeType) {
 
 // Copies dir + file into the caller's 1024-byte buffer; false when it does not fit.
 bool joinPath(char* out, const char* dir, const char* file) {
-  int n = snprintf(out, PATH_SIZE, "%s%s", dir, file);
-  return n >= 0 && n < PATH_SIZE;
+  return iCopyBounded(out, PATH_SIZE, dir) == URE_OK &&
+         iAppendBounded(out, PATH_SIZE, file) == URE_OK;
 }
 
 // The node type that the current product gets without looking at the
@@ -131,18 +131,18 @@ const FixedNodeType* fixedNodeTypeOf(const char* product) {
 int scanConfigDirectory(const char* dir, int* nodeType, char* file) {
   URETraceScope t("scanConfigDirectory");
   char cfg[PATH_SIZE];
-  if (!joinPath(cfg, dir, "cfg") || !iDirectoryExists(cfg)) return t.ret(RC_NOT_FOUND);
-  if (!joinPath(cfg, dir, "cfg/")) return t.ret(RC_NOT_FOUND);
+  if (!joinPath(cfg, dir, "cfg") || !iDirectoryExists(cfg)) return t.ret(URE_RC_NOT_FOUND_ID);
+  if (!joinPath(cfg, dir, "cfg/")) return t.ret(URE_RC_NOT_FOUND_ID);
   for (int i = 0; INSTANCE_CONFIG_FILE[i].fileName; ++i) {
     char candidate[PATH_SIZE];
     if (!joinPath(candidate, cfg, INSTANCE_CONFIG_FILE[i].fileName)) continue;
     if (iFileExists(candidate)) {
       *nodeType = INSTANCE_CONFIG_FILE[i].nodeType;
-      snprintf(file, PATH_SIZE, "%s", candidate);
+      iCopyBounded(file, PATH_SIZE, candidate);
       return t.ret(0);
     }
   }
-  return t.ret(RC_NOT_FOUND);
+  return t.ret(URE_RC_NOT_FOUND_ID);
 }
 
 // Value of one variable of a name=value file; false when it is not there.
@@ -231,13 +231,13 @@ int iIsCurrentProductAddOn() {
 int iGetDBMFileFromNodeType(int nodeType, char* buffer) {
   URETraceScope t("iGetDBMFileFromNodeType");
   int rank = nodeTypeRank(nodeType);
-  if (rank < 0 || !buffer) return t.ret(RC_NOT_FOUND);
+  if (rank < 0 || !buffer) return t.ret(URE_RC_NOT_FOUND_ID);
   char dir[PATH_SIZE];
-  if (iGetZYBInstallPath(dir, PATH_SIZE - 1) != 0) return t.ret(RC_NOT_FOUND);
+  if (iGetZYBInstallPath(dir, PATH_SIZE - 1) != 0) return t.ret(URE_RC_NOT_FOUND_ID);
   int n = snprintf(buffer, PATH_SIZE, "%s/cfg/%s", dir, INSTANCE_CONFIG_FILE[rank].fileName);
-  if (n < 0 || n >= PATH_SIZE) return t.ret(RC_NOT_FOUND);
+  if (n < 0 || n >= PATH_SIZE) return t.ret(URE_RC_NOT_FOUND_ID);
   ureTraceText(t.name(), 10, buffer);
-  return t.ret(iFileExists(buffer) ? 0 : RC_NOT_FOUND);
+  return t.ret(iFileExists(buffer) ? 0 : URE_RC_NOT_FOUND_ID);
 }
 
 int iIsNodeTypeInstalled(int nodeType) {
@@ -260,7 +260,7 @@ int iIsServer(int nodeType) {
 
 int iGetNodeTypeStr(int nodeType, char* buffer) {
   URETraceScope t("iGetNodeTypeStr");
-  if (!buffer) return t.ret(RC_NO_TEXT);
+  if (!buffer) return t.ret(URE_RC_NOT_SUPPORTED);
   const char* text = nullptr;
   switch (nodeType) {
     case 1: text = "iyo"; break;
@@ -272,16 +272,16 @@ int iGetNodeTypeStr(int nodeType, char* buffer) {
     default: break;
   }
   strcpy(buffer, text ? text : "");
-  return t.ret(text ? 0 : RC_NO_TEXT);
+  return t.ret(text ? 0 : URE_RC_NOT_SUPPORTED);
 }
 
 int iGetDefaultNodeTypeAndFile(int* nodeType, char* buffer) {
   URETraceScope t("iGetDefaultNodeTypeAndFile");
   char dir[PATH_SIZE];
-  if (iGetSafeZYBInstallPath(dir, PATH_SIZE) != 0) return t.ret(RC_NOT_FOUND);
+  if (iGetSafeZYBInstallPath(dir, PATH_SIZE) != 0) return t.ret(URE_RC_NOT_FOUND_ID);
   dir[PATH_SIZE - 1] = '\0';
   size_t len = strlen(dir);
-  if (len + 1 >= static_cast<size_t>(PATH_SIZE)) return t.ret(RC_NOT_FOUND);
+  if (len + 1 >= static_cast<size_t>(PATH_SIZE)) return t.ret(URE_RC_NOT_FOUND_ID);
   dir[len] = '/';
   dir[len + 1] = '\0';
 
@@ -294,7 +294,7 @@ int iGetDefaultNodeTypeAndFile(int* nodeType, char* buffer) {
   int type = -1;
   char file[PATH_SIZE];
   file[0] = '\0';
-  int rc = RC_NOT_FOUND;
+  int rc = URE_RC_NOT_FOUND_ID;
   const FixedNodeType* fixed = nullptr;
   bool hubWithProducts = iStricmp(product, "QUAV_HUB") == 0 && iIsAnyProductInstalled();
   if (product[0] != '\0' && !hubWithProducts) fixed = fixedNodeTypeOf(product);
@@ -302,13 +302,13 @@ int iGetDefaultNodeTypeAndFile(int* nodeType, char* buffer) {
     type = fixed->nodeType;
     char name[32];
     snprintf(name, sizeof name, "cfg/%s", fixed->fileName);
-    rc = joinPath(file, dir, name) ? 0 : RC_NOT_FOUND;
+    rc = joinPath(file, dir, name) ? 0 : URE_RC_NOT_FOUND_ID;
   } else {
     rc = scanConfigDirectory(dir, &type, file);
   }
   if (rc == 0) {
     if (nodeType) *nodeType = type;
-    if (buffer) snprintf(buffer, PATH_SIZE, "%s", file);
+    if (buffer) iCopyBounded(buffer, PATH_SIZE, file);
   }
   return t.ret(rc);
 }
@@ -327,7 +327,7 @@ int iGetDefaultDBMCfgFile(char* buffer) {
 
 int iGetDefaultNodeTypeStr(char* buffer) {
   URETraceScope t("iGetDefaultNodeTypeStr");
-  if (!buffer) return t.ret(RC_NO_TEXT);
+  if (!buffer) return t.ret(URE_RC_NOT_SUPPORTED);
   buffer[0] = '\0';
   int type = 0;
   int rc = iGetDefaultNodeType(&type);
@@ -343,9 +343,7 @@ int iIsInstanceValid(const char* instanceName) {
   if (!owner.exists()) return t.ret(0);
   char path[PATH_SIZE];
   owner.getHomeDir(path);
-  size_t len = strlen(path);
-  if (len + strlen(INSTUSE_FILE) >= static_cast<size_t>(PATH_SIZE)) return t.ret(0);
-  snprintf(path + len, PATH_SIZE - len, "%s", INSTUSE_FILE);
+  if (iAppendBounded(path, INSTUSE_FILE) != URE_OK) return t.ret(0);
   ureTraceText(t.name(), 10, path);
   if (!iFileExists(path)) return t.ret(0);
   char release[256];

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybitrc.h"
@@ -43,16 +44,16 @@ int ureCreateThread(UREThreadRoutine routine, void* argument, SQLO_APPTHD_INFO* 
   URETraceScope t("ureCreateThread");
   const char* fn = "ureCreateThread";
   if (routine == nullptr || thread == nullptr) {
-    sendThreadError(fn, 10, 5003, 5003, nullptr);
-    ureTraceErrorInt(fn, 10, 5003);
-    return t.ret(5003);
+    sendThreadError(fn, 10, URE_RC_TYPE_NOT_SUPPORTED, URE_RC_TYPE_NOT_SUPPORTED, nullptr);
+    ureTraceErrorInt(fn, 10, URE_RC_TYPE_NOT_SUPPORTED);
+    return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
   }
   ureTraceInt(fn, 20, static_cast<int32_t>(thread->stackSize));
   pthread_attr_t attributes;
   int error = pthread_attr_init(&attributes);
   if (error != 0) {
-    sendThreadError(fn, 30, error, 5112, &error);
-    return t.ret(5112);
+    sendThreadError(fn, 30, error, URE_RC_THREAD_NOT_STARTED, &error);
+    return t.ret(URE_RC_THREAD_NOT_STARTED);
   }
   error = pthread_attr_setdetachstate(&attributes, thread->joinable ? PTHREAD_CREATE_JOINABLE
                                                                      : PTHREAD_CREATE_DETACHED);
@@ -61,17 +62,18 @@ int ureCreateThread(UREThreadRoutine routine, void* argument, SQLO_APPTHD_INFO* 
     error = pthread_create(&thread->handle, &attributes, routine, argument);
     if (error == 0) thread->threadId = static_cast<uint32_t>(thread->handle);
   }
-  if (error != 0) sendThreadError(fn, 40, error, 5112, &error);
+  if (error != 0) sendThreadError(fn, 40, error, URE_RC_THREAD_NOT_STARTED, &error);
   int destroyed = pthread_attr_destroy(&attributes);
   if (destroyed != 0) ureTraceErrorInt(fn, 50, destroyed);
-  return t.ret(error != 0 ? 5112 : 0);
+  return t.ret(error != 0 ? URE_RC_THREAD_NOT_STARTED : 0);
 }
 
 int ureWaitOnThread(SQLO_APPTHD_INFO* thread) {
   URETraceScope t("ureWaitOnThread");
   if (thread == nullptr || !thread->joinable) {
-    sendThreadError("ureWaitOnThread", 10, 5003, 5003, nullptr);
-    return t.ret(5003);
+    sendThreadError("ureWaitOnThread", 10, URE_RC_TYPE_NOT_SUPPORTED, URE_RC_TYPE_NOT_SUPPORTED,
+                    nullptr);
+    return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
   }
   int error = pthread_join(thread->handle, nullptr);
   if (error == 0 || error == ESRCH) return t.ret(0);
@@ -101,7 +103,7 @@ int IThreaded::run(void*) {
   URETraceScope t("IThreaded::run");
   delete thread;
   thread = new (std::nothrow) SQLO_APPTHD_INFO();
-  if (thread == nullptr) return t.ret(5002);
+  if (thread == nullptr) return t.ret(URE_RC_NO_MEMORY);
   // Counted, not flagged: a second run may start before the first returned.
   active.fetch_add(1);
   int rc = ureCreateThread(&IThreaded::entryPoint, this, thread);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybitrc.h"
 
 std::string iShellQuote(const char* value) {
@@ -19,12 +21,6 @@ std::string iShellQuote(const char* value) {
 
 int iShellQuote(const char* value, char* buffer, size_t size) {
   URETraceScope t("iShellQuote");
-  if (buffer == nullptr || size == 0) return t.ret(5006);
-  const std::string word = iShellQuote(value);
-  if (word.size() >= size) {
-    buffer[0] = '\0';
-    return t.ret(5006);
-  }
-  memcpy(buffer, word.c_str(), word.size() + 1);
-  return t.ret(0);
+  if (buffer == nullptr || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
+  return t.ret(iCopyBounded(buffer, size, iShellQuote(value).c_str()));
 }

@@ -1,18 +1,13 @@
 #include "zybismart.h"
 
 #include <cstring>
+#include "zybibounded.h"
 #include "zybitrc.h"
 
 namespace {
 
 // A heap copy of the text; null is taken as the empty text.
-char* copyText(const char* text) {
-  if (text == nullptr) text = "";
-  const size_t length = strlen(text);
-  char* copy = new char[length + 1];
-  memcpy(copy, text, length + 1);
-  return copy;
-}
+char* copyText(const char* text) { return iStrDup(text != nullptr ? text : ""); }
 
 void replaceText(char*& slot, const char* text) {
   char* copy = copyText(text);

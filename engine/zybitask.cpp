@@ -1,6 +1,7 @@
 #include "zybitask.h"
 
 #include <sys/time.h>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybitrc.h"
@@ -81,7 +82,7 @@ InstallTaskList::InstallTaskList(InstallTask** table, int32_t entries)
 
 int InstallTaskList::next(InstallTask** task) {
   URETraceScope t("InstallTaskList::next");
-  if (cursor >= count - 1) return t.ret(5029);
+  if (cursor >= count - 1) return t.ret(URE_RC_END_OF_TASKS);
   ++cursor;
   *task = tasks[cursor];
   return t.ret(0);
@@ -89,7 +90,7 @@ int InstallTaskList::next(InstallTask** task) {
 
 int InstallTaskList::previous(InstallTask** task) {
   URETraceScope t("InstallTaskList::previous");
-  if (cursor < 1) return t.ret(5029);
+  if (cursor < 1) return t.ret(URE_RC_END_OF_TASKS);
   --cursor;
   *task = tasks[cursor];
   return t.ret(0);
@@ -97,7 +98,7 @@ int InstallTaskList::previous(InstallTask** task) {
 
 int InstallTaskList::current(InstallTask** task) {
   URETraceScope t("InstallTaskList::current");
-  if (cursor < 0 || cursor >= count) return t.ret(5029);
+  if (cursor < 0 || cursor >= count) return t.ret(URE_RC_END_OF_TASKS);
   *task = tasks[cursor];
   return t.ret(0);
 }
@@ -110,7 +111,7 @@ int InstallTaskList::getTask(int id, InstallTask** task) {
       return t.ret(0);
     }
   }
-  return t.ret(5005);
+  return t.ret(URE_RC_NOT_FOUND_ID);
 }
 
 void InstallTaskList::reset() {

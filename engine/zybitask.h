@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "zybicodes.h"  // URE_TASK_NAME_BASE, the display names' base
+
 // Task status values.
 enum : int32_t {
   URE_TASK_SUCCESS = 0,
@@ -13,9 +15,6 @@ enum : int32_t {
   URE_TASK_RUNNING = 4,
   URE_TASK_NOT_RUN = 5,
 };
-
-// Message number of a task's display name is this base plus its identifier.
-const int32_t URE_TASK_NAME_BASE = 3500;
 
 class InstallTask {
  public:

@@ -1,6 +1,7 @@
 // Token insertion: "%N" in a message text stands for the N-th token.
 #include <cstdlib>
 #include <cstring>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybitrc.h"
 
@@ -21,7 +22,7 @@ bool appendBounded(char* output, size_t size, size_t& used, const char* text, si
 int iInsertTokens(char* output, size_t outputSize, const char* input,
                   const MsgTokenHolder* tokens) {
   URETraceScope t("iInsertTokens");
-  if (!output || outputSize == 0) return t.ret(5006);
+  if (!output || outputSize == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   size_t used = 0;
   int rc = 0;
   bool cut = false;
@@ -48,7 +49,7 @@ int iInsertTokens(char* output, size_t outputSize, const char* input,
     p = end;
   }
   output[used] = '\0';
-  return t.ret(cut ? 5006 : rc);
+  return t.ret(cut ? URE_RC_BUFFER_TOO_SMALL : rc);
 }
 
 int iInsertTokens(char* output, char* input, MsgTokenHolder* tokens) {

@@ -4,9 +4,8 @@
 
 #include <cstring>
 
-namespace {
-const int RC_FILE_NOT_OPENED = 5054;
-}  // namespace
+#include "zybibounded.h"
+#include "zybicodes.h"
 
 URETrace* URETrace::pInstance = nullptr;
 int32_t URETrace::m_bGREGTrcOn = 0;
@@ -36,11 +35,11 @@ void URETrace::closeTraceFile() {
 }
 
 int URETrace::openTraceFile(const char* name, const char* mode) {
-  snprintf(traceFileName, sizeof traceFileName, "%s", name != nullptr ? name : "");
+  iCopyCut(traceFileName, sizeof traceFileName, name);
   closeTraceFile();
-  if (name == nullptr || name[0] == '\0') return RC_FILE_NOT_OPENED;
+  if (name == nullptr || name[0] == '\0') return URE_RC_FILE_OPEN_FAILED;
   FILE* file = fopen(name, mode);
-  if (file == nullptr) return RC_FILE_NOT_OPENED;
+  if (file == nullptr) return URE_RC_FILE_OPEN_FAILED;
   setvbuf(file, nullptr, _IONBF, 0);
   traceFile = file;
   return 0;
@@ -51,7 +50,7 @@ int URETrace::setTraceFile(const char* name) { return openTraceFile(name, "we");
 int URETrace::setTraceFileAppend(const char* name) { return openTraceFile(name, "ae"); }
 
 void URETrace::getTraceFileName(char* buffer) const {
-  if (buffer != nullptr) snprintf(buffer, sizeof traceFileName, "%s", traceFileName);
+  if (buffer != nullptr) iCopyBounded(buffer, sizeof traceFileName, traceFileName);
 }
 
 FILE* URETrace::getTraceFile() const { return traceFile; }

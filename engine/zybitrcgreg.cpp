@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiload.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -18,16 +20,12 @@ struct TraceHandle {
 TraceHandle trcHandle = {{0, 0, 0, 0, 1}};
 
 const size_t FACILITY_BUFFER = 0x80000;
-const int RC_NO_MEMORY = 5002;
 
 // The install path's "/lib" directory, the tracing library's home.
 int libraryDirectory(char* directory, size_t size) {
   int rc = iGetZYBInstallPath(directory, static_cast<int>(size));
   if (rc != 0) return rc;
-  size_t length = strlen(directory);
-  if (length + sizeof "/lib" > size) return 5006;
-  memcpy(directory + length, "/lib", sizeof "/lib");
-  return 0;
+  return iAppendBounded(directory, size, "/lib");
 }
 
 // Configured trace buffer size: ZYBGREG_TRC_BUF_SIZE in decimal, else the
@@ -79,7 +77,7 @@ int URETrace::startGREGTrace() {
   if (sizeRc != 0 || allocSize <= FACILITY_BUFFER) {
     // Without room for the buffer the trace is not on, whatever trcOn said.
     ureTraceErrorInt(t.name(), 30, static_cast<int32_t>(allocSize));
-    return t.ret(sizeRc != 0 ? sizeRc : RC_NO_MEMORY);
+    return t.ret(sizeRc != 0 ? sizeRc : URE_RC_NO_MEMORY);
   }
 
   void* memory = nullptr;

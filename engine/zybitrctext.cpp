@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "zybicodes.h"
 #include "zybitrc.h"
 #include "zybitrcdata.h"
 
@@ -73,7 +74,8 @@ void writeLine(FILE* out, const UREBaseInfo& event) {
   event.getFunction(function, sizeof function);
   const UREInfo& record = static_cast<const UREInfo&>(event);
   // A catalogue message that does not fit is left out rather than shown cut.
-  if (record.getMessage(message, sizeof message) == 5006 && record.getMsgNumber() != 0)
+  if (record.getMessage(message, sizeof message) == URE_RC_BUFFER_TOO_SMALL &&
+      record.getMsgNumber() != 0)
     message[0] = '\0';
 
   const bool isTrace = event.getType() == URE_TYPE_TRACE;

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "zybicodes.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zyblocale.h"
@@ -22,12 +23,12 @@ std::string savedLang;
 
 int iPutenv(const char* name, const char* value) {
   URETraceScope t("iPutenv");
-  if (name == nullptr) return t.ret(5144);
+  if (name == nullptr) return t.ret(URE_RC_NOT_SUPPORTED);
   if (value == nullptr) value = "";
   const size_t size = strlen(name) + strlen(value) + 2;
   // The environment refers to this text from now on: it is never released.
   char* entry = new (std::nothrow) char[size];
-  if (entry == nullptr) return t.ret(5002);
+  if (entry == nullptr) return t.ret(URE_RC_NO_MEMORY);
   snprintf(entry, size, "%s=%s", name, value);
   return t.ret(putenv(entry));
 }

@@ -7,9 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
+#include "zybifileguard.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybiutilpriv.h"
@@ -84,9 +89,9 @@ int splitPattern(const char* pathPattern, find_buffer* search) {
     pattern = slash + 1;
   }
   if (pattern.empty()) pattern = "*";
-  if (iCopyToBuffer(dir, search->dir, sizeof search->dir) != 0) return 5054;
-  if (iCopyToBuffer(pattern, search->pattern, sizeof search->pattern) != 0) return 5054;
-  return 0;
+  if (iCopyBounded(search->dir, dir.c_str()) != 0) return URE_RC_FILE_OPEN_FAILED;
+  if (iCopyBounded(search->pattern, pattern.c_str()) != 0) return URE_RC_FILE_OPEN_FAILED;
+  return URE_OK;
 }
 
 // True when path names the file that stream reads (also through another
@@ -124,28 +129,29 @@ int openFlagsOfMode(const char* mode, std::string& streamMode) {
 
 int iFindFirst(const char* pathPattern, find_buffer* search) {
   URETraceScope t("iFindFirst");
-  if (search == nullptr) return t.ret(5054);
+  if (search == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   search->handle = nullptr;
   search->name[0] = '\0';
-  if (pathPattern == nullptr || splitPattern(pathPattern, search) != 0) return t.ret(5054);
+  if (pathPattern == nullptr || splitPattern(pathPattern, search) != 0)
+    return t.ret(URE_RC_FILE_OPEN_FAILED);
   search->handle = opendir(search->dir);
   if (search->handle == nullptr) {
     ureTraceText(t.name(), 10, search->dir);
-    return t.ret(5054);
+    return t.ret(URE_RC_FILE_OPEN_FAILED);
   }
   return t.ret(iFindNext(search));
 }
 
 int iFindNext(find_buffer* search) {
   URETraceScope t("iFindNext");
-  if (search == nullptr || search->handle == nullptr) return t.ret(5054);
+  if (search == nullptr || search->handle == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   while (struct dirent* entry = readdir(search->handle)) {
     if (!iPatternMatch(search->pattern, entry->d_name, 1)) continue;
     const char* slash = strrchr(entry->d_name, '/');
     iSetString(search->name, slash ? slash + 1 : entry->d_name, sizeof search->name);
     return t.ret(0);
   }
-  return t.ret(5054);
+  return t.ret(URE_RC_FILE_OPEN_FAILED);
 }
 
 int iFindClose(find_buffer* search) {
@@ -164,7 +170,7 @@ int iDeleteFile(const char* filePattern, const char* directory) {
   if (!pattern.empty() && pattern.back() != '/') pattern += '/';
   pattern += filePattern;
   char path[DELETE_PATH_SIZE];
-  if (iCopyToBuffer(pattern, path, sizeof path) != 0) return t.ret(-1);
+  if (iCopyBounded(path, pattern.c_str()) != 0) return t.ret(-1);
   ureTraceText(t.name(), 10, path);
 
   find_buffer search;
@@ -179,7 +185,7 @@ int iDeleteFile(const char* filePattern, const char* directory) {
   do {
     // "." and ".." match "*" but are never touched.
     if (isDotEntry(search.name) || strlen(search.name) >= room) continue;
-    memcpy(nameAt, search.name, strlen(search.name) + 1);
+    iCopyBounded(nameAt, room, search.name);
     changeModeNoFollow(path, 0600, 1);
     unlink(path);
     deleted = 1;
@@ -214,75 +220,68 @@ int iMakeFileWriteable(const char* path) {
 int iCopyFile(const char* source, const char* target) {
   URETraceScope t("iCopyFile");
   if (source == nullptr || target == nullptr) return t.ret(-1);
-  FILE* in = fopen(iUnquotedPath(source).c_str(), "r");
-  if (in == nullptr) return t.ret(-1);
+  FileGuard in(fopen(iUnquotedPath(source).c_str(), "r"));
+  if (!in) return t.ret(-1);
   const std::string targetPath = iUnquotedPath(target);
-  if (isSameFile(in, targetPath)) {
+  if (isSameFile(in.get(), targetPath)) {
     // Opening the target for writing would empty the very file to be copied.
-    fclose(in);
+    in.close();
     ureTraceText(t.name(), 20, "source and target are one file");
     return t.ret(0);
   }
-  FILE* out = fopen(targetPath.c_str(), "w");
-  if (out == nullptr) {
-    fclose(in);
-    return t.ret(-1);
-  }
+  FileGuard out(fopen(targetPath.c_str(), "w"));
+  if (!out) return t.ret(-1);
   char chunk[COPY_CHUNK];
   int complete = 1;
   size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) {
-    if (!writeAll(out, chunk, got)) {
+  while ((got = fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+    if (!writeAll(out.get(), chunk, got)) {
       complete = 0;
       break;
     }
   }
   // A read error or a write that is not flushed whole means the copy is
   // incomplete, and that must not pass for success.
-  if (ferror(in)) complete = 0;
-  if (fclose(out) != 0) complete = 0;
-  fclose(in);
+  if (ferror(in.get())) complete = 0;
+  if (out.close() != 0) complete = 0;
+  in.close();
   if (!complete) ureTraceText(t.name(), 10, "copy incomplete");
   return t.ret(complete ? 0 : -1);
 }
 
 int iPutFileInBuffer(const char* path, char** out) {
   URETraceScope t("iPutFileInBuffer");
-  if (path == nullptr || out == nullptr) return t.ret(5054);
+  if (path == nullptr || out == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   // Only read: the file need not be writable.
-  FILE* file = iFopen(path, "r");
-  if (file == nullptr) return t.ret(5054);
+  FileGuard file(iFopen(path, "r"), iFclose);
+  if (!file) return t.ret(URE_RC_FILE_OPEN_FAILED);
   size_t size = FIRST_READ_BUFFER;
   size_t used = 0;
-  char* buffer = new (std::nothrow) char[size];
-  if (buffer == nullptr) {
-    iFclose(file);
-    return t.ret(5002);
-  }
-  *out = buffer;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]);
+  if (!buffer) return t.ret(URE_RC_NO_MEMORY);
+  int rc = 0;
   char chunk[READ_CHUNK];
   size_t got;
-  while ((got = iFread(chunk, 1, sizeof chunk, file)) > 0) {
+  while ((got = iFread(chunk, 1, sizeof chunk, file.get())) > 0) {
     if (used + got + 1 > size) {
-      char* larger = new (std::nothrow) char[size * 2];
-      if (larger == nullptr) {
-        buffer[used] = '\0';
-        iFclose(file);
-        return t.ret(5002);
+      // Memory running out part way hands over what was read so far.
+      std::unique_ptr<char[]> larger(new (std::nothrow) char[size * 2]);
+      if (!larger) {
+        rc = URE_RC_NO_MEMORY;
+        break;
       }
-      memcpy(larger, buffer, used);
-      delete[] buffer;
-      buffer = larger;
+      memcpy(larger.get(), buffer.get(), used);
+      buffer = std::move(larger);
       size *= 2;
-      *out = buffer;
     }
-    memcpy(buffer + used, chunk, got);
+    memcpy(buffer.get() + used, chunk, got);
     used += got;
   }
   buffer[used] = '\0';
-  const int error = ferror(file);
-  iFclose(file);
-  return t.ret(error);
+  if (rc == 0) rc = ferror(file.get());
+  file.close();
+  *out = buffer.release();
+  return t.ret(rc);
 }
 
 FILE* iFopen(const char* path, const char* mode) {
@@ -330,13 +329,12 @@ int iMakeTempFile(const char* prefix, char* buffer, size_t size, int* fd) {
   if (name.empty() || name.back() != '/') name += '/';
   name += prefix ? prefix : "";
   name += "XXXXXX";
-  if (buffer == nullptr || name.size() >= size) return t.ret(5006);
-  memcpy(buffer, name.c_str(), name.size() + 1);
+  if (iCopyBounded(buffer, size, name.c_str()) != 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   const int file = mkostemp(buffer, O_CLOEXEC);
   if (file < 0) {
     ureTraceErrorInt(t.name(), 10, errno);
     buffer[0] = '\0';
-    return t.ret(5046);
+    return t.ret(URE_RC_NO_FILE_NAME);
   }
   if (fd != nullptr)
     *fd = file;

@@ -2,6 +2,8 @@
 // platform code.
 #include <cstring>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybinstall.h"
 #include "zybitrc.h"
@@ -9,15 +11,15 @@
 
 namespace {
 
-const int INSTALL_PATH_UNKNOWN = 5007;
 const char KIV_DIRECTORY[] = "/kiv";
 
 }  // namespace
 
 int iGetZYBInstallPath(char* buffer, int size) {
   URETraceScope t("iGetZYBInstallPath");
-  if (buffer == nullptr || size <= 0) return t.ret(INSTALL_PATH_UNKNOWN);
-  if (sqloInstallPath(buffer, static_cast<size_t>(size)) != 0) return t.ret(INSTALL_PATH_UNKNOWN);
+  if (buffer == nullptr || size <= 0) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  if (sqloInstallPath(buffer, static_cast<size_t>(size)) != 0)
+    return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   buffer[size - 1] = '\0';
   const size_t length = strlen(buffer);
   if (length > 0 && buffer[length - 1] == '/') buffer[length - 1] = '\0';
@@ -35,11 +37,11 @@ int iGetSafeZYBInstallPath(char* buffer, int size) {
 int iGetKivPath(char* buffer, int size) {
   URETraceScope t("iGetKivPath");
   const int suffix = static_cast<int>(sizeof KIV_DIRECTORY) - 1;
-  if (buffer == nullptr || size <= suffix) return t.ret(INSTALL_PATH_UNKNOWN);
-  if (sqloInstallPath(buffer, static_cast<size_t>(size - suffix)) != 0) return t.ret(INSTALL_PATH_UNKNOWN);
+  if (buffer == nullptr || size <= suffix) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  if (sqloInstallPath(buffer, static_cast<size_t>(size - suffix)) != 0)
+    return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   buffer[size - suffix - 1] = '\0';
-  strcat(buffer, KIV_DIRECTORY);  // fits: at most size - 5 characters before
-  return t.ret(0);
+  return t.ret(iAppendBounded(buffer, static_cast<size_t>(size), KIV_DIRECTORY));
 }
 
 int iGetOldZYBInstallPath(char* buffer, int size) {
@@ -59,11 +61,11 @@ int iGetInstallExitCode(int result) {
   URETraceScope t("iGetInstallExitCode");
   switch (result) {
     case 0: return t.ret(0);
-    case 5078:
-    case 5402: return t.ret(1603);
-    case 5079:
-    case 5403: return t.ret(1);
-    case 5573: return t.ret(1639);
+    case URE_RC_RUN_FATAL:
+    case URE_RC_INSTALL_FAILED: return t.ret(URE_EXIT_FATAL);
+    case URE_RC_RUN_FAILED:
+    case URE_RC_INSTALL_WITH_ERRORS: return t.ret(URE_EXIT_FAILED);
+    case URE_RC_INSTALL_INCOMPLETE: return t.ret(URE_EXIT_INCOMPLETE);
     default: return t.ret(result);
   }
 }

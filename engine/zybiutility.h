@@ -149,6 +149,10 @@ int iPutenv(const char* name, const char* value);
 int iSetEnglishLocale(unsigned int restore);
 int iGetPlatInfo(const char* commandLine, char* buffer, int size);
 int iGetHostName(char* buffer, int length);
+// The free space, in kilobytes, of the file system that holds path: 0 and the
+// space in freeKB, or the platform's code of a failed disk query (freeKB is
+// then left as it was and the space is unknown).
+int iGetFreeSpaceKB(const char* path, uint64_t* freeKB);
 uint32_t iGetOS();
 
 // The process exit code for an engine result.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "zybibounded.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybiutilpriv.h"
@@ -82,16 +83,6 @@ std::string iUnquotedPath(const char* path) {
   return plain;
 }
 
-int iCopyToBuffer(const std::string& text, char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return 5006;
-  if (text.size() >= size) {
-    buffer[0] = '\0';
-    return 5006;
-  }
-  memcpy(buffer, text.c_str(), text.size() + 1);
-  return 0;
-}
-
 int iFileExists(const char* path) {
   URETraceScope t("iFileExists");
   return t.ret(hasType(path, S_IFREG));
@@ -123,7 +114,7 @@ char* iGetTempDir(char* buffer) {
   URETraceScope t("iGetTempDir");
   static char own[PATH_BUFFER_SIZE];
   char* out = buffer ? buffer : own;
-  iCopyToBuffer(temporaryDirectory(), out, PATH_BUFFER_SIZE);
+  iCopyBounded(out, PATH_BUFFER_SIZE, temporaryDirectory().c_str());
   return out;
 }
 
@@ -139,7 +130,7 @@ char* iGetNewFileName(const char* directory, const char* pattern) {
     closeQuote(path);
     if (path.size() >= sizeof own) break;  // no name of this pattern fits
     if (!isExistingEntry(path)) {
-      memcpy(own, path.c_str(), path.size() + 1);
+      iCopyBounded(own, path.c_str());
       return own;
     }
   }
@@ -178,7 +169,7 @@ char* iFindTopNonExistingDir(const char* path, char* buffer) {
     cut = i;
   }
   // A path too long for the buffer has no usable answer: the text stays empty.
-  iCopyToBuffer(result, out, PATH_BUFFER_SIZE);
+  iCopyBounded(out, PATH_BUFFER_SIZE, result.c_str());
   return out;
 }
 

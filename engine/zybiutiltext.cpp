@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 
@@ -233,9 +235,10 @@ int iAddEscapeToStr(const char* text, char* target, int size) {
     word += *p;
   }
   word += '"';
-  if (target == nullptr || size <= 0 || word.size() + 1 > static_cast<size_t>(size)) return t.ret(5006);
-  memcpy(target, word.c_str(), word.size() + 1);
-  return t.ret(0);
+  // A quoted word that does not fit leaves the target as it was.
+  if (target == nullptr || size <= 0 || word.size() >= static_cast<size_t>(size))
+    return t.ret(URE_RC_BUFFER_TOO_SMALL);
+  return t.ret(iCopyBounded(target, static_cast<size_t>(size), word.c_str()));
 }
 
 void iStripBlanks(char* field, int length) {
@@ -260,12 +263,7 @@ void strToUpper(char* target, const char* source) {
 
 void iSetString(char* target, const char* source, int n) {
   URETraceScope t("iSetString");
-  if (target == nullptr || n <= 0) return;
-  if (source == nullptr) source = "";
-  size_t length = strlen(source);
-  if (length >= static_cast<size_t>(n)) length = static_cast<size_t>(n) - 1;
-  memmove(target, source, length);
-  target[length] = '\0';
+  if (n > 0) iCopyCut(target, static_cast<size_t>(n), source);
 }
 
 char* iCopyOut(char* buffer, char* own, size_t size, const char* text) {

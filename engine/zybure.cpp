@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybincfg.h"
@@ -91,12 +93,12 @@ void reportKeywordErrors(ResponseFile& file) {
       char shown[KEYWORD_NAME_SHOWN_SIZE];
       MsgTokenHolder tokens(iShownKeywordName(name, shown, sizeof(shown)));
       tokens.addToken(static_cast<int32_t>(entry->getLine()));
-      reportError(5017, 1, &tokens, 20);
+      reportError(URE_MSG_KEYWORD_UNKNOWN, 1, &tokens, 20);
     } else if (entry->getStatus() == KW_STATUS_INVALID) {
       const char* value = entry->getValue() ? entry->getValue() : "";
       MsgTokenHolder tokens(iShownValue(name, value));
       tokens.addToken(name);
-      reportError(5015, 2, &tokens, 30);
+      reportError(URE_RC_VALUE_INVALID, 2, &tokens, 30);
     }
   }
 }
@@ -191,10 +193,9 @@ URE::~URE() {
 
 int URE::setResponseFile(const char* path) {
   URETraceScope t("URE::setResponseFile");
-  if (!path) return t.ret(5003);
-  char* copy = new (std::nothrow) char[strlen(path) + 1];
-  if (!copy) return t.ret(5002);
-  strcpy(copy, path);
+  if (!path) return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
+  char* copy = iStrDup(path);
+  if (!copy) return t.ret(URE_RC_NO_MEMORY);
   delete[] responseFileName;
   responseFileName = copy;
   int rc = initResponseFile();
@@ -212,7 +213,10 @@ int URE::initResponseFile() {
   // Whatever an earlier file said, only this parse decides from now on.
   responseFileValid = 0;
   ResponseFile* file = new (std::nothrow) ResponseFile(responseFileName);
-  if (!file) return t.ret(5012);
+  if (!file) return t.ret(URE_RC_RSP_NO_MEMORY);
+  // A parsed file lives until the process ends and is never deleted, not even
+  // when a later call parses another: callers keep the pointer that
+  // getResponseFile handed them.
   responseFile = file;
   int rc = 0;
   switch (file->getStatus()) {
@@ -220,17 +224,17 @@ int URE::initResponseFile() {
       break;
     case RSP_STATUS_INVALID:
       reportKeywordErrors(*file);
-      rc = reportFileError(5016, 1, responseFileName, 40);
+      rc = reportFileError(URE_RC_RSP_HAS_ERRORS, 1, responseFileName, 40);
       break;
     case RSP_STATUS_CANNOT_OPEN:
-      rc = reportFileError(5014, 2, responseFileName, 50);
+      rc = reportFileError(URE_RC_RSP_OPEN_FAILED, 2, responseFileName, 50);
       break;
     case RSP_STATUS_READ_ERROR:
-      rc = reportFileError(5013, 3, responseFileName, 60);
+      rc = reportFileError(URE_RC_RSP_READ_FAILED, 3, responseFileName, 60);
       break;
     case RSP_STATUS_NO_MEMORY:
-      reportError(5002, 5, nullptr, 70);
-      rc = 5002;
+      reportError(URE_RC_NO_MEMORY, 5, nullptr, 70);
+      rc = URE_RC_NO_MEMORY;
       break;
     default:
       break;
@@ -308,7 +312,7 @@ void URE::getLanguage(char* buffer) const {
     value = getenv("LANG");
     if (!value) value = "en_US";
   }
-  snprintf(buffer, sizeof(language), "%s", value);
+  iCopyCut(buffer, sizeof(language), value);
 }
 
 void URE::setRuntimeLocation(const char* directory) {
@@ -361,6 +365,8 @@ JNIEnv* URE::getCurrentCallerHandle() const {
 
 void URE::setProgressReciever(IProgressRecieverJava* receiver) {
   URETraceScope t("URE::setProgressReciever");
+  // Not deleted here or by the engine: the progress observer forwards to the
+  // receiver until the process ends.
   progressReciever = receiver;
 }
 
@@ -391,6 +397,8 @@ InstanceManager* URE::getInstanceManager() {
 
 ZYBCfgHandler* URE::getGlobalProfileRegHandler() {
   URETraceScope t("URE::getGlobalProfileRegHandler");
+  // Made on first use and never replaced or deleted: it lives until the
+  // process ends, and callers keep the pointer.
   if (!globalProfileRegHandler) globalProfileRegHandler = new ZYBCfgHandler(nullptr);
   return globalProfileRegHandler;
 }

@@ -2,6 +2,7 @@
 #include "zybiinst.h"
 
 #include <cstring>
+#include "zybisyscodes.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 
@@ -109,7 +110,7 @@ InstanceList::~InstanceList() {
 
 int InstanceList::getInstance(const char* wanted, Instance** out) {
   URETraceScope t("InstanceList::getInstance");
-  if (!wanted) return t.ret(5021);
+  if (!wanted) return t.ret(URE_RC_NOT_FOUND);
   saveCursor();
   for (INODE<Instance>* node = head; node; node = node->next) {
     char current[256];
@@ -120,7 +121,7 @@ int InstanceList::getInstance(const char* wanted, Instance** out) {
     }
   }
   restoreCursor();
-  return t.ret(5021);
+  return t.ret(URE_RC_NOT_FOUND);
 }
 
 void InstanceList::setTirvInstance(Instance* instance) {

@@ -1,15 +1,18 @@
 #include "zybikivcmd.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+
+#include "zybibounded.h"
 #include "zybiload.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybosse.h"
+#include "zybisyscodes.h"
 #include "zybure.h"
 
 namespace {
-
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -41,15 +44,27 @@ void traceOutputText(const char* fn, const char* output, unsigned int noTrace) {
   ureTraceText(fn, 70, noTrace ? "trace turned off" : orEmpty(output));
 }
 
-// Hands the server's output text to the caller, or releases it.
-void handOverOutput(char* text, char** output) {
-  if (output != nullptr) {
-    *output = text;
-  } else if (text != nullptr) {
+// The server's output text, in the product's memory: released on the way
+// out unless it was handed to the caller.
+class ServerOutput {
+ public:
+  explicit ServerOutput(char*& text) : text(text) {}
+  ~ServerOutput() {
+    if (text == nullptr) return;
     void* memory = text;
     _ossMemFree(&memory, 0, 0, "zybikivcmd", __LINE__);
+    text = nullptr;
   }
-}
+  // The caller takes the text over when it asked for it.
+  void handTo(char** output) {
+    if (output == nullptr) return;
+    *output = text;
+    text = nullptr;
+  }
+
+ private:
+  char*& text;
+};
 
 int resolveRunFunction(int number, UREFunction* function) {
   char location[1024];
@@ -65,49 +80,41 @@ int iRunRemoteZYBCommand(char* command, char* instance, char* host, char* user, 
                          unsigned int noTrace) {
   URETraceScope t("iRunRemoteZYBCommand");
   const char* fn = "iRunRemoteZYBCommand";
-  size_t length = strlen(orEmpty(command));
-  char* statement = new (std::nothrow) char[length + 2];
-  if (statement == nullptr) return t.ret(5002);
-  memcpy(statement, orEmpty(command), length);
-  statement[length] = ';';
-  statement[length + 1] = '\0';
+  const size_t size = strlen(orEmpty(command)) + 2;
+  std::unique_ptr<char[]> statement(new (std::nothrow) char[size]);
+  if (!statement) return t.ret(URE_RC_NO_MEMORY);
+  iCopyBounded(statement.get(), size, orEmpty(command));
+  iAppendBounded(statement.get(), size, ";");
 
   KivZYBCommandRequest request;
-  fillRequestHead(request, fn, statement, instance, host, user, fifth, password, noTrace);
+  fillRequestHead(request, fn, statement.get(), instance, host, user, fifth, password, noTrace);
   request.flag0 = 0;
   request.flag1 = 1;
   request.flag2 = 1;
   request.terminator = ';';
+  ServerOutput serverOutput(request.output);
 
   UREFunction function = nullptr;
   int rc = resolveRunFunction(URE_FN_isysZybkivRunZYBCmd, &function);
   if (rc != 0) {
     ureTraceInt(fn, 30, rc);
-    delete[] statement;
     return t.ret(rc);
   }
   rc = ureFunctionAs<KivRunZYBCommandFn>(function)(URE_KIV_REQUEST_STAMP, &request, ca);
   if (rc != 0) {
     ureTraceErrorInt(fn, 90, rc);
-    delete[] statement;
-    handOverOutput(request.output, nullptr);
     return t.ret(rc);
   }
   int delivery = ca->sqlcode;
   ureTraceInt(fn, 40, delivery);
-  if (delivery == -22220) delivery = 0;
-  if (delivery != 0) {
-    delete[] statement;
-    handOverOutput(request.output, nullptr);
-    return t.ret(delivery);
-  }
+  if (delivery == SYS_SQL_KIV_DELIVERED) delivery = 0;
+  if (delivery != 0) return t.ret(delivery);
   ureTraceInt(fn, 50, request.exitCode);
   ureTraceInt(fn, 60, request.ca.sqlcode);
   traceOutputText(fn, request.output, noTrace);
   if (exitCode != nullptr) *exitCode = request.exitCode;
   memcpy(ca, &request.ca, sizeof(*ca));
-  handOverOutput(request.output, output);
-  delete[] statement;
+  serverOutput.handTo(output);
   return t.ret(0);
 }
 
@@ -116,35 +123,30 @@ int iRunRemoteSysCommand(char* command, char* instance, char* host, char* user, 
                          unsigned int noTrace) {
   URETraceScope t("iRunRemoteSysCommand");
   const char* fn = "iRunRemoteSysCommand";
-  size_t length = strlen(orEmpty(command));
-  char* copy = new (std::nothrow) char[length + 1];
-  if (copy == nullptr) return t.ret(5002);
-  memcpy(copy, orEmpty(command), length + 1);
+  std::unique_ptr<char[]> copy(iStrDup(orEmpty(command)));
+  if (!copy) return t.ret(URE_RC_NO_MEMORY);
 
   KivSysCommandRequest request;
-  fillRequestHead(request, fn, copy, instance, host, user, fifth, password, noTrace);
+  fillRequestHead(request, fn, copy.get(), instance, host, user, fifth, password, noTrace);
   request.flag = 1;
   request.terminator = ';';
+  ServerOutput serverOutput(request.output);
 
   UREFunction function = nullptr;
   int rc = resolveRunFunction(URE_FN_isysZybkivRunSysCmd, &function);
   if (rc != 0) {
     ureTraceInt(fn, 30, rc);
-    delete[] copy;
     return t.ret(rc);
   }
   rc = ureFunctionAs<KivRunSysCommandFn>(function)(URE_KIV_REQUEST_STAMP, &request, ca);
   if (rc != 0) {
     ureTraceErrorInt(fn, 90, rc);
-    delete[] copy;
-    handOverOutput(request.output, nullptr);
     return t.ret(rc);
   }
   ureTraceInt(fn, 40, ca->sqlcode);
   ureTraceInt(fn, 50, request.exitCode);
   traceOutputText(fn, request.output, noTrace);
   if (exitCode != nullptr) *exitCode = request.exitCode;
-  handOverOutput(request.output, output);
-  delete[] copy;
+  serverOutput.handTo(output);
   return t.ret(ca->sqlcode);
 }

@@ -7,4 +7,9 @@
 
 // enum : int { PREFIX_WHAT_IT_MEANS = number, ... } as the area's code grows.
 
+// Outcomes of the administration server's command functions.
+enum : int {
+  SYS_SQL_KIV_DELIVERED = -22220,  // a delivery code that still counts as delivered
+};
+
 #endif

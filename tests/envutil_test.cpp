@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "zybiutility.h"
+#include "zybosse.h"
 
 namespace {
 
@@ -134,6 +136,24 @@ TEST(Platform, CommandOutputIsCopiedOnlyOnSuccess) {
   EXPECT_EQ(iGetPlatInfo("printf 'abcdefghij'", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "abcdefg");
   EXPECT_EQ(rmdir(directory), 0) << "the output files are gone again";
+}
+
+TEST(Platform, FreeSpaceIsReadOrItsQueryFailureAnswered) {
+  char directory[] = "/tmp/zybspaceXXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  struct statvfs fs;
+  ASSERT_EQ(statvfs(directory, &fs), 0);
+  uint64_t freeKB = 0;
+  EXPECT_EQ(iGetFreeSpaceKB(directory, &freeKB), 0);
+  EXPECT_GT(freeKB, 0u);
+  EXPECT_LE(freeKB, static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize / 1024);
+
+  // A failed query answers the platform's code and leaves the space unknown.
+  const std::string missing = std::string(directory) + "/missing";
+  uint64_t untouched = 7;
+  EXPECT_EQ(iGetFreeSpaceKB(missing.c_str(), &untouched), OSS_ERR_NOT_FOUND);
+  EXPECT_EQ(untouched, 7u);
+  rmdir(directory);
 }
 
 TEST(ExitCode, EngineResultsMapToProcessExitCodes) {

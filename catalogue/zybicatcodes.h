@@ -1,0 +1,16 @@
+// Return codes and message numbers of the catalogue and the package task, each named once
+// (CAT_ prefix); the engine core's general codes are in zybicodes.h.
+#ifndef ZYBICATCODES_H
+#define ZYBICATCODES_H
+
+#include "zybicodes.h"
+
+// enum : int { PREFIX_WHAT_IT_MEANS = number, ... } as the area's code grows.
+
+// Messages of the package task.
+enum : int {
+  CAT_MSG_PACKAGE_FAILED = 5207,  // a package failed; the run's packages are removed again
+  CAT_MSG_NOT_ON_MEDIA = 5208,    // a needed package is neither installed nor on the media
+};
+
+#endif
