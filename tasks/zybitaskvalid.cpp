@@ -78,15 +78,23 @@ int TaskRunValidatorSteps::execute() {
   manager.setValueRetriever(&retriever);
   manager.addSteps();
   int rc = URE_OK;
-  int result = URE_TASK_SUCCESS;
+  const int result = runSteps(manager, &rc);
+  endExecute(rc, result);
+  manager.deleteSteps();
+  return t.ret(result);
+}
+
+int TaskRunValidatorSteps::runSteps(IValidatorManager& manager, int* code) {
+  URETraceScope t("TaskRunValidatorSteps::runSteps");
+  *code = URE_OK;
   ILIST<IValidatorStep>& steps = manager.getSteps();
   steps.reset();
   for (IValidatorStep* step = steps.getNext(); step != nullptr; step = steps.getNext()) {
     char* message = nullptr;
-    rc = step->isValid(&message);
+    const int rc = step->isValid(&message);
     if (rc == URE_OK) continue;
-    ureTraceErrorInt(t.name(), 10, rc);
-    result = URE_TASK_FATAL;
+    *code = rc;
+    ureTraceErrorInt(EXECUTE_FUNCTION, 10, rc);
     if (message == nullptr) {
       traceSilentFailure(*step, rc);
     } else if (step->isFormatedErrMsg()) {
@@ -94,11 +102,9 @@ int TaskRunValidatorSteps::execute() {
     } else {
       reportWrapped(rc, message);
     }
-    break;
+    return t.ret(URE_TASK_FATAL);
   }
-  endExecute(rc, result);
-  manager.deleteSteps();
-  return t.ret(result);
+  return t.ret(URE_TASK_SUCCESS);
 }
 
 int TaskRunValidatorSteps::isNeeded() {
