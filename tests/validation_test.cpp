@@ -577,6 +577,24 @@ TEST_F(ValidatorTaskTest, FirstFailingStepStopsTheWalkWithItsMessage) {
   }
 }
 
+// The wrapper takes at most 32767 bytes: a longer message is printed cut,
+// ending with its newline, and nothing is written past the buffer.
+TEST_F(ValidatorTaskTest, OverlongMessageIsCutWhenWrapped) {
+  IValidatorManager manager;
+  manager.addWithValueRetriever(new ScriptedStep(2, [](ScriptedStep& s) {
+    MsgTokenHolder tokens(std::string(40000, 'v').c_str());
+    tokens.addToken("K");
+    s.populateErrorString(5902, &tokens);
+    return 1;
+  }));
+  int code = 0;
+  EXPECT_EQ(run(manager, &code), 3);
+  ASSERT_EQ(printed.size(), 32767u);
+  EXPECT_EQ(printed.compare(0, 15, "5902 the value "), 0);
+  EXPECT_EQ(printed.substr(printed.size() - 2), "\n\n");
+  manager.deleteSteps();
+}
+
 // A step that fails without a message leaves its id, prefix and code in the
 // trace.
 TEST_F(ValidatorTaskTest, SilentFailureIsTraced) {
