@@ -393,8 +393,6 @@ const uint32_t pre281[] = {280};
 
 }  // namespace
 
-const uint32_t build_time = 1009843200;
-
 const CatalogueLanguageRow catalogueLanguageRows[] = {
     {"BG", "bg_BG", lang0, 2},
     {"BR", "pt_BR", lang1, 2},

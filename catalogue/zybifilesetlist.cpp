@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "zybibuildtime.h"
 #include "zybicatalogue_tables.h"
 #include "zybitaskpi.h"
 #include "zybitrc.h"

@@ -144,8 +144,6 @@ class ProductList {
   static ProductList* pInstance;
 };
 
-// Process-wide stamp of the catalogue's build (seconds).
-extern const uint32_t build_time;
 
 // Clears the whole selection: filesets (dependants first), languages and
 // encodings; installed items keep their flags.

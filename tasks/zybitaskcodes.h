@@ -7,4 +7,9 @@
 
 // enum : int { PREFIX_WHAT_IT_MEANS = number, ... } as the area's code grows.
 
+// The validator task: its task identifier.
+enum : int {
+  TSK_ID_RUN_VALIDATOR_STEPS = 40,
+};
+
 #endif

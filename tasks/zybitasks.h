@@ -11,6 +11,8 @@
 #include <cstdint>
 #include "zybitask.h"
 
+class IValidatorManager;
+
 // A task whose work comes with a later subsystem.
 class PendingInstallTask : public InstallTask {
  public:
@@ -35,6 +37,10 @@ class TaskRunValidatorSteps : public InstallTask {
   int execute() override;
   int isNeeded() override;
   int getId() override;
+
+  // Walks the manager's list to the first step that fails and reports that
+  // step's message; status 0 or 3, and in code the last step's code.
+  static int runSteps(IValidatorManager& manager, int* code);
 };
 
 // Updates the warehouse environment file under the install path, which it

@@ -339,4 +339,45 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
 }
 
+// A valid response file passes the validator twice, as the gate and as the
+// first task, each run walking the whole silent list in its order; only the
+// task's run gives a result line.
+TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
+  const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n"
+                                                         "DATABASE = db1\nCONTACT = c1\n");
+  const std::string log = scratch + "/valid.log";
+  const std::string trace = scratch + "/valid.trc";
+  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace});
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out, noImage());
+  const std::vector<std::string> list = {
+      "IValidatorSilentInstall", "IValidatorInstanceUserInformation",
+      "IValidatorFencedUserInformation", "IValidatorProtocol", "IValidatorInstanceProperties",
+      "IValidatorOracle", "IValidatorSybase", "IValidatorSQLServer", "IValidatorMarbel",
+      "IValidatorKIVUserInformation", "IValidatorDatabase", "IValidatorContact",
+      "IValidatorContactList", "IValidatorDBToolsCatalog", "IValidatorDBWHC", "IValidatorDBYERK",
+      "IValidatorDBSatelite"};
+  std::vector<std::string> expected = {"TaskRunValidatorSteps"};
+  expected.insert(expected.end(), list.begin(), list.end());
+  expected.push_back("TaskRunValidatorSteps");
+  expected.insert(expected.end(), list.begin(), list.end());
+  std::vector<std::string> entered;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    for (const char* operation : {"::isValid ENTRY", "::execute ENTRY"}) {
+      const size_t at = line.find(operation);
+      if (at == std::string::npos) continue;
+      const size_t start = line.rfind(' ', at) + 1;
+      const std::string name = line.substr(start, at - start);
+      if (name.rfind("IValidator", 0) == 0 || name == "TaskRunValidatorSteps") entered.push_back(name);
+    }
+  }
+  EXPECT_EQ(entered, expected);
+  const std::string logText = zybReadFile(log);
+  const std::string line = text(3540) + ":......." + text(5270);
+  const size_t first = logText.find(line);
+  ASSERT_NE(first, std::string::npos) << logText;
+  EXPECT_EQ(logText.find(line, first + 1), std::string::npos);
+}
+
 }  // namespace

@@ -123,7 +123,6 @@ def split_list(text):
 class Catalogue:
     def __init__(self):
         self.version = self.release = None
-        self.build_time = 0
         self.java = None
         self.languages = []      # (token, locale, name)
         self.encodings = []      # (token, code, label)
@@ -156,8 +155,6 @@ class Catalogue:
         text = " ".join
         if kind == "VERSION":
             self.version, self.release = f[1], f[2]
-        elif kind == "BUILD_TIME":
-            self.build_time = int(f[1])
         elif kind == "JAVA":
             self.java = (f[1], int(f[2]), int(f[3]))
         elif kind == "LANGUAGE":
@@ -557,7 +554,7 @@ class Catalogue:
                 c_text(row["language"]), c_text(row["encoding"]), row["name_id"], p, np_, r, nr,
                 "true" if row["selectable"] else "false", row["ext"], i))
         out.extend(lists)
-        out += ["", "}  // namespace", "", "const uint32_t build_time = %d;" % self.build_time, ""]
+        out += ["", "}  // namespace", ""]
         out.append("const CatalogueLanguageRow catalogueLanguageRows[] = {")
         out += language_rows + ["};", "const uint32_t catalogueLanguageCount = %d;" % len(language_rows), ""]
         out.append("const CatalogueEncodingRow catalogueEncodingRows[] = {")

@@ -2,6 +2,7 @@
 #ifndef ZYBLOCALE_H
 #define ZYBLOCALE_H
 
+#include <jni.h>
 #include <stddef.h>
 
 #ifdef __cplusplus
@@ -22,6 +23,12 @@ int sqloGetISOTerritory(const char* locale, char* territory);
 // other unusable name gives "en_US". Never holds "/" or "..". A text of the
 // library's own, valid until the next call.
 const char* sqloNormalizedLocaleDir(const char* language, int flags);
+
+// A Java string of the C text, decoded in the process's locale encoding (its
+// LC_CTYPE); null for a null environment or text, for bytes that are no text
+// in that encoding, or when the virtual machine cannot make the string (its
+// exception is then left pending for the caller).
+jstring createJavaString(JNIEnv* env, const char* text);
 
 #ifdef __cplusplus
 }
