@@ -55,12 +55,6 @@ std::vector<std::string> zybReadLines(const std::string& path) {
   return lines;
 }
 
-int zybWriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return out.good() ? 0 : -1;
-}
-
 ZybScopedEnv::ZybScopedEnv(const char* variable, const char* value) : name(variable) {
   const char* old = getenv(variable);
   wasSet = old != nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "zybiobs.h"
+#include "zybscratch.h"
 
 class InstallProcess;
 
@@ -54,9 +55,6 @@ std::string zybProductInstallDir();
 
 // The lines of a call record (ZYB_PRODUCT_LOG) or other text file.
 std::vector<std::string> zybReadLines(const std::string& path);
-
-// Writes text to a file; 0 on success.
-int zybWriteFile(const std::string& path, const std::string& text);
 
 // Sets or, with null, unsets an environment variable for one scope.
 class ZybScopedEnv {
