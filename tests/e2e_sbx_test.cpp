@@ -92,7 +92,7 @@ struct Shared {
   bool ready = false;
 
   ~Shared() {
-    if (!scratch.empty()) shell("rm -rf '" + scratch + "'");
+    zybRemoveScratch(scratch);
   }
 };
 

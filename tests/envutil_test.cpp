@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "zybiutility.h"
+#include "zybscratch.h"
 
 namespace {
 
@@ -125,8 +126,9 @@ TEST(Platform, HostAndPlatformCode) {
 TEST(Platform, CommandOutputIsCopiedOnlyOnSuccess) {
   // The runner's output files go to a private directory.
   SavedVariable guard("TMPDIR");
-  char directory[] = "/tmp/zybenvXXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
+  ZybScratchDir scratch;
+  const char* directory = scratch.path.c_str();
+  ASSERT_NE(*directory, '\0');
   setenv("TMPDIR", directory, 1);
   char buffer[8] = "same";
   EXPECT_EQ(iGetPlatInfo("exit 3", buffer, sizeof buffer), -1);

@@ -1,5 +1,5 @@
-// Helpers of the command runner's and loader's tests: an observer that keeps
-// the engine's events, and the product's stand-ins under a test install path.
+// Helpers of the command runner's and loader's tests: the engine's trace in a
+// file, and the product's stand-ins under a test install path.
 #ifndef ZYBRUNNERTEST_H
 #define ZYBRUNNERTEST_H
 
@@ -9,30 +9,6 @@
 #include "zybscratch.h"
 
 class InstallProcess;
-
-// One event as the tests look at it.
-struct ZybEvent {
-  int objectType;     // 1 progress, 2 info
-  int type;
-  int msgNumber;
-  long long info;     // return code, progress value
-  int tpoint;
-  int taskID;
-  std::string function;
-  std::vector<std::string> tokens;
-  std::string text;   // a ready text
-};
-
-// Registered on the engine while it lives.
-class ZybEventRecorder : public IObserver {
- public:
-  ZybEventRecorder();
-  ~ZybEventRecorder() override;
-  void update(const UREBaseInfo& event) override;
-  std::vector<ZybEvent> withMessage(int msgNumber) const;
-
-  std::vector<ZybEvent> events;
-};
 
 // The engine's text trace into a file of its own while it lives.
 class ZybTraceCapture {

@@ -7,9 +7,10 @@
 #include <sstream>
 #include <vector>
 
-std::string zybScratchDir() {
+std::string zybScratchDir(const std::string& parent) {
   const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/zybtest.XXXXXX";
+  const std::string under = !parent.empty() ? parent : base && *base ? base : "/tmp";
+  std::string pattern = under + "/zybtest.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   return mkdtemp(name.data()) ? std::string(name.data()) : std::string();

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-// A new empty directory under the temporary directory ("" when none can be made).
-std::string zybScratchDir();
+// A new empty directory under parent, by default the temporary directory
+// ("" when none can be made).
+std::string zybScratchDir(const std::string& parent = std::string());
 
 // Removes a scratch directory with everything in it.
 void zybRemoveScratch(const std::string& dir);
@@ -23,7 +24,8 @@ int zybWriteFile(const std::string& path, const std::string& text);
 // helpers outside a test fixture).
 class ZybScratchDir {
  public:
-  ZybScratchDir() : path(zybScratchDir()) {}
+  explicit ZybScratchDir(const std::string& parent = std::string())
+      : path(zybScratchDir(parent)) {}
   ~ZybScratchDir() { zybRemoveScratch(path); }
   ZybScratchDir(const ZybScratchDir&) = delete;
   ZybScratchDir& operator=(const ZybScratchDir&) = delete;
