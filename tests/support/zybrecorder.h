@@ -15,7 +15,7 @@ struct ZybRecordedEvent {
   int32_t type = 0;
   std::string function;
   int32_t tpoint = 0;
-  int64_t info = 0;      // return code, progress value
+  long long info = 0;    // return code, progress value
   int32_t msgNumber = 0;
   std::vector<std::string> tokens;
   std::string text;      // the message as an observer gets it
