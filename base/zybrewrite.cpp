@@ -60,8 +60,7 @@ int inspectTarget(const char* path, mode_t newMode, Target* target) {
 // A name for the temporary beside the file: "." + its name + "." + six
 // random letters or digits.
 std::string candidateName(const std::string& dir, const std::string& base) {
-  static const char LETTERS[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long counter = 0;
   unsigned char random[6];
   if (getrandom(random, sizeof(random), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(random))) {

@@ -20,8 +20,8 @@
 #include "zybilists.h"
 #include "zybiobs.h"
 #include "zybiprodmgr.h"
-#include "zybscratch.h"
 #include "zybitrc.h"
+#include "zybscratch.h"
 #include "zybure.h"
 
 namespace {

@@ -91,9 +91,7 @@ struct Shared {
   std::string buildLog;
   bool ready = false;
 
-  ~Shared() {
-    zybRemoveScratch(scratch);
-  }
+  ~Shared() { zybRemoveScratch(scratch); }
 };
 
 const char kKeeperSource[] = R"(

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "zybiinfo.h"
-#include "zybure.h"
 #include "zybscratch.h"
+#include "zybure.h"
 
 namespace {
 

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 // top; "" for what the rule does not look at.
 std::string groupOf(const std::string& relative) {
   const std::string top = relative.substr(0, relative.find('/'));
-  static const std::set<std::string> GROUPS = {"base",       "platform", "engine", "catalogue",
-                                               "sysconfig",  "validation", "tasks", "jni",
-                                               "product",    "launcher"};
+  static const std::set<std::string> GROUPS = {"base",      "platform",   "engine", "catalogue",
+                                               "sysconfig", "validation", "tasks",  "jni",
+                                               "product",   "launcher"};
   if (GROUPS.count(top)) return top;
   // The registries' folders belong to the system configuration.
   if (top == "engn") return "sysconfig";
@@ -33,13 +33,13 @@ std::string groupOf(const std::string& relative) {
 // The engine's files that tie the library together and so reach into the
 // folders that build on the engine.
 const std::set<std::string> ENGINE_TIES = {
-    "engine/zybitcol.cpp",    // the task table
-    "engine/zybiuremain.cpp", // the silent entry
-    "engine/zybisumm.cpp",    // the install summary
-    "engine/zybiexp.cpp",     // the exported services
-    "engine/zybure.cpp",      // the engine object: instances, profile registry, accounts
-    "engine/zybiprodq.cpp",   // the product queries: owners of instances
-    "engine/zybiprereq.cpp",  // the add-on prerequisites: the catalogue's lists
+    "engine/zybitcol.cpp",     // the task table
+    "engine/zybiuremain.cpp",  // the silent entry
+    "engine/zybisumm.cpp",     // the install summary
+    "engine/zybiexp.cpp",      // the exported services
+    "engine/zybure.cpp",       // the engine object: instances, profile registry, accounts
+    "engine/zybiprodq.cpp",    // the product queries: owners of instances
+    "engine/zybiprereq.cpp",   // the add-on prerequisites: the catalogue's lists
 };
 
 // Which folders a folder's files may include, beside their own.

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 #include "zybiprodq.h"
-#include "zybure.h"
 #include "zybscratch.h"
+#include "zybure.h"
 
 namespace {
 

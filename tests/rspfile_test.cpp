@@ -413,7 +413,8 @@ namespace {
 std::string traceText(const ZybRecorder& recorder) {
   std::string text;
   for (const ZybRecordedEvent& r : recorder.events)
-    if (r.objectType == 2 && r.dataType == URE_DATA_STRING && !r.data.empty()) text += r.data + "\n";
+    if (r.objectType == 2 && r.dataType == URE_DATA_STRING && !r.data.empty())
+      text += r.data + "\n";
   return text;
 }
 

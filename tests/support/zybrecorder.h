@@ -11,11 +11,11 @@
 #include "zybiobs.h"
 
 struct ZybRecordedEvent {
-  int objectType = 0;    // 1 progress, 2 info
+  int objectType = 0;  // 1 progress, 2 info
   int32_t type = 0;
   std::string function;
   int32_t tpoint = 0;
-  long long info = 0;    // return code, progress value
+  long long info = 0;  // return code, progress value
   int32_t msgNumber = 0;
   std::vector<std::string> tokens;
   std::string text;      // the message as an observer gets it

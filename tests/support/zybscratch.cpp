@@ -40,9 +40,7 @@ void ZybScratchTest::SetUp() {
   ASSERT_FALSE(scratch.empty());
 }
 
-void ZybScratchTest::TearDown() {
-  zybRemoveScratch(scratch);
-}
+void ZybScratchTest::TearDown() { zybRemoveScratch(scratch); }
 
 std::string ZybScratchTest::writeFile(const std::string& name, const std::string& text) {
   const std::string path = scratch + "/" + name;

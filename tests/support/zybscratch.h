@@ -24,8 +24,7 @@ int zybWriteFile(const std::string& path, const std::string& text);
 // helpers outside a test fixture).
 class ZybScratchDir {
  public:
-  explicit ZybScratchDir(const std::string& parent = std::string())
-      : path(zybScratchDir(parent)) {}
+  explicit ZybScratchDir(const std::string& parent = std::string()) : path(zybScratchDir(parent)) {}
   ~ZybScratchDir() { zybRemoveScratch(path); }
   ZybScratchDir(const ZybScratchDir&) = delete;
   ZybScratchDir& operator=(const ZybScratchDir&) = delete;
