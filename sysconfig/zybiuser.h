@@ -20,10 +20,10 @@ class IUser : public IRunAccount {
   int exists() const;
   // Getters copy into the buffer, or into a static buffer of their own when
   // it is null, and return that buffer.
-  char* getName(char* buffer) const;
+  char* getName(char* buffer) const override;
   char* getGroupName(char* buffer) const;
   char* getHomeDir(char* buffer) const;
-  char* getPassword(char* buffer) const;
+  char* getPassword(char* buffer) const override;
   int getUID() const;
   int getGID() const;
 
