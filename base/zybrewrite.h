@@ -2,7 +2,9 @@
 // written: the new contents go to a temporary file made exclusively in the
 // same directory, get the original's mode and owner, are flushed and synced,
 // and are renamed over the original. A crash or a full disk leaves the old
-// file or the new one, never half of either, and no temporary file behind.
+// file or the new one, never half of either, and no temporary file behind
+// (where the file system has unnamed files, the temporary gets its name only
+// just before the rename).
 #ifndef ZYBREWRITE_H
 #define ZYBREWRITE_H
 
@@ -17,12 +19,15 @@ extern "C" {
 // yet is created with `newMode` (less the umask) and the caller's owner; an
 // existing one keeps its mode and owner. A symbolic link at `path` is
 // refused (ELOOP), as is anything but a regular file. Answers 0, or the errno
-// value of the step that failed, with `path` left as it was.
+// value of the step that failed, with `path` left as it was (but for the
+// sync of the directory after the rename: when that fails, the new file
+// stands and its error is answered all the same).
 int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMode);
 
 // Called, when set, after the temporary file `tempPath` is complete and
 // synced and before it is renamed over `path`; a non-zero answer is taken as
 // the rename's failure (an errno value). For tests of the failure paths.
+// `tempPath` is a /proc/self/fd path while the temporary has no name yet.
 typedef int (*ZybRewriteHook)(const char* tempPath, const char* path);
 void zybSetRewriteHook(ZybRewriteHook hook);
 

@@ -10,7 +10,6 @@
 #include "zybiinfo.h"
 #include "zybiproc.h"
 #include "zybitrc.h"
-#include "zybiuser.h"
 #include "zybiutility.h"
 #include "zybosse.h"
 #include "zybure.h"
@@ -316,7 +315,8 @@ int iSqlaintp(char* buffer, short size, short width, const char* messageFile, st
   return t.ret(ureFunctionAs<SqlaintpFn>(function)(buffer, size, width, messageFile, area));
 }
 
-int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IUser* user, unsigned int* exists) {
+int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IRunAccount* user,
+                                 unsigned int* exists) {
   URETraceScope t("iDoAnyDatabasesExistRemotely");
   const char* fn = "iDoAnyDatabasesExistRemotely";
   InstallProcess process("LIST DB DIRECTORY", nullptr, 1, 0, 0);

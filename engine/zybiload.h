@@ -7,7 +7,7 @@
 #include <cstdint>
 #include "zybisqlca.h"
 
-class IUser;
+class IRunAccount;
 
 typedef int (*UREFunction)();
 
@@ -118,6 +118,7 @@ int ureCacheUnloadLibrary(int library, unsigned int announce);
 
 void iInitZYBStaticData();
 int iSqlaintp(char* buffer, short size, short width, const char* messageFile, struct sqlca* area);
-int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IUser* user, unsigned int* exists);
+int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IRunAccount* user,
+                                 unsigned int* exists);
 
 #endif

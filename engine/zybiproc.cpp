@@ -9,13 +9,13 @@
 #include <string>
 #include "zybibounded.h"
 #include "zybicodes.h"
+#include "zybiacct.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
-#include "zybikivcmd.h"
 #include "zybiload.h"
 #include "zybiquote.h"
+#include "zybiremote.h"
 #include "zybitrc.h"
-#include "zybiuser.h"
 #include "zybiutility.h"
 #include "zybosse.h"
 
@@ -171,7 +171,7 @@ int InstallProcess::buildRunLine(char* line, uint32_t size) {
       ureTraceInt("InstallProcess::executeLocal", 15, static_cast<int32_t>(getuid()));
       return -1;
     }
-    char name[IUser::NAME_SIZE + 1];
+    char name[IRunAccount::NAME_SIZE + 1];
     user->getName(name);
     runLine = iShellQuote((std::string(installPath) + "/instance/zybiexec").c_str());
     runLine += " ";
@@ -230,8 +230,8 @@ int InstallProcess::executeRemote(uint32_t announce) {
     ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, URE_MSG_RUNNING_COMMAND,
                 &tokens, 0, 0);
   }
-  char name[IUser::NAME_SIZE + 1] = "";
-  char password[IUser::PASSWORD_SIZE + 1] = "";
+  char name[IRunAccount::NAME_SIZE + 1] = "";
+  char password[IRunAccount::PASSWORD_SIZE + 1] = "";
   if (user == nullptr) {
     ureTraceText("InstallProcess::executeRemote", 20, "NO_USER_SET_FOR_REMOTE_COMMAND");
   } else {
@@ -242,10 +242,11 @@ int InstallProcess::executeRemote(uint32_t announce) {
   char* userPassword = password[0] ? password : nullptr;
   char* reply = nullptr;
   int remoteExit = 0;
-  int rc = isCLP ? iRunRemoteZYBCommand(text, remoteInstance, hostname, userName, nullptr,
-                                        userPassword, &sqlca, &reply, &remoteExit, noTrace)
-                 : iRunRemoteSysCommand(text, remoteInstance, hostname, userName, nullptr,
-                                        userPassword, &sqlca, &reply, &remoteExit, noTrace);
+  IRemoteCommands* server = IRemoteCommands::getInstance();
+  int rc = isCLP ? server->runZYBCommand(text, remoteInstance, hostname, userName, nullptr,
+                                         userPassword, &sqlca, &reply, &remoteExit, noTrace)
+                 : server->runSysCommand(text, remoteInstance, hostname, userName, nullptr,
+                                         userPassword, &sqlca, &reply, &remoteExit, noTrace);
   memset(password, 0, sizeof(password));
   if (rc == 0) {
     forgetOutputs();
@@ -311,10 +312,10 @@ char* InstallProcess::getRemoteInstance(char* buffer) const {
   return iCopyOut(buffer, shared, sizeof shared, remoteInstance);
 }
 
-void InstallProcess::setUser(const IUser* account) {
+void InstallProcess::setUser(const IRunAccount* account) {
   URETraceScope t("InstallProcess::setUser");
   delete user;
-  user = account ? new (std::nothrow) IUser(*account) : nullptr;
+  user = account ? account->clone() : nullptr;
 }
 
 void InstallProcess::runAsEnglish(uint32_t flag) {

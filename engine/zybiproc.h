@@ -7,7 +7,7 @@
 #include <cstdint>
 #include "zybisqlca.h"
 
-class IUser;
+class IRunAccount;
 
 // Buffer sizes of the runner's command texts.
 const uint32_t URE_COMMAND_SIZE = 3069;
@@ -32,7 +32,7 @@ class InstallProcess {
   char* getHostname(char* buffer) const;
   void setRemoteInstance(const char* instance);
   char* getRemoteInstance(char* buffer) const;
-  void setUser(const IUser* account);
+  void setUser(const IRunAccount* account);
   void runAsEnglish(uint32_t flag);
 
   int exitCode(unsigned long& code) const;
@@ -72,7 +72,7 @@ class InstallProcess {
   char remoteInstance[9];
   char* errorOutput;
   char* stdOutput;
-  IUser* user;
+  IRunAccount* user;
   struct sqlca sqlca;
   uint32_t wantSQLCA;
   int32_t sqlcode;

@@ -52,6 +52,23 @@ class InstallTask {
   uint64_t endTime;
 };
 
+// A task whose work comes with a later subsystem: it has an identifier and
+// an estimated time, it never asks to run (isNeeded answers 0), and when run
+// anyway it reports "not run".
+class PendingInstallTask : public InstallTask {
+ public:
+  int execute() override;
+  int isNeeded() override;
+  int getId() override;
+
+ protected:
+  PendingInstallTask(int taskId, uint32_t estimatedTime);
+  ~PendingInstallTask() {}
+
+ private:
+  int id;
+};
+
 // Wall clock in milliseconds since the epoch.
 uint64_t iCurrentTimeMillis();
 

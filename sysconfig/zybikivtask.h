@@ -2,7 +2,7 @@
 #ifndef ZYBIKIVTASK_H
 #define ZYBIKIVTASK_H
 
-#include "zybitasks.h"
+#include "zybitask.h"
 
 // Identifier of the administration-server task.
 const int URE_TASK_ID_KIV = 39;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 #include <vector>
 #include "zybitrc.h"
@@ -133,6 +134,8 @@ IUser::IUser(const IUser& other) : uid(other.uid), gid(other.gid), loaded(other.
 IUser::~IUser() {
   URETraceScope t("IUser::~IUser");
 }
+
+IRunAccount* IUser::clone() const { return new (std::nothrow) IUser(*this); }
 
 void IUser::loadAccount(const struct passwd& entry) {
   URETraceScope t("IUser::loadAccount");

@@ -4,8 +4,9 @@
 #define ZYBIUSER_H
 
 #include <cstdint>
+#include "zybiacct.h"
 
-class IUser {
+class IUser : public IRunAccount {
  public:
   // With a name (other texts null, ids -1) the account of that login name is
   // loaded when it exists; otherwise the record is of an account not created.
@@ -14,20 +15,19 @@ class IUser {
   IUser(const IUser& other);
   IUser& operator=(const IUser&) = delete;
   virtual ~IUser();
+  IRunAccount* clone() const override;
 
   int exists() const;
   // Getters copy into the buffer, or into a static buffer of their own when
   // it is null, and return that buffer.
-  char* getName(char* buffer) const;
+  char* getName(char* buffer) const override;
   char* getGroupName(char* buffer) const;
   char* getHomeDir(char* buffer) const;
-  char* getPassword(char* buffer) const;
+  char* getPassword(char* buffer) const override;
   int getUID() const;
   int getGID() const;
 
-  static const int NAME_SIZE = 31;
   static const int GROUP_SIZE = 256;
-  static const int PASSWORD_SIZE = 50;
   static const int HOME_SIZE = 1024;
 
  private:

@@ -13,21 +13,6 @@
 
 class IValidatorManager;
 
-// A task whose work comes with a later subsystem.
-class PendingInstallTask : public InstallTask {
- public:
-  int execute() override;
-  int isNeeded() override;
-  int getId() override;
-
- protected:
-  PendingInstallTask(int taskId, uint32_t estimatedTime);
-  ~PendingInstallTask() {}
-
- private:
-  int id;
-};
-
 // Runs the validator steps against the response file; needed exactly in a
 // silent install. The silent entry also builds one of its own as a gate.
 class TaskRunValidatorSteps : public InstallTask {

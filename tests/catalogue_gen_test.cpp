@@ -12,6 +12,7 @@
 
 #include "zybgentest.h"
 #include "zybilists.h"
+#include "zybscratch.h"
 
 namespace {
 
@@ -26,19 +27,18 @@ TEST(CatalogueGenerator, CommittedOutputIsCurrent) {
   EXPECT_EQ(check.status, 0) << check.output;
 }
 
-class BrokenData : public ::testing::Test {
+class BrokenData : public ZybScratchTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zybgentestXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ZybScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    root = scratch;
     ASSERT_EQ(std::system(("mkdir -p '" + root + "/catalogue'").c_str()), 0);
     std::ifstream in(kSource + "/catalogue/catalogue.data");
     std::stringstream text;
     text << in.rdbuf();
     data = text.str();
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   // Writes the data with one text replaced and runs the generator on it.
   CommandResult generateWith(const std::string& from, const std::string& to) {

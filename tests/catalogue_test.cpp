@@ -21,6 +21,7 @@
 #include "zybiobs.h"
 #include "zybiprodmgr.h"
 #include "zybitrc.h"
+#include "zybscratch.h"
 #include "zybure.h"
 
 namespace {
@@ -895,18 +896,18 @@ TEST(ProductManager, IndexFromProductId) {
 // ---------------------------------------------------------------------------
 // The size file
 
-class SizeFileTest : public ::testing::Test {
+class SizeFileTest : public ZybScratchTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zybcattestXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ZybScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    root = scratch;
     runtime = root + "/image/native";
     ASSERT_EQ(std::system(("mkdir -p '" + runtime + "' '" + root + "/common'").c_str()), 0);
   }
   void TearDown() override {
-    std::system(("rm -rf '" + root + "'").c_str());
     URE::getInstance()->setRuntimeLocation("");
+    ZybScratchTest::TearDown();
   }
   void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
   // Builds the fileset list again, which reads the size file.

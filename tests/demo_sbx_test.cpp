@@ -24,7 +24,8 @@ int shell(const std::string& command) {
 }
 
 TEST(SampleInstall, TheSampleImageInstallsSilently) {
-  const std::string scratch = zybScratchDir();
+  ZybScratchDir holder;
+  const std::string scratch = holder.path;
   ASSERT_FALSE(scratch.empty());
   const std::string image = scratch + "/image";
   ASSERT_EQ(shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR + "' '" + image +

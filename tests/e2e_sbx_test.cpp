@@ -91,9 +91,7 @@ struct Shared {
   std::string buildLog;
   bool ready = false;
 
-  ~Shared() {
-    if (!scratch.empty()) shell("rm -rf '" + scratch + "'");
-  }
+  ~Shared() { zybRemoveScratch(scratch); }
 };
 
 const char kKeeperSource[] = R"(

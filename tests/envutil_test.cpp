@@ -10,6 +10,7 @@
 
 #include "zybiutility.h"
 #include "zybosse.h"
+#include "zybscratch.h"
 
 namespace {
 
@@ -127,8 +128,9 @@ TEST(Platform, HostAndPlatformCode) {
 TEST(Platform, CommandOutputIsCopiedOnlyOnSuccess) {
   // The runner's output files go to a private directory.
   SavedVariable guard("TMPDIR");
-  char directory[] = "/tmp/zybenvXXXXXX";
-  ASSERT_NE(mkdtemp(directory), nullptr);
+  ZybScratchDir scratch;
+  const char* directory = scratch.path.c_str();
+  ASSERT_NE(*directory, '\0');
   setenv("TMPDIR", directory, 1);
   char buffer[8] = "same";
   EXPECT_EQ(iGetPlatInfo("exit 3", buffer, sizeof buffer), -1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "zybiinfo.h"
+#include "zybscratch.h"
 #include "zybure.h"
 
 namespace {
@@ -27,9 +28,8 @@ std::string tokensOf(const MsgTokenHolder& holder) {
 class CatalogueFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/zybevents.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    image = pattern;
+    image = zybScratchDir();
+    ASSERT_FALSE(image.empty());
     const std::string dir = image + "/locale/en_US";
     ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
     FILE* source = fopen((image + "/texts.msg").c_str(), "w");
@@ -44,7 +44,7 @@ class CatalogueFixture : public ::testing::Test {
     fclose(source);
     ASSERT_EQ(system(("gencat '" + dir + "/zybistring.cat' '" + image + "/texts.msg'").c_str()), 0);
   }
-  static void TearDownTestSuite() { system(("rm -rf '" + image + "'").c_str()); }
+  static void TearDownTestSuite() { zybRemoveScratch(image); }
 
   void SetUp() override {
     URE::getInstance()->setRuntimeLocation(image.c_str());

@@ -12,21 +12,16 @@
 #include <string>
 
 #include "zybiutility.h"
+#include "zybscratch.h"
 
 namespace {
 
-class FileUtil : public ::testing::Test {
+class FileUtil : public ZybScratchTest {
  protected:
   void SetUp() override {
-    std::string pattern = std::string(P_tmpdir) + "/zybutilXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    root = name.data();
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + root + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ZybScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    root = scratch;
   }
   std::string path(const std::string& name) const { return root + "/" + name; }
   std::string quoted(const std::string& name) const { return "\"" + path(name) + "\""; }

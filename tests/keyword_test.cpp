@@ -16,6 +16,7 @@
 #include "zybikwrule.h"
 #include "zybikwtable.h"
 #include "zybirspf.h"
+#include "zybscratch.h"
 
 namespace {
 
@@ -60,16 +61,14 @@ TEST(KeywordTable, NamesAreUniqueAndUpperCase) {
 }
 
 TEST(KeywordTable, GeneratorReproducesCommittedTable) {
-  char dir[] = "/tmp/kwgenXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string out = std::string(dir) + "/table.cpp";
+  ZybScratchDir scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  std::string out = scratch.path + "/table.cpp";
   std::string cmd = std::string("python3 '") + ZYB_SOURCE_DIR + "/tools/gen_keyword_table.py' '" +
                     ZYB_SOURCE_DIR + "/tools/keyword_table.txt' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(readAll(out), readAll(std::string(ZYB_SOURCE_DIR) + "/engine/zybikwtable_generated.cpp"))
       << "run tools/gen_keyword_table.py after changing tools/keyword_table.txt";
-  unlink(out.c_str());
-  rmdir(dir);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,9 +146,9 @@ TEST(RuleLanguage, QuotedStrings) {
 }
 
 TEST(RuleLanguage, FileRuleReadsRegularFilesOnly) {
-  char dir[] = "/tmp/kwpXXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string d = dir;
+  ZybScratchDir scratch;
+  ASSERT_FALSE(scratch.path.empty());
+  std::string d = scratch.path;
   std::ofstream(d + "/profile.cfg") << "x\n";
   std::ofstream(d + "/setup.rsp") << "* nothing\n";
   ASSERT_EQ(mkfifo((d + "/pipe").c_str(), 0600), 0);
@@ -169,11 +168,6 @@ TEST(RuleLanguage, FileRuleReadsRegularFilesOnly) {
   keyword missing("INST1", "CLIENT_IMPORT_PROFILE", "absent.cfg", &file);
   EXPECT_EQ(missing.getStatus(), KW_STATUS_INVALID);
   EXPECT_STREQ(missing.getValue(), "absent.cfg");
-
-  unlink((d + "/profile.cfg").c_str());
-  unlink((d + "/setup.rsp").c_str());
-  unlink((d + "/pipe").c_str());
-  rmdir(dir);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "zybcattest.h"
 #include "zybiload.h"
 #include "zybiuser.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 
 namespace {
@@ -35,7 +36,7 @@ class LoaderTest : public ::testing::Test {
     unloadAll();
     delete logEnv;
     delete installEnv;
-    system(("rm -rf '" + tmp + "'").c_str());
+    zybRemoveScratch(tmp);
   }
   static void unloadAll() {
     for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
@@ -144,7 +145,7 @@ TEST_F(LoaderTest, FirstClientFunctionRunsTheInitialisationOnce) {
 }
 
 TEST_F(LoaderTest, EngineLibraryAlwaysComesFromTheInstallPath) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   UREFunction function = nullptr;
   ASSERT_EQ(ureCacheGetFunction("/nonexistent/dir", URE_FN_isysConnectToDataBase, &function, 1), 0);
   EXPECT_NE(function, nullptr);
@@ -171,11 +172,11 @@ TEST_F(LoaderTest, UnknownInstallPath) {
 
 TEST_F(LoaderTest, MissingLibraryIsAnnouncedAndTriedAgain) {
   for (const char* directory : {"/nonexistent/kiv", "/nonexistent/kiv/"}) {
-    ZybEventRecorder recorder;
+    ZybRecorder recorder(ZYB_ON_ENGINE);
     UREFunction function = nullptr;
     EXPECT_EQ(ureCacheGetFunction(directory, URE_FN_isKivRunning, &function, 1), 5001);
     EXPECT_EQ(ILibList[URE_LIB_KIVGCF].handle, nullptr);
-    std::vector<ZybEvent> errors = recorder.withMessage(5001);
+    std::vector<ZybRecordedEvent> errors = recorder.withMessage(5001);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].type, 0x4000001);
     ASSERT_EQ(errors[0].tokens.size(), 2u);
@@ -193,12 +194,12 @@ TEST_F(LoaderTest, MissingLibraryIsAnnouncedAndTriedAgain) {
 TEST_F(LoaderTest, MissingSymbolIsAnnounced) {
   // A tracing library that lacks the trace functions.
   ASSERT_EQ(symlink((kivLib() + "/libzybkivgcf.so").c_str(), (tmp + "/libzybtrcapi.so").c_str()), 0);
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   UREFunction function = nullptr;
   EXPECT_EQ(ureCacheGetFunction(tmp.c_str(), URE_FN_trcOn, &function, 1), 5004);
   EXPECT_EQ(function, nullptr);
   EXPECT_EQ(IFnList[URE_FN_trcOn].address, nullptr);
-  std::vector<ZybEvent> errors = recorder.withMessage(5004);
+  std::vector<ZybRecordedEvent> errors = recorder.withMessage(5004);
   ASSERT_EQ(errors.size(), 1u);
   ASSERT_EQ(errors[0].tokens.size(), 2u);
   EXPECT_EQ(errors[0].tokens[0], "trcOn");
@@ -274,12 +275,12 @@ TEST_F(LoaderTest, RemoteDatabaseDirectory) {
   for (const Case& c : cases) {
     ASSERT_EQ(zybWriteFile(answers, c.answer), 0);
     ZybScopedEnv fail("ZYB_PRODUCT_FAIL", c.fail);
-    ZybEventRecorder recorder;
+    ZybRecorder recorder(ZYB_ON_ENGINE);
     unsigned exists = 7;
     EXPECT_EQ(iDoAnyDatabasesExistRemotely(host, instance, nullptr, &exists), c.rc) << c.answer;
     EXPECT_EQ(exists, c.exists) << c.answer;
     int warnings = 0, errors = 0;
-    for (const ZybEvent& event : recorder.withMessage(5101)) {
+    for (const ZybRecordedEvent& event : recorder.withMessage(5101)) {
       warnings += event.type == 0x4000100;
       errors += event.type == 0x4000001;
     }

@@ -7,6 +7,7 @@
 
 #include "zybiobs.h"
 #include "zybitrc.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 namespace {
@@ -143,24 +144,19 @@ TEST(IObserver, RemoveQuotationsBlanksTheFirstAndDropsTheLast) {
   IObserver::removeQuotations(nullptr);
 }
 
-// Collects the error texts the trace receives.
-class TraceCollector : public IObserver {
- public:
-  void update(const UREBaseInfo& event) override {
-    const UREInfo& record = static_cast<const UREInfo&>(event);
-    if (record.getInfo() != URE_TRACE_ERROR || record.getDataType() != URE_DATA_STRING) return;
-    char function[64] = {0};
-    record.getFunction(function, sizeof function);
-    errors.push_back(std::string(function) + "@" + std::to_string(record.getTPoint()) + ":" +
-                     std::string(static_cast<const char*>(record.getData()), record.getDataSize()));
-  }
+// The error texts among the recorded trace records, as "function@point:text".
+std::vector<std::string> traceErrors(const ZybRecorder& recorder) {
   std::vector<std::string> errors;
-};
+  for (const ZybRecordedEvent& r : recorder.events)
+    if (r.info == URE_TRACE_ERROR && r.dataType == URE_DATA_STRING)
+      errors.push_back(r.function + "@" + std::to_string(r.tpoint) + ":" + r.data);
+  return errors;
+}
 
 TEST(UREDisplayObserverJava, DropsEveryEventAndSaysSoWithoutAnEnvironment) {
   URE* engine = URE::getInstance();
   URETrace* trace = URETrace::getInstance();
-  TraceCollector collector;
+  ZybRecorder collector;
   trace->addObserver(collector);
   trace->setEnabled(1);
 
@@ -172,16 +168,16 @@ TEST(UREDisplayObserverJava, DropsEveryEventAndSaysSoWithoutAnEnvironment) {
   engine->setCurrentCallerHandle(nullptr);
   java->update(info);
   java->update(progress);
-  ASSERT_EQ(collector.errors.size(), 2u);
-  EXPECT_EQ(collector.errors[0], "generateJavaEvent@10:JNI Error");
+  ASSERT_EQ(traceErrors(collector).size(), 2u);
+  EXPECT_EQ(traceErrors(collector)[0], "generateJavaEvent@10:JNI Error");
 
   // With an environment held the event is dropped too, without complaint.
-  collector.errors.clear();
+  collector.events.clear();
   JNIEnv* fake = reinterpret_cast<JNIEnv*>(&collector);
   engine->setCurrentCallerHandle(fake);
   java->update(info);
   engine->setCurrentCallerHandle(nullptr);
-  EXPECT_TRUE(collector.errors.empty());
+  EXPECT_TRUE(traceErrors(collector).empty());
 
   trace->setEnabled(0);
   trace->deleteObserver(collector);

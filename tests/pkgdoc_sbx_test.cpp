@@ -14,6 +14,7 @@
 #include "zybimage.h"
 #include "zybiobs.h"
 #include "zybitaskpi.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 namespace {
@@ -38,19 +39,14 @@ struct Erase {
   std::string text;
 };
 
-class EraseEvents : public IObserver {
- public:
-  EraseEvents() { setEnabled(1); }
-  void update(const UREBaseInfo& e) override {
-    const UREInfo* info = dynamic_cast<const UREInfo*>(&e);
-    if (!info || e.getType() != URE_TYPE_LOG || (e.getTPoint() != 50 && e.getTPoint() != 60))
-      return;
-    std::vector<char> text(info->getMessageSize() + 4096, '\0');
-    info->getMessage(text.data(), static_cast<uint32_t>(text.size()));
-    erases.push_back({e.getTPoint(), text.data()});
-  }
+// The erase reports among the recorded events: log messages at points 50 and 60.
+std::vector<Erase> erasesOf(const ZybRecorder& recorder) {
   std::vector<Erase> erases;
-};
+  for (const ZybRecordedEvent& e : recorder.events)
+    if (e.objectType == 2 && e.type == URE_TYPE_LOG && (e.tpoint == 50 || e.tpoint == 60))
+      erases.push_back({e.tpoint, e.text});
+  return erases;
+}
 
 std::vector<std::string> installerCalls() {
   std::ifstream in(CALLS);
@@ -107,7 +103,7 @@ TEST_F(DocumentationMedia, InstallCallsTheInstallerPerLanguageAndRollsBackQuietl
   ASSERT_TRUE(fileset("DOC_CORE")->isSelected());
   ASSERT_TRUE(fileset("DOC_CORE_DE_ISO")->isSelected());
 
-  EraseEvents events;
+  ZybRecorder events;
   URE::getInstance()->addObserver(events);
   TaskRunPI task;
   EXPECT_EQ(task.execute(), 3);
@@ -122,8 +118,8 @@ TEST_F(DocumentationMedia, InstallCallsTheInstallerPerLanguageAndRollsBackQuietl
 
   // Removing a documentation set runs nothing, so its erase events carry no
   // text, certainly not the failed installer's output.
-  ASSERT_EQ(events.erases.size(), 6u);
-  for (const Erase& e : events.erases) EXPECT_EQ(e.text, "") << e.tpoint;
+  ASSERT_EQ(erasesOf(events).size(), 6u);
+  for (const Erase& e : erasesOf(events)) EXPECT_EQ(e.text, "") << e.tpoint;
 }
 
 }  // namespace

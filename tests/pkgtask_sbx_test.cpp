@@ -23,6 +23,7 @@
 #include "zybiobs.h"
 #include "zybiprodq.h"
 #include "zybitaskpi.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 namespace {
@@ -33,54 +34,20 @@ const char* const IMAGE = "/tmp/zybpkgtask";
 const char* const HUGE_FILESET = "REPLICATION_TOOLS";
 const char* const BROKEN_FILESET = "COMMAND_LINE_PROCESSOR";
 
-// What the tests need of every event.
-struct Event {
-  int objectType;
-  int type;
-  int progressType;
-  int taskId;
-  long long info;
-  int tpoint;
-  int msgNumber;
-  std::vector<std::string> tokens;
-  std::string text;
-  std::string function;
-};
+// The events the tests read, as the shared recorder keeps them, with the
+// views these cases look through.
+typedef ZybRecordedEvent Event;
 
-class Events : public IObserver {
+class Events : public ZybRecorder {
  public:
-  Events() { setEnabled(1); }
-  void update(const UREBaseInfo& e) override {
-    char function[256] = {0};
-    e.getFunction(function, sizeof function);
-    Event r{e.getObjectType(), e.getType(), 0, 0, e.getInfo(), e.getTPoint(), 0, {}, "", function};
-    if (const UREProgressInfo* p = dynamic_cast<const UREProgressInfo*>(&e)) {
-      r.progressType = p->getProgressType();
-      r.taskId = p->getTaskID();
-    } else if (const UREInfo* i = dynamic_cast<const UREInfo*>(&e)) {
-      r.msgNumber = i->getMsgNumber();
-      if (const MsgTokenHolder* t = i->getMsgTokens())
-        for (uint32_t k = 0; k < t->getNumberOfTokens(); ++k)
-          r.tokens.push_back(t->getTokenAt(k) ? t->getTokenAt(k) : "");
-      std::vector<char> text(i->getMessageSize() + 4096, '\0');
-      i->getMessage(text.data(), static_cast<uint32_t>(text.size()));
-      r.text = text.data();
-    }
-    all.push_back(r);
-  }
   std::vector<Event> progress(int progressType) const {
     std::vector<Event> out;
     for (const Event& e : all)
       if (e.objectType == 1 && e.progressType == progressType) out.push_back(e);
     return out;
   }
-  std::vector<Event> messages(int number) const {
-    std::vector<Event> out;
-    for (const Event& e : all)
-      if (e.objectType == 2 && e.msgNumber == number) out.push_back(e);
-    return out;
-  }
-  std::vector<Event> all;
+  std::vector<Event> messages(int number) const { return withMessage(number); }
+  std::vector<Event>& all = events;
 };
 
 std::string run(const std::string& command) {
@@ -152,7 +119,7 @@ class PackageTask : public ::testing::Test {
 
   std::vector<int> startedNameIds() const {
     std::vector<int> ids;
-    for (const Event& e : events.progress(URE_PROGRESS_START)) ids.push_back(e.taskId);
+    for (const Event& e : events.progress(URE_PROGRESS_START)) ids.push_back(e.taskID);
     return ids;
   }
 
@@ -178,7 +145,7 @@ TEST_F(PackageTask, InstallsTheSelectionInCatalogueOrderWithProgress) {
   for (const Event& e : ends) EXPECT_EQ(e.info, 0);
   std::vector<long long> percents;
   for (const Event& e : events.progress(URE_PROGRESS_PERCENT)) {
-    EXPECT_EQ(e.taskId, 9);
+    EXPECT_EQ(e.taskID, 9);
     percents.push_back(e.info);
   }
   EXPECT_EQ(percents, (std::vector<long long>{20, 40, 60, 80, 100}));

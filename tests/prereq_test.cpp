@@ -43,7 +43,11 @@ class PrereqCheck : public ::testing::Test {
     transformers()->selectionRequested = false;
     URE::getInstance()->addObserver(recorder);
   }
-  void TearDown() override { URE::getInstance()->deleteObserver(recorder); }
+  void TearDown() override {
+    URE::getInstance()->deleteObserver(recorder);
+    zybRemoveScratch(image);
+  }
+  static void TearDownTestSuite() { zybRemoveScratch(home); }
 
   void useTexts(const ZybMessages& texts) {
     ASSERT_EQ(zybWriteCatalogue(image + "/locale/en_US/zybistring.cat", texts), 0);

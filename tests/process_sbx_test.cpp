@@ -14,6 +14,7 @@
 #include "zybiproc.h"
 #include "zybiquote.h"
 #include "zybiuser.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 
 namespace {
@@ -55,7 +56,7 @@ class RunAsUserTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     system((std::string("userdel -r ") + ACCOUNT + " 2>/dev/null").c_str());
-    system(("rm -rf '" + base + "'").c_str());
+    zybRemoveScratch(base);
   }
   void SetUp() override {
     installEnv = new ZybScopedEnv("ZYB_INSTALL_PATH", install.c_str());
@@ -143,12 +144,12 @@ TEST_F(RunAsUserTest, CommandExitCodeAndMissingCommand) {
 }
 
 TEST_F(RunAsUserTest, AnnouncementShowsTheRunLine) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   IUser account(ACCOUNT, nullptr, nullptr, nullptr, -1, -1);
   InstallProcess process("true");
   process.setUser(&account);
   ASSERT_EQ(process.execute(1, 1), 0);
-  std::vector<ZybEvent> found = recorder.withMessage(1038);
+  std::vector<ZybRecordedEvent> found = recorder.withMessage(1038);
   ASSERT_EQ(found.size(), 1u);
   ASSERT_EQ(found[0].tokens.size(), 1u);
   EXPECT_NE(found[0].tokens[0].find(std::string("/instance/zybiexec' '") + ACCOUNT + "' true"),

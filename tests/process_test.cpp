@@ -18,6 +18,7 @@
 #include "zybiproc.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 
 namespace {
@@ -42,7 +43,7 @@ class ProcessTest : public ::testing::Test {
   }
   void TearDown() override {
     delete tmpEnv;
-    system(("rm -rf '" + tmp + "'").c_str());
+    zybRemoveScratch(tmp);
   }
   std::string tmp;
   ZybScopedEnv* tmpEnv = nullptr;
@@ -156,7 +157,7 @@ TEST_F(ProcessTest, TemporaryFilesArePrefixedAndRemoved) {
 TEST_F(ProcessTest, NoTemporaryFileMeansNoRun) {
   // A directory in which no file can be made, even by the superuser.
   ZybScopedEnv unusable("TMPDIR", "/proc");
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   InstallProcess process("touch should-not-exist");
   EXPECT_EQ(process.execute(1, 1), 5046);
   unsigned long code = 0;
@@ -196,11 +197,11 @@ TEST_F(ProcessTest, CapturedOutputGoesToTheObserversAsReadyTexts) {
       {&InstallProcess::printOutputToLog, 0x1, {997, 999}, {"out\n", "err\n"}},
   };
   for (const Case& c : cases) {
-    ZybEventRecorder recorder;
+    ZybRecorder recorder(ZYB_ON_ENGINE);
     (process.*c.print)("caller", c.type);
     ASSERT_EQ(recorder.events.size(), c.tpoints.size());
     for (size_t i = 0; i < c.tpoints.size(); ++i) {
-      const ZybEvent& event = recorder.events[i];
+      const ZybRecordedEvent& event = recorder.events[i];
       EXPECT_EQ(event.type, 0x4000000 | c.type);
       EXPECT_EQ(event.function, "caller");
       EXPECT_EQ(event.tpoint, c.tpoints[i]);
@@ -211,7 +212,7 @@ TEST_F(ProcessTest, CapturedOutputGoesToTheObserversAsReadyTexts) {
   // Nothing captured, nothing sent.
   InstallProcess quiet("true");
   ASSERT_EQ(quiet.execute(1, 0), 0);
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   quiet.printOutputToLog("caller", 1);
   EXPECT_TRUE(recorder.events.empty());
 }
@@ -242,10 +243,10 @@ TEST_F(ProcessTest, HostAndInstanceNamesAreBounded) {
 // ---------------------------------------------------------------- announcements and secrets
 
 TEST_F(ProcessTest, AnnouncementCarriesTheCommand) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   InstallProcess process("echo announced");
   ASSERT_EQ(process.execute(1, 1), 0);
-  std::vector<ZybEvent> found = recorder.withMessage(1038);
+  std::vector<ZybRecordedEvent> found = recorder.withMessage(1038);
   ASSERT_EQ(found.size(), 1u);
   ASSERT_EQ(found[0].tokens.size(), 1u);
   EXPECT_EQ(found[0].tokens[0], "echo announced");
@@ -253,7 +254,7 @@ TEST_F(ProcessTest, AnnouncementCarriesTheCommand) {
 }
 
 TEST_F(ProcessTest, NoTraceCommandIsNeitherAnnouncedNorTraced) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   std::string traced;
   {
     ZybTraceCapture trace(tmp + "/trace.txt");
@@ -594,11 +595,11 @@ TEST_F(ProductTest, StatementIsAnnouncedAsItIsSent) {
       {"remotehost", "InstallProcess::executeRemote", 10, false},
   };
   for (const Case& c : cases) {
-    ZybEventRecorder recorder;
+    ZybRecorder recorder(ZYB_ON_ENGINE);
     InstallProcess process("LIST DB DIRECTORY", nullptr, 1, 0, 0);
     process.setHostname(c.host);
     ASSERT_EQ(process.execute(1, 1), 0) << c.host;
-    std::vector<ZybEvent> found = recorder.withMessage(1038);
+    std::vector<ZybRecordedEvent> found = recorder.withMessage(1038);
     ASSERT_EQ(found.size(), 1u) << c.host;
     EXPECT_EQ(found[0].function, c.function);
     EXPECT_EQ(found[0].tpoint, c.tpoint);
@@ -672,7 +673,7 @@ TEST_F(ProductTest, RemotePasswordIsNeverTraced) {
 }
 
 TEST_F(ProductTest, RemoteNoTraceStatementStaysOutOfTheTrace) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   std::string traced;
   {
     ZybTraceCapture trace(tmp + "/trace.txt");

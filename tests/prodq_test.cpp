@@ -7,24 +7,24 @@
 #include <fstream>
 #include <string>
 #include "zybiprodq.h"
+#include "zybscratch.h"
 #include "zybure.h"
 
 namespace {
 
-class ProductQueries : public ::testing::Test {
+class ProductQueries : public ZybScratchTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zybprodq.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    ZybScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    dir = scratch;
     ASSERT_EQ(mkdir((dir + "/cfg").c_str(), 0755), 0);
     setenv("ZYB_INSTALL_PATH", dir.c_str(), 1);
     URE::getInstance()->setCurrentProduct("");
   }
   void TearDown() override {
     unsetenv("ZYB_INSTALL_PATH");
-    std::string command = "rm -rf '" + dir + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
+    ZybScratchTest::TearDown();
   }
   void touch(const std::string& name) { std::ofstream(dir + "/cfg/" + name).flush(); }
 

@@ -11,6 +11,7 @@
 #include "zybiinfo.h"
 #include "zybiprog.h"
 #include "zybitask.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
 
@@ -109,11 +110,11 @@ void* countRun(void*) {
 }
 
 TEST(Threads, NullArgumentsAreRefused) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   SQLO_APPTHD_INFO thread = {};
   EXPECT_EQ(ureCreateThread(nullptr, nullptr, &thread), 5003);
   EXPECT_EQ(ureCreateThread(countRun, nullptr, nullptr), 5003);
-  std::vector<ZybEvent> errors = recorder.withMessage(5003);
+  std::vector<ZybRecordedEvent> errors = recorder.withMessage(5003);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].type, 0x4000001);
 }
@@ -128,12 +129,12 @@ TEST(Threads, JoinableThreadIsWaitedFor) {
 }
 
 TEST(Threads, FailedCreationReportsTheSystemError) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   SQLO_APPTHD_INFO thread = {};
   thread.joinable = 1;
   thread.stackSize = 1;  // below any system's minimum
   EXPECT_EQ(ureCreateThread(countRun, nullptr, &thread), 5112);
-  std::vector<ZybEvent> errors = recorder.withMessage(5112);
+  std::vector<ZybRecordedEvent> errors = recorder.withMessage(5112);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].info, EINVAL);
   ASSERT_EQ(errors[0].tokens.size(), 1u);
@@ -152,7 +153,7 @@ class Worker : public IThreaded {
 
 TEST(Threads, WrappedThreadIsDetached) {
   ran = 0;
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   {
     Worker worker;
     EXPECT_EQ(worker.wait(), 0);

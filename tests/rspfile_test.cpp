@@ -17,6 +17,7 @@
 #include "zybirspf.h"
 #include "zybiscramble.h"
 #include "zybitrc.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 namespace {
@@ -24,26 +25,6 @@ namespace {
 std::string fixture(const char* name) {
   return std::string(ZYB_SOURCE_DIR) + "/tests/data/rspfile/" + name;
 }
-
-// Collects the messages the engine sends while a test runs.
-class MessageCapture : public IObserver {
- public:
-  MessageCapture() { URE::getInstance()->addObserver(*this); }
-  ~MessageCapture() override { URE::getInstance()->deleteObserver(*this); }
-  void update(const UREBaseInfo& event) override {
-    const UREInfo* info = dynamic_cast<const UREInfo*>(&event);
-    if (info == nullptr || info->getMsgNumber() == 0) return;
-    MsgTokenHolder* tokens = info->getMsgTokens();
-    const char* first = tokens && tokens->getNumberOfTokens() ? tokens->getTokenAt(0) : "";
-    messages.push_back({info->getMsgNumber(), info->getType(), first ? first : ""});
-  }
-  struct Message {
-    int number;
-    int type;
-    std::string token;
-  };
-  std::vector<Message> messages;
-};
 
 // A scratch folder with files written by the test.
 typedef ZybScratchTest ScratchDir;
@@ -89,7 +70,7 @@ TEST(ResponseFileParse, SectionsDeclaredAfterUse) {
 }
 
 TEST(ResponseFileParse, LaterDuplicateReplacesEarlierOne) {
-  MessageCapture capture;
+  ZybRecorder capture(ZYB_ON_ENGINE);
   ResponseFile file(fixture("duplicates.rsp").c_str());
   EXPECT_EQ(file.numberOfKeywords("INSTALL_TYPE", 0), 1);
   EXPECT_STREQ(valueOf(file, "INSTALL_TYPE"), "CUSTOM");
@@ -101,11 +82,9 @@ TEST(ResponseFileParse, LaterDuplicateReplacesEarlierOne) {
   // The unknown FOO keeps the file invalid, counted once.
   EXPECT_EQ(file.getStatus(), RSP_STATUS_INVALID);
   std::vector<std::string> duplicated;
-  for (const auto& m : capture.messages) {
-    if (m.number == 5009) {
-      EXPECT_EQ(m.type, 0x4000001);
-      duplicated.push_back(m.token);
-    }
+  for (const ZybRecordedEvent& m : capture.withMessage(5009)) {
+    EXPECT_EQ(m.type, 0x4000001);
+    duplicated.push_back(m.tokens.empty() ? "" : m.tokens[0]);
   }
   EXPECT_EQ(duplicated, (std::vector<std::string>{"install_type", "INST1.TYPE", "FOO"}));
 }
@@ -430,15 +409,14 @@ TEST_F(ScratchDir, WriterFailures) {
 
 namespace {
 
-class TraceText : public IObserver {
- public:
-  void update(const UREBaseInfo& event) override {
-    const UREInfo* r = dynamic_cast<const UREInfo*>(&event);
-    if (r != nullptr && r->getDataType() == URE_DATA_STRING && r->getData() != nullptr)
-      text += std::string(static_cast<const char*>(r->getData()), r->getDataSize()) + "\n";
-  }
+// The text blocks of the recorded trace records, a line each.
+std::string traceText(const ZybRecorder& recorder) {
   std::string text;
-};
+  for (const ZybRecordedEvent& r : recorder.events)
+    if (r.objectType == 2 && r.dataType == URE_DATA_STRING && !r.data.empty())
+      text += r.data + "\n";
+  return text;
+}
 
 }  // namespace
 
@@ -447,7 +425,7 @@ TEST_F(ScratchDir, SecretValuesNeverReachTheTrace) {
   std::string text = "INSTANCE = I1\nENCRYPTED = I1.PASSWORD\nI1.PASSWORD = " + cipher +
                      "\nI1.NETWARE_PWD = Pl4inPwd\nI1.NAME = visible1\n";
   URETrace* trace = URETrace::getInstance();
-  TraceText seen;
+  ZybRecorder seen;
   trace->addObserver(seen);
   trace->setEnabled(1);
   {
@@ -459,10 +437,10 @@ TEST_F(ScratchDir, SecretValuesNeverReachTheTrace) {
   }
   trace->setEnabled(0);
   trace->deleteObserver(seen);
-  EXPECT_NE(seen.text.find("visible1"), std::string::npos);  // the trace did record values
+  EXPECT_NE(traceText(seen).find("visible1"), std::string::npos);  // the trace did record values
   for (const std::string& secret : {std::string("Cl3arText"), cipher, std::string("Pl4inPwd"),
                                     std::string("Wiz4rdPw")}) {
-    EXPECT_EQ(seen.text.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(traceText(seen).find(secret), std::string::npos) << secret;
   }
 }
 

@@ -74,6 +74,7 @@ class RunLoopTest : public ::testing::Test {
     engine->deleteObserver(recorder);
     URE::cleanup();
     unsetenv("_ZYB_URE_DISABLE_TASK");
+    zybRemoveScratch(scratch);
   }
 
   // Puts the tasks at the head of the table; the rest of it stays empty.

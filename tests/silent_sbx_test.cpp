@@ -42,7 +42,8 @@ typedef std::vector<std::pair<std::string, std::string>> Environment;
 // With smallTmp the child sees a /tmp of 100 KB of its own.
 Outcome runSilent(const std::vector<std::string>& args, const Environment& env = Environment(),
                   bool smallTmp = false) {
-  const std::string dir = zybScratchDir();
+  ZybScratchDir outputs;
+  const std::string dir = outputs.path;
   const std::string outPath = dir + "/out";
   const std::string errPath = dir + "/err";
   int channel[2];
@@ -116,6 +117,7 @@ class SilentTest : public ::testing::Test {
     ASSERT_FALSE(scratch.empty());
     unlink("/tmp/zybsetup.log");
   }
+  void TearDown() override { zybRemoveScratch(scratch); }
 
   std::string noImage() const { return "5271:INSTALL_RUNTIME_DIR_NOT_SPECIFIED\n"; }
   // As printed: wrapped to 79 columns (the wrapper ends each text with a line
@@ -254,14 +256,14 @@ TEST_F(SilentTest, TooLittleTemporarySpaceStopsBeforeTheResponseFileIsChecked) {
 }
 
 TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
-  char place[] = "/var/tmp/zybsilent.XXXXXX";
-  ASSERT_NE(mkdtemp(place), nullptr);
+  // Outside /tmp, which the install sees small.
+  ZybScratchDir scratchOutside("/var/tmp");
+  const char* place = scratchOutside.path.c_str();
+  ASSERT_NE(*place, '\0');
   const std::string rsp = writeFile(std::string(place) + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n");
   Outcome run = runSilent({"-r", rsp}, {{"TMPDIR", place}}, true);
   EXPECT_EQ(run.code, 5519);
   EXPECT_EQ(run.out, noImage() + finalReport(5519, {"/tmp"}));
-  unlink(rsp.c_str());
-  rmdir(place);
 }
 
 // The validator runs as a gate and again as the first task; switched off it

@@ -52,6 +52,7 @@ class SummaryTest : public ::testing::Test {
   void TearDown() override {
     URE::cleanup();
     unsetenv("TMPDIR");
+    zybRemoveScratch(scratch);
   }
 
   // The summary of a response file that the engine accepts.

@@ -7,6 +7,7 @@
 
 #include "zybcattest.h"
 #include "zybitask.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
 
@@ -49,7 +50,7 @@ TEST(InstallTask, RunningTimeIsEndMinusStart) {
 }
 
 TEST(InstallTask, ExecuteAnnouncesStartAndEnd) {
-  ZybEventRecorder recorder;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
   FakeTask task(43, URE_TASK_FAILED);
   task.setEstTime(90);
   const uint64_t before = iCurrentTimeMillis();
@@ -60,8 +61,8 @@ TEST(InstallTask, ExecuteAnnouncesStartAndEnd) {
   EXPECT_GE(task.getEndTime(), task.getStartTime());
 
   ASSERT_EQ(recorder.events.size(), 2u);
-  const ZybEvent& start = recorder.events[0];
-  const ZybEvent& end = recorder.events[1];
+  const ZybRecordedEvent& start = recorder.events[0];
+  const ZybRecordedEvent& end = recorder.events[1];
   EXPECT_EQ(start.objectType, 1);
   EXPECT_EQ(start.type, 0x8000000 | 0x200);
   EXPECT_EQ(start.taskID, 43);
@@ -87,7 +88,7 @@ TEST(InstallTask, DisplayNameFromTheCatalogue) {
   char own[8];
   EXPECT_EQ(packages.getTaskActionName(own, sizeof(own)), own);
   URE::getInstance()->setRuntimeLocation("");
-  system(("rm -rf '" + image + "'").c_str());
+  zybRemoveScratch(image);
 }
 
 // A table of three tasks walked by cursors.

@@ -18,6 +18,7 @@
 #include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybosse.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
 
@@ -224,30 +225,22 @@ TEST(TraceFile, AppendKeepsWhatIsThere) {
   unlink(pattern);
 }
 
-// Records of the trace as seen by an observer.
-class Collector : public IObserver {
- public:
-  void update(const UREBaseInfo& event) override {
-    const UREInfo& r = static_cast<const UREInfo&>(event);
-    char function[64] = {0};
-    r.getFunction(function, sizeof function);
-    std::string data;
-    if (r.getDataType() == URE_DATA_STRING && r.getData())
-      data = std::string(static_cast<const char*>(r.getData()), r.getDataSize());
-    records.push_back(std::to_string(r.getInfo()) + " " + function + " " +
-                      std::to_string(r.getTPoint()) + " " + std::to_string(r.getDataSize()) + "/" +
-                      std::to_string(r.getDataType()) + (data.empty() ? "" : " " + data));
-    formatFlags.push_back(r.isFormatStringEnabled());
-    types.push_back(r.getType());
+// Records of the trace as seen by an observer, one line each: kind,
+// function, point, data size/type and a text block.
+std::vector<std::string> recordLines(const ZybRecorder& recorder) {
+  std::vector<std::string> lines;
+  for (const ZybRecordedEvent& r : recorder.events) {
+    const std::string data = r.dataType == URE_DATA_STRING ? r.data : std::string();
+    lines.push_back(std::to_string(r.info) + " " + r.function + " " + std::to_string(r.tpoint) +
+                    " " + std::to_string(r.dataSize) + "/" + std::to_string(r.dataType) +
+                    (data.empty() ? "" : " " + data));
   }
-  std::vector<std::string> records;
-  std::vector<uint32_t> formatFlags;
-  std::vector<int32_t> types;
-};
+  return lines;
+}
 
 TEST(TraceRecords, CallsFixKindPointSizeAndType) {
   URETrace* trace = URETrace::getInstance();
-  Collector collector;
+  ZybRecorder collector;
   trace->addObserver(collector);
   trace->setEnabled(1);
   URETrace::trcEntry("f");
@@ -266,9 +259,9 @@ TEST(TraceRecords, CallsFixKindPointSizeAndType) {
       "1 f 0 0/3", "2 f 999 4/1", "2 f 999 4/5", "2 f 999 8/1",
       "2 f 999 8/5", "2 f 999 8/1", "3 f 20 2/4 ab", "4 f 30 0/3",
   };
-  EXPECT_EQ(collector.records, expected);
-  for (uint32_t flag : collector.formatFlags) EXPECT_EQ(flag, 1u);
-  for (int32_t type : collector.types) EXPECT_EQ(type, URE_TYPE_TRACE);
+  EXPECT_EQ(recordLines(collector), expected);
+  for (const ZybRecordedEvent& r : collector.events) EXPECT_EQ(r.formatFlag, 1u);
+  for (const ZybRecordedEvent& r : collector.events) EXPECT_EQ(r.type, URE_TYPE_TRACE);
 }
 
 // ---------------------------------------------------------------- HTML writer
@@ -501,12 +494,12 @@ class RegistryTrace : public ::testing::Test {
     URETrace::getInstance()->deleteObserver(collector);
   }
   bool traced(const std::string& text) {
-    for (const std::string& r : collector.records)
+    for (const std::string& r : recordLines(collector))
       if (r.find(text) != std::string::npos) return true;
     return false;
   }
   URETrace* trace = nullptr;
-  Collector collector;
+  ZybRecorder collector;
 };
 
 TEST_F(RegistryTrace, DumpBeforeStartWritesNothing) {
@@ -529,9 +522,8 @@ class RegistryTraceOn : public RegistryTrace {
  protected:
   void SetUp() override {
     RegistryTrace::SetUp();
-    char pattern[] = "/tmp/zybgreg.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = zybScratchDir();
+    ASSERT_FALSE(dir.empty());
     installPath.reset(new ZybScopedEnv("ZYB_INSTALL_PATH", zybProductInstallDir().c_str()));
     callLog.reset(new ZybScopedEnv("ZYB_PRODUCT_LOG", (dir + "/calls").c_str()));
   }
@@ -540,7 +532,7 @@ class RegistryTraceOn : public RegistryTrace {
     URETrace::cleanup();  // switches the registry trace off again
     installPath.reset();
     callLog.reset();
-    system(("rm -rf '" + dir + "'").c_str());
+    zybRemoveScratch(dir);
   }
   std::vector<std::string> calls() { return zybReadLines(dir + "/calls"); }
 
@@ -556,10 +548,10 @@ TEST_F(RegistryTraceOn, StartsDumpsAndStopsThroughTheTracingLibrary) {
   const std::string dump = dir + "/zybgreg01.dmp";
   EXPECT_EQ(trace->dumpGREGTrace(dump.c_str()), 0);
   EXPECT_TRUE(ossIsFile(dump.c_str()));
-  const size_t recordsBefore = collector.records.size();
+  const size_t recordsBefore = collector.events.size();
   URETrace::cleanup();
   EXPECT_EQ(URETrace::m_bGREGTrcOn, 0);
-  EXPECT_EQ(collector.records.size(), recordsBefore);  // a trace being destroyed sends nothing
+  EXPECT_EQ(collector.events.size(), recordsBefore);  // a trace being destroyed sends nothing
   const std::vector<std::string> expected = {"trcOn 524288 1", "trcInstantaneousDump " + dump,
                                              "trcOff"};
   EXPECT_EQ(calls(), expected);
@@ -578,7 +570,7 @@ TEST_F(RegistryTraceOn, FacilityRefusingTheBufferEndsTheStart) {
   // A size that is no number counts as 0, which the facility does not take.
   for (const char* value : {"0", "none"}) {
     ZybScopedEnv size("ZYBGREG_TRC_BUF_SIZE", value);
-    collector.records.clear();
+    collector.events.clear();
     EXPECT_EQ(trace->startGREGTrace(), OSS_ERR_INVALID_PARAMETER) << value;
     EXPECT_EQ(URETrace::m_bGREGTrcOn, 0) << value;
     EXPECT_TRUE(traced(std::string("4 URETrace::startGREGTrace 50 ") +

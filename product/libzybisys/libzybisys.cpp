@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <string>
 #include "zybclpanswer.h"
-#include "zybikivcmd.h"
+#include "zybikivreq.h"
 #include "zybisqlca.h"
 #include "zybstandin.h"
 

@@ -1,13 +1,10 @@
-// Small message catalogues and scratch directories for the engine's tests.
+// Small message catalogues for the engine's tests.
 #include "zybcattest.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -32,14 +29,6 @@ void writeSet(std::ofstream& out, int set, const ZybMessages& messages) {
 
 }  // namespace
 
-std::string zybScratchDir() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/zybtest.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-}
-
 int zybWriteCatalogue(const std::string& path, const ZybMessages& set1, const ZybMessages& set2) {
   makeParents(path);
   const std::string source = path + ".msg";
@@ -59,17 +48,4 @@ int zybWriteCatalogue(const std::string& path, const ZybMessages& set1, const Zy
   if (child < 0 || waitpid(child, &status, 0) != child) return -1;
   unlink(source.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string zybReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void zybRemoveScratch(const std::string& dir) {
-  if (dir.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }

@@ -1,26 +1,9 @@
-// Test fixtures over a scratch directory, a fresh engine object and its
-// install log.
+// Test fixtures over a fresh engine object and its install log.
 #include "zybenginetest.h"
 
 #include <cstdlib>
-#include <fstream>
 #include "zybilog.h"
 #include "zybure.h"
-
-void ZybScratchTest::SetUp() {
-  scratch = zybScratchDir();
-  ASSERT_FALSE(scratch.empty());
-}
-
-void ZybScratchTest::TearDown() {
-  zybRemoveScratch(scratch);
-}
-
-std::string ZybScratchTest::writeFile(const std::string& name, const std::string& text) {
-  const std::string path = scratch + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
 
 void ZybEngineTest::SetUp() {
   ZybScratchTest::SetUp();

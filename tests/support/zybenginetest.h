@@ -1,25 +1,15 @@
-// Test fixtures over a scratch directory, over a fresh engine object that
-// lives in one, and over the engine with its install log.
+// Test fixtures over a fresh engine object that lives in a scratch
+// directory, and over the engine with its install log.
 #ifndef ZYBENGINETEST_H
 #define ZYBENGINETEST_H
 
 #include <gtest/gtest.h>
 #include <string>
 #include "zybcattest.h"
+#include "zybscratch.h"
 
 class URE;
 class URELogObserver;
-
-// A new scratch directory per test, removed with everything in it afterwards.
-class ZybScratchTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Writes text (byte for byte) to scratch/name; answers the path.
-  std::string writeFile(const std::string& name, const std::string& text);
-
-  std::string scratch;
-};
 
 // A fresh engine with the install path <scratch>/inst and the language
 // en_US; the engine is dropped again afterwards. Fixtures that build on it

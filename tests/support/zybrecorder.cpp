@@ -1,8 +1,21 @@
-// An observer that keeps a copy of every event it sees.
+// The tests' one event recorder.
 #include "zybrecorder.h"
 
 #include <vector>
 #include "zybiinfo.h"
+#include "zybure.h"
+
+ZybRecorder::ZybRecorder() { setEnabled(1); }
+
+ZybRecorder::ZybRecorder(ZybRecorderPlace) : onEngine(true) {
+  setEnabled(1);
+  URE::getInstance()->addObserver(*this);
+}
+
+// The engine may have been made anew meanwhile: it is looked up again.
+ZybRecorder::~ZybRecorder() {
+  if (onEngine) URE::getInstance()->deleteObserver(*this);
+}
 
 void ZybRecorder::update(const UREBaseInfo& event) {
   ZybRecordedEvent record;
@@ -29,11 +42,16 @@ void ZybRecorder::update(const UREBaseInfo& event) {
     if (info->getData()) {
       record.data.assign(static_cast<const char*>(info->getData()), info->getDataSize());
     }
+    record.dataSize = info->getDataSize();
+    record.dataType = info->getDataType();
+    record.formatFlag = info->isFormatStringEnabled();
   } else if (const UREProgressInfo* progress = dynamic_cast<const UREProgressInfo*>(&event)) {
     char name[1024] = {0};
     progress->getTaskName(name, sizeof(name));
     record.taskName = name;
     record.fileset = progress->isFileset();
+    record.taskID = progress->getTaskID();
+    record.progressType = progress->getProgressType();
   }
   events.push_back(record);
 }
@@ -42,4 +60,11 @@ std::vector<int32_t> ZybRecorder::numbers() const {
   std::vector<int32_t> out;
   for (const ZybRecordedEvent& event : events) out.push_back(event.msgNumber);
   return out;
+}
+
+std::vector<ZybRecordedEvent> ZybRecorder::withMessage(int msgNumber) const {
+  std::vector<ZybRecordedEvent> found;
+  for (const ZybRecordedEvent& event : events)
+    if (event.objectType == 2 && event.msgNumber == msgNumber) found.push_back(event);
+  return found;
 }

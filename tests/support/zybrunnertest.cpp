@@ -2,48 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include "zybiinfo.h"
 #include "zybiproc.h"
 #include "zybitrc.h"
 #include "zybure.h"
-
-ZybEventRecorder::ZybEventRecorder() { URE::getInstance()->addObserver(*this); }
-
-ZybEventRecorder::~ZybEventRecorder() { URE::getInstance()->deleteObserver(*this); }
-
-void ZybEventRecorder::update(const UREBaseInfo& event) {
-  ZybEvent kept;
-  kept.objectType = event.getObjectType();
-  kept.type = event.getType();
-  kept.info = event.getInfo();
-  kept.tpoint = event.getTPoint();
-  kept.msgNumber = 0;
-  kept.taskID = 0;
-  char name[512] = "";
-  event.getFunction(name, sizeof(name));
-  kept.function = name;
-  if (kept.objectType == 2) {
-    const UREInfo& info = static_cast<const UREInfo&>(event);
-    kept.msgNumber = info.getMsgNumber();
-    if (MsgTokenHolder* tokens = info.getMsgTokens())
-      for (uint32_t i = 0; i < tokens->getNumberOfTokens(); ++i)
-        kept.tokens.push_back(tokens->getTokenAt(i));
-    std::string text(info.getMessageSize() + 1, '\0');
-    if (info.getMessage(&text[0], static_cast<uint32_t>(text.size())) == 0)
-      kept.text = text.c_str();
-  } else if (kept.objectType == 1) {
-    kept.taskID = static_cast<const UREProgressInfo&>(event).getTaskID();
-  }
-  events.push_back(kept);
-}
-
-std::vector<ZybEvent> ZybEventRecorder::withMessage(int msgNumber) const {
-  std::vector<ZybEvent> found;
-  for (const ZybEvent& event : events)
-    if (event.objectType == 2 && event.msgNumber == msgNumber) found.push_back(event);
-  return found;
-}
 
 std::string zybProductInstallDir() { return std::string(ZYB_BINARY_DIR) + "/product/install"; }
 
@@ -53,12 +14,6 @@ std::vector<std::string> zybReadLines(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
-}
-
-int zybWriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return out.good() ? 0 : -1;
 }
 
 ZybScopedEnv::ZybScopedEnv(const char* variable, const char* value) : name(variable) {
@@ -92,12 +47,7 @@ ZybTraceCapture::~ZybTraceCapture() {
   trace->setTraceFile("");
 }
 
-std::string ZybTraceCapture::text() const {
-  std::ifstream in(path);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string ZybTraceCapture::text() const { return zybReadFile(path); }
 
 std::string stdoutOf(InstallProcess& process) {
   std::string text(process.getStdOutputLength() + 1, '\0');

@@ -1,37 +1,14 @@
-// Helpers of the command runner's and loader's tests: an observer that keeps
-// the engine's events, and the product's stand-ins under a test install path.
+// Helpers of the command runner's and loader's tests: the engine's trace in a
+// file, and the product's stand-ins under a test install path.
 #ifndef ZYBRUNNERTEST_H
 #define ZYBRUNNERTEST_H
 
 #include <string>
 #include <vector>
 #include "zybiobs.h"
+#include "zybscratch.h"
 
 class InstallProcess;
-
-// One event as the tests look at it.
-struct ZybEvent {
-  int objectType;     // 1 progress, 2 info
-  int type;
-  int msgNumber;
-  long long info;     // return code, progress value
-  int tpoint;
-  int taskID;
-  std::string function;
-  std::vector<std::string> tokens;
-  std::string text;   // a ready text
-};
-
-// Registered on the engine while it lives.
-class ZybEventRecorder : public IObserver {
- public:
-  ZybEventRecorder();
-  ~ZybEventRecorder() override;
-  void update(const UREBaseInfo& event) override;
-  std::vector<ZybEvent> withMessage(int msgNumber) const;
-
-  std::vector<ZybEvent> events;
-};
 
 // The engine's text trace into a file of its own while it lives.
 class ZybTraceCapture {
@@ -54,9 +31,6 @@ std::string zybProductInstallDir();
 
 // The lines of a call record (ZYB_PRODUCT_LOG) or other text file.
 std::vector<std::string> zybReadLines(const std::string& path);
-
-// Writes text to a file; 0 on success.
-int zybWriteFile(const std::string& path, const std::string& text);
 
 // Sets or, with null, unsets an environment variable for one scope.
 class ZybScopedEnv {
