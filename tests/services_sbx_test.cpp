@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -81,6 +82,30 @@ TEST(MachineServicesFile, RangeIsWrittenSeenAndRemovedWithoutATrace) {
   EXPECT_EQ(info.st_uid, 2u);
   EXPECT_EQ(entriesOfEtc(), etcBefore) << "no temporary file is left in /etc";
   IServiceFile::cleanup();
+}
+
+// A full file system: the rewrite fails, and the file and its directory
+// stay as they were.
+TEST(ServicesFileOnAFullDisk, AFailedWriteLeavesTheFileAsItWas) {
+  const char* dir = "/tmp/zybfull";
+  ASSERT_EQ(system("mkdir -p /tmp/zybfull && mount -t tmpfs -o size=64k zybfull /tmp/zybfull"), 0);
+  const std::string path = std::string(dir) + "/services";
+  const std::string before = "ftp\t21/tcp\nzybsvc\t50000/tcp\n";
+  std::ofstream(path, std::ios::binary) << before;
+  system("dd if=/dev/zero of=/tmp/zybfull/filler bs=4k 2>/dev/null");
+  IServiceFile::cleanup();
+  IServiceFile::setLocation(path.c_str());
+  IServiceFile* file = IServiceFile::getInstance();
+  EXPECT_EQ(file->addService("zybnew", 50800, "tcp", "", ""), 5601);
+  EXPECT_EQ(file->removeService("zybsvc", 0), 5601);
+  EXPECT_EQ(readAll(path.c_str()), before);
+  std::set<std::string> names;
+  DIR* listing = opendir(dir);
+  while (struct dirent* entry = listing ? readdir(listing) : nullptr) names.insert(entry->d_name);
+  if (listing) closedir(listing);
+  EXPECT_EQ(names, (std::set<std::string>{".", "..", "filler", "services"}));
+  IServiceFile::cleanup();
+  system("umount /tmp/zybfull");
 }
 
 }  // namespace
