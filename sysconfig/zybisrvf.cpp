@@ -3,6 +3,7 @@
 #include "zybisrvf.h"
 
 #include <arpa/inet.h>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -74,8 +75,11 @@ int IServiceFile::getLocation(char* out, unsigned long size) {
 }
 
 IServiceFile::IServiceFile(const char* location)
-    : initCode(0), registry(nullptr), basePort(DEFAULT_BASE_PORT),
-      fcmBasePort(DEFAULT_FCM_BASE_PORT), lastEcfError(0) {
+    : initCode(0),
+      registry(nullptr),
+      basePort(DEFAULT_BASE_PORT),
+      fcmBasePort(DEFAULT_FCM_BASE_PORT),
+      lastEcfError(0) {
   URETraceScope t("IServiceFile::IServiceFile");
   memset(reservedPorts, 0, sizeof reservedPorts);
   memset(reservedNames, 0, sizeof reservedNames);

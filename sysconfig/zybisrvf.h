@@ -9,6 +9,7 @@
 #define ZYBISRVF_H
 
 #include <cstdint>
+
 #include "zybgenreg.h"
 
 // Fills a services record: the texts are packed into its pool in the order

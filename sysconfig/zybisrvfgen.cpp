@@ -1,5 +1,6 @@
 // The services file: free ports and names, and the in-memory reservations
 // that steer their generation.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -62,12 +63,23 @@ int IServiceFile::generatePort(const char* name, unsigned long* begin, unsigned 
     }
   } else {
     for (;;) {
-      rc = generatePort(name, begin);
-      if (rc == 0) {
+      const int single = generatePort(name, begin);
+      if (single == 0) {
         *end = *begin + count - 1;
-        if (!anyPortReserved(*begin, *end) && (rc = validate(name, *begin, *end)) == 0) break;
+        rc = anyPortReserved(*begin, *end) ? SYS_SRV_PORT_TAKEN : validate(name, *begin, *end);
+        if (rc == 0 || rc == SYS_SRV_REGISTRY_FAILED) break;
+      } else if (single == SYS_SRV_PORT_TAKEN) {
+        // No single port is free from here on, so none is from any higher
+        // base either: the base goes where the walk would have ended.
+        const long long last =
+            static_cast<long long>(HIGHEST_PORT) + 1 - static_cast<long long>(count);
+        basePort = static_cast<uint32_t>(std::max<long long>(basePort, last) + 1);
+        rc = single;
+        break;
+      } else {
+        rc = single;
+        break;
       }
-      if (rc == SYS_SRV_REGISTRY_FAILED) break;
       const uint32_t tried = basePort++;
       if (tried + count > HIGHEST_PORT) {
         rc = SYS_SRV_PORT_TAKEN;
@@ -89,7 +101,8 @@ int IServiceFile::generateServiceName(const char* base, char* out, int startInde
   // The base itself first, then the base followed by startIndex, startIndex + 1, ...
   for (long index = static_cast<long>(startIndex) - 1; index <= HIGHEST_NAME_INDEX; ++index) {
     int rc = iCopyBounded(candidate, base);
-    if (rc == 0 && index >= startIndex) rc = iAppendBounded(candidate, std::to_string(index).c_str());
+    if (rc == 0 && index >= startIndex)
+      rc = iAppendBounded(candidate, std::to_string(index).c_str());
     if (rc != 0) return t.ret(SYS_SRV_NO_FREE_NAME);  // longer than the name buffer
     ServicesRec entry;
     if (getServiceEntry(candidate, &entry) != 0 && !isServiceReserved(candidate)) {

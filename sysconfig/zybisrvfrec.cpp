@@ -16,7 +16,8 @@ bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 // The pool's write position; places a text whole or not at all.
 class PoolWriter {
  public:
-  explicit PoolWriter(ServicesRec* record) : next(record->pool), end(record->pool + sizeof record->pool) {}
+  explicit PoolWriter(ServicesRec* record)
+      : next(record->pool), end(record->pool + sizeof record->pool) {}
   char* place(const char* text, size_t length) {
     if (length + 1 > static_cast<size_t>(end - next)) return nullptr;
     char* copy = next;
@@ -65,7 +66,8 @@ void iPrepareServicesRecord(ServicesRec* record, const char* name, int port, con
     record->flags = SERVICES_REC_FLAG_ENTRY;
   record->entry.s_port = port;
   if (port != 0) record->flags = SERVICES_REC_FLAG_ENTRY;
-  if (hasText(protocol) && (record->entry.s_proto = pool.place(protocol, strlen(protocol))) != nullptr)
+  if (hasText(protocol) &&
+      (record->entry.s_proto = pool.place(protocol, strlen(protocol))) != nullptr)
     record->flags = SERVICES_REC_FLAG_ENTRY;
   if (hasText(aliases)) {
     size_t slot = 0;
@@ -108,7 +110,8 @@ int iCheckServiceName(const char* name) {
 int iCheckServiceTexts(const char* name, const char* protocol, const char* aliases,
                        const char* comment) {
   URETraceScope t("iCheckServiceTexts");
-  if (!hasText(protocol) || !isWord(protocol, strlen(protocol))) return t.ret(SYS_SRV_TEXT_UNUSABLE);
+  if (!hasText(protocol) || !isWord(protocol, strlen(protocol)))
+    return t.ret(SYS_SRV_TEXT_UNUSABLE);
   bool aliasesUsable = true;
   if (hasText(aliases)) {
     forEachAlias(aliases, [&](const char* piece, size_t length) {
@@ -117,7 +120,8 @@ int iCheckServiceTexts(const char* name, const char* protocol, const char* alias
     });
   }
   if (!aliasesUsable) return t.ret(SYS_SRV_TEXT_UNUSABLE);
-  if (comment != nullptr && strpbrk(comment, "\r\n") != nullptr) return t.ret(SYS_SRV_TEXT_UNUSABLE);
+  if (comment != nullptr && strpbrk(comment, "\r\n") != nullptr)
+    return t.ret(SYS_SRV_TEXT_UNUSABLE);
   if (!iServicesRecordFits(name, protocol, comment, aliases)) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   return t.ret(0);
 }

@@ -1,11 +1,13 @@
 // The registry library's text files: the services class's scans and
 // changes as the file sees them, and a name=value file's look-ups.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+
 #include "zybenginetest.h"
 #include "zybgenreg.h"
 #include "zybisrvf.h"
@@ -88,7 +90,8 @@ TEST_F(GenRegTest, ServicesConstructorKeepsAnEarlierCode) {
 }
 
 TEST_F(GenRegTest, NameValueLookups) {
-  const std::string path = writeFile("use", "# comment\nINSTVERX=9\nINSTVER=81\r\nINSTVER=72\nEMPTY=\n");
+  const std::string path =
+      writeFile("use", "# comment\nINSTVERX=9\nINSTVER=81\r\nINSTVER=72\nEMPTY=\n");
   unsigned int code = 0;
   GenRegVarVal file(path.c_str(), &code);
   ASSERT_EQ(code, 0u);
@@ -97,8 +100,11 @@ TEST_F(GenRegTest, NameValueLookups) {
     int rc;
     const char* value;
   } cases[] = {
-      {"INSTVER", 0, "81"}, {"EMPTY", 0, ""}, {"instver", GENREG_RC_NO_SUCH_ENTRY, nullptr},
-      {"NONE", GENREG_RC_NO_SUCH_ENTRY, nullptr}, {"", GENREG_RC_BAD_RECORD, nullptr},
+      {"INSTVER", 0, "81"},
+      {"EMPTY", 0, ""},
+      {"instver", GENREG_RC_NO_SUCH_ENTRY, nullptr},
+      {"NONE", GENREG_RC_NO_SUCH_ENTRY, nullptr},
+      {"", GENREG_RC_BAD_RECORD, nullptr},
   };
   for (const Case& c : cases) {
     GenRegVarRec query;

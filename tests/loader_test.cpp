@@ -223,7 +223,8 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
          return ureFunctionAs<IsysClientInitFn>(f)(URE_CLIENT_INIT_STAMP); }},
       {38, "isysAddContact host=h user=u password=(empty) name=n address=a@b pager=1 "
            "description=d 80", [&](UREFunction f) {
-         return ureFunctionAs<IsysAddContactFn>(f)("h", "u", "", nullptr, "n", "a@b", 1, "d", 80); }},
+         return ureFunctionAs<IsysAddContactFn>(f)("h", "u", "", nullptr, "n", "a@b", 1, "d",
+                                                   80); }},
       {52, "isysSqlaintp 1024 79 zybsql.mo", [&](UREFunction f) {
          return ureFunctionAs<IsysSqlaintpFn>(f)(text, sizeof text, 79, "zybsql.mo", &ca) <= 0; }},
       {41, "isKivRunning", [&](UREFunction f) {
@@ -232,7 +233,8 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
          return ureFunctionAs<KivStopFn>(f)(1, &ca) != 0 || ca.sqlcode != 0; }},
   };
   for (const Call& c : cases) {
-    const std::string directory = IFnList[c.id].library == URE_LIB_KIVGCF ? kivLib() : install + "/lib";
+    const std::string directory =
+        IFnList[c.id].library == URE_LIB_KIVGCF ? kivLib() : install + "/lib";
     UREFunction function = nullptr;
     ASSERT_EQ(ureCacheGetFunction(directory.c_str(), c.id, &function, 1), 0) << c.id;
     unlink(calls.c_str());

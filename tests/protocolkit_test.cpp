@@ -1,7 +1,9 @@
 // The protocol-detection kit: presence as the machine (the environment)
 // gives it, and the NetBIOS names it makes and checks.
 #include <gtest/gtest.h>
+
 #include <cstring>
+
 #include "qoproif.h"
 #include "zybrunnertest.h"
 
@@ -65,8 +67,8 @@ TEST(ProtocolKit, VerifyTellsTheNameFromTheAdapter) {
     uint16_t adapter;
     int rc;
   } cases[] = {
-      {"ZYBWS01", 0, 0},  {"zybws", 254, 0}, {"", 0, 1},      {"ZYB WS", 0, 1},
-      {"ZYB-WS", 0, 1},   {"ZYBWS01", 255, 2}, {"", 255, 1},
+      {"ZYBWS01", 0, 0}, {"zybws", 254, 0},   {"", 0, 1},   {"ZYB WS", 0, 1},
+      {"ZYB-WS", 0, 1},  {"ZYBWS01", 255, 2}, {"", 255, 1},
   };
   for (const Case& c : cases) {
     Kit kit(QOPROIF_NETBIOS);

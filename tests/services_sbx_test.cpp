@@ -1,16 +1,18 @@
 // The machine's own services file (inside the sandbox): entries written
 // through the services singleton are seen by the system's resolver, and
 // their removal gives back the file byte for byte, with its mode and owner.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
 #include "zybimage.h"
 #include "zybisrvf.h"
 

@@ -1,15 +1,17 @@
 // The services file over files of the test's own (setLocation): the record
 // the registry library takes, validation, generation, reservations, and the
 // entries written and removed again.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netdb.h>
 #include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+
 #include "zybenginetest.h"
 #include "zybgenreg.h"
 #include "zybisrvf.h"
@@ -123,15 +125,16 @@ TEST_F(ServicesTest, ValidateNamesAndPorts) {
       {"line\nfeed", 40001, 5118},
       {"hash#name", 40001, 5118},
       {longName.c_str(), 40001, 5006},
-      {"zybsvc", 50000, 0},       // in the file with this very port
-      {"zybsvc", 50003, 5120},    // in the file with another port
-      {"newsvc", 50000, 5119},    // the port belongs to another name
-      {"zyba", 50000, 5119},      // aliases are not names
-      {"zybudp", 40000, 0},       // udp entries do not count
+      {"zybsvc", 50000, 0},     // in the file with this very port
+      {"zybsvc", 50003, 5120},  // in the file with another port
+      {"newsvc", 50000, 5119},  // the port belongs to another name
+      {"zyba", 50000, 5119},    // aliases are not names
+      {"zybudp", 40000, 0},     // udp entries do not count
       {"newsvc", 40000, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(file->validate(c.name, c.port), c.rc) << (c.name ? c.name : "(null)") << " " << c.port;
+    EXPECT_EQ(file->validate(c.name, c.port), c.rc)
+        << (c.name ? c.name : "(null)") << " " << c.port;
 }
 
 TEST_F(ServicesTest, ValidateRanges) {
@@ -167,8 +170,9 @@ TEST_F(ServicesTest, SinglePortGeneration) {
 }
 
 TEST_F(ServicesTest, RangeGeneration) {
-  IServiceFile* file = open(std::string(SAMPLE) + "zybold\t61000/tcp\nzybold_END\t61003/tcp\n"
-                                                  "zybhalf\t62000/tcp\nblock\t62002/tcp\n");
+  IServiceFile* file = open(std::string(SAMPLE) +
+                            "zybold\t61000/tcp\nzybold_END\t61003/tcp\n"
+                            "zybhalf\t62000/tcp\nblock\t62002/tcp\n");
   unsigned long begin = 0;
   unsigned long end = 0;
   EXPECT_EQ(file->generatePort("zybold", &begin, &end, 2), 0) << "the range in the file";
@@ -191,6 +195,8 @@ TEST_F(ServicesTest, RangeGeneration) {
   EXPECT_EQ(begin, 60012u);
   EXPECT_EQ(file->getFCMBasePort(), 60011u) << "skipped ports are not tried again";
   EXPECT_EQ(file->generatePort("zybfcm", &begin, &end, 0), 5117);
+  EXPECT_EQ(file->generatePort("9fcm", &begin, &end, 4), 5119) << "no name with a digit first";
+  EXPECT_EQ(file->getFCMBasePort(), 65533u) << "the walk ends where the last range would start";
 }
 
 TEST_F(ServicesTest, ServiceNameGeneration) {
@@ -314,8 +320,7 @@ TEST_F(ServicesTest, RefreshKeepsWhatTheCallerDoesNotGive) {
   EXPECT_EQ(file->addService("zybsvc", 50000, "tcp", nullptr, "new comment"), 0);
   std::string expected = SAMPLE;
   const std::string old = "zybsvc\t50000/tcp\tzyba zybb\t# the first instance\n";
-  expected.replace(expected.find(old), old.size(),
-                   "zybsvc\t50000/tcp\tzyba zybb\t# new comment\n");
+  expected.replace(expected.find(old), old.size(), "zybsvc\t50000/tcp\tzyba zybb\t# new comment\n");
   EXPECT_EQ(contents(), expected);
   EXPECT_EQ(file->addService("zybnew", 50500, "tcp", "n1 n2", "added"), 0);
   EXPECT_EQ(contents(), expected + "zybnew\t50500/tcp\tn1 n2\t# added\n");

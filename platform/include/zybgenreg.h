@@ -20,19 +20,30 @@
 #endif
 
 // Codes of the registry library.
-#define GENREG_RC_NOT_FOUND ((int)0x900001be)       // the scan holds no further matching entry
-#define GENREG_RC_NO_SUCH_ENTRY ((int)0x900001f6)   // no entry matches the key
-#define GENREG_RC_UNCHANGED ((int)0x900001f7)       // the entry already holds these values
-#define GENREG_RC_FILE_MISSING ((int)0x900001c1)    // the file does not exist or is not a regular file
-#define GENREG_RC_READ_FAILED ((int)0x900001c2)     // the file could not be read
-#define GENREG_RC_WRITE_FAILED ((int)0x900001c3)    // the file could not be rewritten (left as it was)
-#define GENREG_RC_NO_SCAN ((int)0x900001c4)         // GetNext or CloseScan without an open scan
-#define GENREG_RC_BAD_RECORD ((int)0x900001c5)      // the record lacks what the call needs, or holds
-                                                    // a text the file's format cannot hold
-#define GENREG_RC_BAD_MASK ((int)0x900001c6)        // a match mask the call does not take
-#define GENREG_RC_NOT_SUPPORTED ((int)0x900001c7)   // a call this kind of registry does not offer
-#define GENREG_RC_ENTRY_TOO_LARGE ((int)0x900001c8) // the matching entry does not fit the record
-#define GENREG_RC_BAD_ARGUMENT ((int)0x900001c9)    // a null location or record
+// The scan holds no further matching entry.
+#define GENREG_RC_NOT_FOUND ((int)0x900001be)
+// No entry matches the key.
+#define GENREG_RC_NO_SUCH_ENTRY ((int)0x900001f6)
+// The entry already holds these values (nothing was written).
+#define GENREG_RC_UNCHANGED ((int)0x900001f7)
+// The file does not exist or is not a regular file.
+#define GENREG_RC_FILE_MISSING ((int)0x900001c1)
+// The file could not be read.
+#define GENREG_RC_READ_FAILED ((int)0x900001c2)
+// The file could not be rewritten; it was left as it was.
+#define GENREG_RC_WRITE_FAILED ((int)0x900001c3)
+// GetNext or CloseScan without an open scan.
+#define GENREG_RC_NO_SCAN ((int)0x900001c4)
+// The record lacks what the call needs, or holds a text the file cannot hold.
+#define GENREG_RC_BAD_RECORD ((int)0x900001c5)
+// A match mask the call does not take.
+#define GENREG_RC_BAD_MASK ((int)0x900001c6)
+// A call this kind of registry does not offer.
+#define GENREG_RC_NOT_SUPPORTED ((int)0x900001c7)
+// The matching entry does not fit the record.
+#define GENREG_RC_ENTRY_TOO_LARGE ((int)0x900001c8)
+// A null location or record.
+#define GENREG_RC_BAD_ARGUMENT ((int)0x900001c9)
 
 // Match masks: which fields of a key record take part.
 #define GENREG_MASK_NAME 0x1ULL
@@ -50,10 +61,10 @@
 typedef struct ServicesRec {
   uint8_t flags;
   uint8_t reserved[3];
-  char* comment;                                  // into the pool, or null
-  struct servent entry;                           // name, alias list, port (network order), protocol
-  char pool[SERVICES_REC_POOL_SIZE];              // name, protocol, aliases, comment, in this order
-  char* aliasSlots[SERVICES_REC_ALIAS_SLOTS];     // the slot after the last alias is null
+  char* comment;                               // into the pool, or null
+  struct servent entry;                        // name, alias list, port (network order), protocol
+  char pool[SERVICES_REC_POOL_SIZE];           // name, protocol, aliases, comment, in this order
+  char* aliasSlots[SERVICES_REC_ALIAS_SLOTS];  // the slot after the last alias is null
 } ServicesRec;
 
 // A variable of a name=value file: kind 2, the name for a look-up; a record
@@ -109,11 +120,11 @@ class GenRegFile : public GenRegText {
 // cannot be used and *result still holds 0 (an earlier code stays). Only
 // entries whose protocol equals the key's take part in any call (the key's
 // protocol, when set, always matches); names match names, not aliases.
-//   GetNext (1 name | 2 port, key, out)  next matching entry of the scan
-//   Add (7, record)                      appends "name<TAB>port/proto[<TAB>aliases][<TAB># comment]"
-//   Change (2, key, record)              replaces the first entry on the key's port; aliases and
-//                                        comment the record does not set are kept
-//   Delete (1, key)                      removes the first entry of the key's name
+//   GetNext (1 name | 2 port, key, out): the next matching entry of the scan
+//   Add (7, record): appends "name<TAB>port/proto[<TAB>aliases][<TAB># comment]"
+//   Change (2, key, record): replaces the first entry on the key's port; the
+//     aliases and the comment the record does not set are kept
+//   Delete (1, key): removes the first entry of the key's name
 // Every other line of the file stays as it was, byte for byte.
 class GenRegServices : public GenRegFile {
  public:

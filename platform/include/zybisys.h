@@ -146,52 +146,72 @@ static_assert(offsetof(KivSysCommandRequest, flag) == 72 &&
 
 #pragma GCC visibility push(default)
 extern "C" {
-// "libzybisys.so", by function number.
-int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, struct sqlca* ca);  // 1
-int isysCloseDirectoryScan(uint16_t handle, struct sqlca* ca);                                     // 2
-int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sqlca* ca);           // 3
-int isysSwitchCurrentZYBInstance(const char* instance);                                            // 4
-int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca);                                   // 5
+// "libzybisys.so"; the comment before each names its function number.
+// 1, 2, 3: the database directory of the current instance.
+int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, struct sqlca* ca);
+int isysCloseDirectoryScan(uint16_t handle, struct sqlca* ca);
+int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sqlca* ca);
+// 4, 5: the current instance.
+int isysSwitchCurrentZYBInstance(const char* instance);
+int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca);
+// 6, 7: connections (signed 16-bit results).
 int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
-                              const char* user, const char* password);                             // 6
-int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle);                               // 7
-int isysSqlfxsys(int32_t count, SqlfParameterRequest* requests, struct sqlca* ca);                 // 13
-int isysSqlo_create_init_app_data(int32_t stamp);                                                  // 15
+                              const char* user, const char* password);
+int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle);
+// 13: the configuration reader.
+int isysSqlfxsys(int32_t count, SqlfParameterRequest* requests, struct sqlca* ca);
+// 15: the client's one-time initialisation.
+int isysSqlo_create_init_app_data(int32_t stamp);
+// 16: the schemas of a connected database.
 int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
-                       char* message);                                                             // 16
-int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count);                 // 17
+                       char* message);
+// 17, 18, 19: the tablespace query.
+int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count);
 int isysFetchTablespaceQuery(struct sqlca* ca, uint32_t count, SQLB_TBSPQRY_DATA* records,
-                             uint32_t* filled);                                                    // 18
-int isysCloseTablespaceQuery(struct sqlca* ca);                                                    // 19
-int isysStopZYBInstance(struct sqlca* ca);                                                         // 22
-int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlstate);               // 23
-int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca);                   // 24
+                             uint32_t* filled);
+int isysCloseTablespaceQuery(struct sqlca* ca);
+// 22: stops the current instance.
+int isysStopZYBInstance(struct sqlca* ca);
+// 23, 24: message texts of an SQL state and of a communication area.
+int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlstate);
+int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca);
+// 25: catalogues a database in the current instance.
 int isysCatalogDataBase(const char* database, const char* alias, unsigned char type,
-                        const char* node, const char* path, struct sqlca* ca);                     // 25
-int isysInit(void);                                                                                // 27
+                        const char* node, const char* path, struct sqlca* ca);
+// 27: the library's own initialisation.
+int isysInit(void);
+// 28, 29: administration-server configuration values.
 int isysZybKivCfgGet(const char* first, const char* second, const char* third, const char* fourth,
-                     int parameter, char* value, int version);                                     // 28
+                     int parameter, char* value, int version);
 int isysZybKivCfgSet(const char* first, const char* second, const char* third, const char* fourth,
-                     int parameter, const char* value, int version);                               // 29
+                     int parameter, const char* value, int version);
+// 35: whether a table exists in a connected database.
 int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
-                              char* message, int* found);                                          // 35
-int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlca* ca);            // 36
+                              char* message, int* found);
+// 36, 37: DCS and TCP/IP node entries.
+int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlca* ca);
 int isysCatalogTCPIPNode(const char* node, const char* host, const char* service,
-                         struct sqlca* ca);                                                        // 37
+                         struct sqlca* ca);
+// 38: a contact of the administration server's list.
 int isysAddContact(const char* host, const char* user, const char* password, const char* unused,
                    const char* name, const char* address, int pager, const char* description,
-                   int number);                                                                    // 38
-int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag);                     // 39
-int isysIsInstanceActive(const char* instance, int node);                                          // 40
-int isysGetKIVInstallInfo(kivInstallInfo* info);                                                   // 45
-int isysZYBGetContacts(int kind, char* first, char* second);                                       // 46
-int isysZybkivRunZYBCmd(int32_t stamp, KivZYBCommandRequest* request, struct sqlca* ca);           // 50
-int isysZybkivRunSysCmd(int32_t stamp, KivSysCommandRequest* request, struct sqlca* ca);           // 51
+                   int number);
+// 39: checks a configuration value.
+int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag);
+// 40: whether an instance runs.
+int isysIsInstanceActive(const char* instance, int node);
+// 45, 46: the administration server's install information and contacts.
+int isysGetKIVInstallInfo(kivInstallInfo* info);
+int isysZYBGetContacts(int kind, char* first, char* second);
+// 50, 51: commands run through the administration server.
+int isysZybkivRunZYBCmd(int32_t stamp, KivZYBCommandRequest* request, struct sqlca* ca);
+int isysZybkivRunSysCmd(int32_t stamp, KivSysCommandRequest* request, struct sqlca* ca);
+// 52: the message of a communication area.
 int isysSqlaintp(char* buffer, short size, short width, const char* messageFile,
-                 struct sqlca* ca);                                                                // 52
-// "libzybkivgcf.so".
-int isKivRunning(int* running);                                                                    // 41
-int stopKIV(unsigned int flag, struct sqlca* ca);                                                  // 43
+                 struct sqlca* ca);
+// "libzybkivgcf.so": 41 whether the server exists and runs, 43 stops it.
+int isKivRunning(int* running);
+int stopKIV(unsigned int flag, struct sqlca* ca);
 }
 #pragma GCC visibility pop
 

@@ -230,7 +230,8 @@ int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlc
   return deliveryOutcome("isysCatalogDCSDatabase", ca);
 }
 
-int isysCatalogTCPIPNode(const char* node, const char* host, const char* service, struct sqlca* ca) {
+int isysCatalogTCPIPNode(const char* node, const char* host, const char* service,
+                         struct sqlca* ca) {
   standinRecord("isysCatalogTCPIPNode %s %s %s", orNone(node), orNone(host), orNone(service));
   return deliveryOutcome("isysCatalogTCPIPNode", ca);
 }

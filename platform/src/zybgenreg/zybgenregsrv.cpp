@@ -48,8 +48,8 @@ ServiceFields merged(const ServiceFields& entry, const ServiceFields& update) {
 }  // namespace
 
 GenRegServices::GenRegServices(const char* location, unsigned int* result) : GenRegFile(location) {
-  genreg::keepFirstCode(result, location == nullptr ? GENREG_RC_BAD_ARGUMENT
-                                                    : genreg::checkReadable(path));
+  genreg::keepFirstCode(result,
+                        location == nullptr ? GENREG_RC_BAD_ARGUMENT : genreg::checkReadable(path));
 }
 
 GenRegServices::~GenRegServices() { delete scan; }

@@ -78,7 +78,9 @@ void parseEntry(ServiceLine& line) {
   }
 }
 
-const char* textOrNull(const char* text) { return text != nullptr && text[0] != '\0' ? text : nullptr; }
+const char* textOrNull(const char* text) {
+  return text != nullptr && text[0] != '\0' ? text : nullptr;
+}
 
 }  // namespace
 
@@ -179,7 +181,8 @@ int fillRecord(const ServiceFields& entry, ServicesRec* record) {
   record->entry.s_port = static_cast<int>(htons(static_cast<uint16_t>(entry.port)));
   record->entry.s_proto = place(entry.protocol);
   if (!entry.aliases.empty()) {
-    for (size_t i = 0; i < entry.aliases.size(); ++i) record->aliasSlots[i] = place(entry.aliases[i]);
+    for (size_t i = 0; i < entry.aliases.size(); ++i)
+      record->aliasSlots[i] = place(entry.aliases[i]);
     record->entry.s_aliases = record->aliasSlots;
   }
   if (!entry.comment.empty()) {

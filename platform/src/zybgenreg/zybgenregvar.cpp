@@ -27,8 +27,8 @@ bool findValue(const std::string& contents, const std::string& name, std::string
 }  // namespace
 
 GenRegVarVal::GenRegVarVal(const char* location, unsigned int* result) : GenRegFile(location) {
-  genreg::keepFirstCode(result, location == nullptr ? GENREG_RC_BAD_ARGUMENT
-                                                    : genreg::checkReadable(path));
+  genreg::keepFirstCode(result,
+                        location == nullptr ? GENREG_RC_BAD_ARGUMENT : genreg::checkReadable(path));
 }
 
 GenRegVarVal::~GenRegVarVal() {}
