@@ -81,10 +81,6 @@ IFnEntry IFnList[URE_FN_COUNT] = {
 
 namespace {
 
-typedef int (*ClientInitFn)(int32_t stamp);
-typedef int (*SqlaintpFn)(char* buffer, short size, short width, const char* messageFile,
-                          struct sqlca* area);
-
 // "%d (%s)" of errno and the dynamic linker's text, or "%d" without a text.
 void loaderDetail(char* detail, size_t size, int error, const char* text) {
   memset(detail, 0, size);
@@ -168,7 +164,7 @@ int runClientInitialisation(unsigned int announce) {
   }
   UREFunction init = nullptr;
   rc = ureCacheGetFunction(libDir, URE_FN_isysSqlo_create_init_app_data, &init, announce);
-  if (rc == 0) ureFunctionAs<ClientInitFn>(init)(URE_CLIENT_INIT_STAMP);
+  if (rc == 0) ureFunctionAs<IsysClientInitFn>(init)(URE_CLIENT_INIT_STAMP);
   return rc;
 }
 
@@ -312,7 +308,7 @@ int iSqlaintp(char* buffer, short size, short width, const char* messageFile, st
     ureTraceInt("iSqlaintp", 10, rc);
     return t.ret(rc);
   }
-  return t.ret(ureFunctionAs<SqlaintpFn>(function)(buffer, size, width, messageFile, area));
+  return t.ret(ureFunctionAs<IsysSqlaintpFn>(function)(buffer, size, width, messageFile, area));
 }
 
 int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IRunAccount* user,

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
+#include "zybgenreg.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybiuser.h"
@@ -147,21 +149,35 @@ int scanConfigDirectory(const char* dir, int* nodeType, char* file) {
 
 // Value of one variable of a name=value file; false when it is not there.
 // Blank lines and lines starting with "#" are comments.
-bool readNameValue(const char* path, const char* name, char* value, size_t size) {
-  URETraceScope t("readNameValue");
-  FILE* in = fopen(path, "r");
-  if (!in) return false;
-  char line[1024];
-  bool found = false;
-  size_t nameLen = strlen(name);
-  while (!found && fgets(line, sizeof line, in)) {
-    line[strcspn(line, "\r\n")] = '\0';
-    if (strncmp(line, name, nameLen) != 0 || line[nameLen] != '=') continue;
-    iSetString(value, line + nameLen + 1, static_cast<int>(size));
-    found = true;
+// The text of a registry code for the trace.
+const char* registryText(int code) {
+  const char* text = ecfErrorGetDescription(code);
+  return text != nullptr ? text : "";
+}
+
+// The release the instance's use file records (INSTVER), read through the
+// registry library's name=value registry; false after a registry error
+// (traced with the library's text).
+bool readRecordedRelease(const char* path, std::string& release) {
+  URETraceScope t("readRecordedRelease");
+  unsigned int openCode = 0;
+  GenRegVarVal useFile(path, &openCode);
+  if (openCode != 0) {
+    ureTraceText(t.name(), 10, registryText(static_cast<int>(openCode)));
+    return false;
   }
-  fclose(in);
-  return found;
+  GenRegVarRec query;
+  GenRegVarRec answer;
+  memset(&query, 0, sizeof query);
+  query.kind = GENREG_VAR_KIND_TEXT;
+  query.name = const_cast<char*>(INSTUSE_VARIABLE);
+  int rc = useFile.Get(GENREG_MASK_NAME, &query, &answer);
+  if (rc != 0) {
+    ureTraceErrorText(t.name(), 20, registryText(rc));
+    return false;
+  }
+  release = answer.value != nullptr ? answer.value : "";
+  return true;
 }
 
 }  // namespace
@@ -346,13 +362,9 @@ int iIsInstanceValid(const char* instanceName) {
   if (iAppendBounded(path, INSTUSE_FILE) != URE_OK) return t.ret(0);
   ureTraceText(t.name(), 10, path);
   if (!iFileExists(path)) return t.ret(0);
-  char release[256];
-  release[0] = '\0';
-  if (!readNameValue(path, INSTUSE_VARIABLE, release, sizeof release)) {
-    ureTraceErrorText(t.name(), 20, "INSTVER not found");
-    return t.ret(0);
-  }
-  if (strcmp(release, THIS_RELEASE) == 0) return t.ret(1);
-  if (release[0] != '\0') ureTraceErrorText(t.name(), 30, release);
+  std::string release;
+  if (!readRecordedRelease(path, release)) return t.ret(0);
+  if (release == THIS_RELEASE) return t.ret(1);
+  if (!release.empty()) ureTraceErrorText(t.name(), 30, release.c_str());
   return t.ret(0);
 }

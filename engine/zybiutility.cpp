@@ -18,7 +18,7 @@ const char KIV_DIRECTORY[] = "/kiv";
 int iGetZYBInstallPath(char* buffer, int size) {
   URETraceScope t("iGetZYBInstallPath");
   if (buffer == nullptr || size <= 0) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
-  if (sqloInstallPath(buffer, static_cast<size_t>(size)) != 0)
+  if (sqloInstallPath(static_cast<unsigned int>(size), buffer) != 0)
     return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   buffer[size - 1] = '\0';
   const size_t length = strlen(buffer);
@@ -38,7 +38,7 @@ int iGetKivPath(char* buffer, int size) {
   URETraceScope t("iGetKivPath");
   const int suffix = static_cast<int>(sizeof KIV_DIRECTORY) - 1;
   if (buffer == nullptr || size <= suffix) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
-  if (sqloInstallPath(buffer, static_cast<size_t>(size - suffix)) != 0)
+  if (sqloInstallPath(static_cast<unsigned int>(size - suffix), buffer) != 0)
     return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
   buffer[size - suffix - 1] = '\0';
   return t.ret(iAppendBounded(buffer, static_cast<size_t>(size), KIV_DIRECTORY));

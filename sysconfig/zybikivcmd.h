@@ -3,8 +3,8 @@
 #ifndef ZYBIKIVCMD_H
 #define ZYBIKIVCMD_H
 
-#include "zybikivreq.h"
-#include "zybisqlca.h"
+#include <cstdint>
+#include "zybisys.h"
 
 // Both answer 0 after a delivered command and hand back the exit code and,
 // when `output` is not null, the output text (released by the caller with

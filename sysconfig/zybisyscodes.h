@@ -12,4 +12,16 @@ enum : int {
   SYS_SQL_KIV_DELIVERED = -22220,  // a delivery code that still counts as delivered
 };
 
+// The services file (IServiceFile).
+enum : int {
+  SYS_SRV_NO_FREE_NAME = -1,             // no free service name could be generated
+  SYS_SRV_NOT_INITIALISED = 5116,        // the services file could not be opened at start
+  SYS_SRV_PORT_OUT_OF_RANGE = 5117,      // port outside 1..65535, or a range that runs backwards
+  SYS_SRV_NAME_UNUSABLE = 5118,          // name begins with a digit, or the format cannot hold it
+  SYS_SRV_PORT_TAKEN = 5119,             // the port belongs to another name; no free port found
+  SYS_SRV_NAME_HAS_OTHER_PORT = 5120,    // the name is in the file with another port
+  SYS_SRV_TEXT_UNUSABLE = 5144,          // a protocol, alias or comment the format cannot hold
+  SYS_SRV_REGISTRY_FAILED = 5601,        // the registry library failed (its code is kept)
+};
+
 #endif

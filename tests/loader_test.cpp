@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "zybcattest.h"
 #include "zybiload.h"
+#include "zybisys.h"
 #include "zybiuser.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
@@ -121,6 +123,131 @@ TEST_F(LoaderTest, StandInsProvideEveryFunctionOfTheirLibraries) {
     EXPECT_EQ(ureCacheGetFunction(directory.c_str(), number, &function, 1), 0) << IFnList[number].symbol;
     EXPECT_NE(function, nullptr) << IFnList[number].symbol;
   }
+}
+
+// Each function of the engine library's index (and the three the engine
+// core calls itself) resolves and takes its callers' arguments: called
+// through the declared type, the stand-in records what it was given.
+TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
+  struct sqlca ca;
+  char text[1024] = "";
+  uint16_t handle = 7;
+  uint16_t count = 7;
+  long first = 0;
+  long db = 0;
+  int32_t code32 = 0;
+  long code = 0;
+  int found = 1;
+  char** names = nullptr;
+  int nameCount = 5;
+  uint32_t tablespaces = 9;
+  uint32_t filled = 9;
+  ZybDbDirEntry* entry = nullptr;
+  SQLB_TBSPQRY_DATA records[1] = {};
+  memcpy(records[0].version, SQLB_TBSPQRY_VERSION, 8);
+  SqlfParameterRequest request = {33, {}, text};
+  kivInstallInfo info = {};
+  int running = 0;
+  KivSysCommandRequest sysRequest = {};
+  char echo[] = "true";
+  sysRequest.command = echo;
+
+  struct Call {
+    int id;
+    const char* recorded;
+    std::function<int(UREFunction)> call;
+  } cases[] = {
+      {1, "isysOpenDirectoryScan (null)", [&](UREFunction f) {
+         return ureFunctionAs<IsysOpenDirectoryScanFn>(f)(nullptr, &handle, &count, &ca); }},
+      {3, "isysGetNextDirectoryEntry 0", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetNextDirectoryEntryFn>(f)(handle, &entry, &ca) == 0; }},
+      {2, "isysCloseDirectoryScan 0", [&](UREFunction f) {
+         return ureFunctionAs<IsysCloseDirectoryScanFn>(f)(handle, &ca); }},
+      {4, "isysSwitchCurrentZYBInstance zybinst", [&](UREFunction f) {
+         return ureFunctionAs<IsysSwitchCurrentZYBInstanceFn>(f)("zybinst"); }},
+      {5, "isysGetCurrentZYBInstance", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetCurrentZYBInstanceFn>(f)(text, &ca); }},
+      {6, "isysConnectToDataBase SAMPLE user=zybinst password=(set)", [&](UREFunction f) {
+         return static_cast<int>(
+             ureFunctionAs<IsysConnectToDataBaseFn>(f)(&first, &db, "SAMPLE", "zybinst", "pw")); }},
+      {7, "isysDisConnectFromDataBase 0 0", [&](UREFunction f) {
+         return static_cast<int>(ureFunctionAs<IsysDisConnectFromDataBaseFn>(f)(first, db)); }},
+      {13, "isysSqlfxsys 1 token=33", [&](UREFunction f) {
+         return ureFunctionAs<IsysSqlfxsysFn>(f)(1, &request, &ca); }},
+      {16, "isysGetSchemaNames 0", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetSchemaNamesFn>(f)(db, &names, &nameCount, text, &code32,
+                                                       text); }},
+      {17, "isysOpenTablespaceQuery 0", [&](UREFunction f) {
+         return ureFunctionAs<IsysOpenTablespaceQueryFn>(f)(&ca, 0, &tablespaces); }},
+      {18, "isysFetchTablespaceQuery 1 TBSQ0030", [&](UREFunction f) {
+         return ureFunctionAs<IsysFetchTablespaceQueryFn>(f)(&ca, 1, records, &filled); }},
+      {19, "isysCloseTablespaceQuery", [&](UREFunction f) {
+         return ureFunctionAs<IsysCloseTablespaceQueryFn>(f)(&ca); }},
+      {22, "isysStopZYBInstance", [&](UREFunction f) {
+         return ureFunctionAs<IsysStopZYBInstanceFn>(f)(&ca); }},
+      {23, "isysGetSQLstateMsg 1024 79 42601", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetSQLstateMsgFn>(f)(text, 1024, 79, "42601") <= 0; }},
+      {24, "isysGetSqlcaErrMsg 1024 79", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetSqlcaErrMsgFn>(f)(text, 1024, 79, &ca) <= 0; }},
+      {25, "isysCatalogDataBase SAMPLE SAMP 1 NODE1 (null)", [&](UREFunction f) {
+         return ureFunctionAs<IsysCatalogDataBaseFn>(f)("SAMPLE", "SAMP", '1', "NODE1", nullptr,
+                                                        &ca); }},
+      {27, "isysInit", [&](UREFunction f) { return ureFunctionAs<IsysInitFn>(f)(); }},
+      {28, "isysZybKivCfgGet 4 8010000", [&](UREFunction f) {
+         return ureFunctionAs<IsysZybKivCfgGetFn>(f)(nullptr, nullptr, nullptr, nullptr, 4, text,
+                                                     8010000); }},
+      {29, "isysZybKivCfgSet 4 value 8010000", [&](UREFunction f) {
+         return ureFunctionAs<IsysZybKivCfgSetFn>(f)(nullptr, nullptr, nullptr, nullptr, 4,
+                                                     "value", 8010000); }},
+      {35, "isysDetectTableInDatabase 0 businessview", [&](UREFunction f) {
+         return ureFunctionAs<IsysDetectTableInDatabaseFn>(f)(db, "businessview", text, &code,
+                                                              text, &found) != 0 || found; }},
+      {36, "isysCatalogDCSDatabase SAMPLE HOSTDB", [&](UREFunction f) {
+         return ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca); }},
+      {37, "isysCatalogTCPIPNode NODE1 host zybsvc", [&](UREFunction f) {
+         return ureFunctionAs<IsysCatalogTCPIPNodeFn>(f)("NODE1", "host", "zybsvc", &ca); }},
+      {39, "isysSqlfvald 10 0", [&](UREFunction f) {
+         return ureFunctionAs<IsysSqlfvaldFn>(f)(nullptr, const_cast<char*>("10"), 0); }},
+      {40, "isysIsInstanceActive zybinst -1", [&](UREFunction f) {
+         return ureFunctionAs<IsysIsInstanceActiveFn>(f)("zybinst", -1); }},
+      {45, "isysGetKIVInstallInfo", [&](UREFunction f) {
+         return ureFunctionAs<IsysGetKIVInstallInfoFn>(f)(&info) != 0 ||
+                strcmp(info.first, "zybkiv") != 0; }},
+      {46, "isysZYBGetContacts 2", [&](UREFunction f) {
+         return ureFunctionAs<IsysZYBGetContactsFn>(f)(2, text, text); }},
+      {51, "isysZybkivRunSysCmd 20020930 host=(null) instance=(null) user=(null) "
+           "password=(null) command=true", [&](UREFunction f) {
+         int rc = ureFunctionAs<KivRunSysCommandFn>(f)(URE_KIV_REQUEST_STAMP, &sysRequest, &ca);
+         free(sysRequest.output);
+         return rc; }},
+      {15, "isysSqlo_create_init_app_data 950801", [&](UREFunction f) {
+         return ureFunctionAs<IsysClientInitFn>(f)(URE_CLIENT_INIT_STAMP); }},
+      {38, "isysAddContact host=h user=u password=(empty) name=n address=a@b pager=1 "
+           "description=d 80", [&](UREFunction f) {
+         return ureFunctionAs<IsysAddContactFn>(f)("h", "u", "", nullptr, "n", "a@b", 1, "d",
+                                                   80); }},
+      {52, "isysSqlaintp 1024 79 zybsql.mo", [&](UREFunction f) {
+         return ureFunctionAs<IsysSqlaintpFn>(f)(text, sizeof text, 79, "zybsql.mo", &ca) <= 0; }},
+      {41, "isKivRunning", [&](UREFunction f) {
+         return ureFunctionAs<KivIsRunningFn>(f)(&running) != 1 || running != 1; }},
+      {43, "stopKIV 1", [&](UREFunction f) {
+         return ureFunctionAs<KivStopFn>(f)(1, &ca) != 0 || ca.sqlcode != 0; }},
+  };
+  for (const Call& c : cases) {
+    const std::string directory =
+        IFnList[c.id].library == URE_LIB_KIVGCF ? kivLib() : install + "/lib";
+    UREFunction function = nullptr;
+    ASSERT_EQ(ureCacheGetFunction(directory.c_str(), c.id, &function, 1), 0) << c.id;
+    unlink(calls.c_str());
+    EXPECT_EQ(c.call(function), 0) << IFnList[c.id].symbol;
+    std::vector<std::string> lines = recorded();
+    ASSERT_FALSE(lines.empty()) << IFnList[c.id].symbol;
+    EXPECT_EQ(lines.front(), c.recorded);
+  }
+  EXPECT_EQ(handle, 0) << "an empty directory";
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(entry, nullptr);
+  EXPECT_EQ(filled, 0u);
 }
 
 TEST_F(LoaderTest, FirstClientFunctionRunsTheInitialisationOnce) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "zybenginetest.h"
+#include "zybgenreg.h"
 #include "zybinstall.h"
 #include "zyblocale.h"
 #include "zybosse.h"
@@ -140,12 +141,17 @@ TEST(Gtrace, FacilityUsesNoMoreThanItsMemoryWasSizedFor) {
   _ossMemFree(&memory, 0, 0, "test", 2);
 }
 
-TEST(EcfError, CodesOfThePlatformHaveTexts) {
+TEST(EcfError, CodesOfThePlatformAndTheRegistryHaveTexts) {
   const int codes[] = {OSS_ERR_INVALID_PARAMETER, OSS_ERR_NO_MEMORY, OSS_ERR_NOT_FOUND,
-                       OSS_ERR_BUFFER_TOO_SMALL, OSS_ERR_SYSTEM, OSS_ERR_TRACE_STATE};
+                       OSS_ERR_BUFFER_TOO_SMALL, OSS_ERR_SYSTEM, OSS_ERR_TRACE_STATE,
+                       GENREG_RC_NOT_FOUND, GENREG_RC_NO_SUCH_ENTRY, GENREG_RC_UNCHANGED,
+                       GENREG_RC_FILE_MISSING, GENREG_RC_READ_FAILED, GENREG_RC_WRITE_FAILED,
+                       GENREG_RC_NO_SCAN, GENREG_RC_BAD_RECORD, GENREG_RC_BAD_MASK,
+                       GENREG_RC_NOT_SUPPORTED, GENREG_RC_ENTRY_TOO_LARGE,
+                       GENREG_RC_BAD_ARGUMENT};
   for (int code : codes) {
     const char* text = ecfErrorGetDescription(code);
-    ASSERT_NE(text, nullptr) << code;
+    ASSERT_NE(text, nullptr) << std::hex << code;
     EXPECT_NE(text[0], '\0');
   }
   EXPECT_EQ(ecfErrorGetDescription(12345), nullptr);
@@ -154,16 +160,25 @@ TEST(EcfError, CodesOfThePlatformHaveTexts) {
 TEST(SqloInstallPath, EnvironmentOrTheDefault) {
   char buffer[64];
   unsetenv("ZYB_INSTALL_PATH");
-  ASSERT_EQ(sqloInstallPath(buffer, sizeof buffer), 0);
+  ASSERT_EQ(sqloInstallPath(sizeof buffer, buffer), 0);
   EXPECT_STREQ(buffer, "/opt/zyb/v81");
   setenv("ZYB_INSTALL_PATH", "/srv/zyb", 1);
-  ASSERT_EQ(sqloInstallPath(buffer, sizeof buffer), 0);
+  ASSERT_EQ(sqloInstallPath(sizeof buffer, buffer), 0);
   EXPECT_STREQ(buffer, "/srv/zyb");
-  char tiny[5];
-  EXPECT_NE(sqloInstallPath(tiny, sizeof tiny), 0);
-  EXPECT_STREQ(tiny, "");
   unsetenv("ZYB_INSTALL_PATH");
-  EXPECT_NE(sqloInstallPath(nullptr, 10), 0);
+}
+
+TEST(SqloInstallPath, TellsAMissingPathFromASmallBuffer) {
+  char buffer[64] = "old";
+  setenv("ZYB_INSTALL_PATH", "relative/zyb", 1);
+  EXPECT_EQ(sqloInstallPath(sizeof buffer, buffer), SQLO_RC_NO_INSTALL_PATH);
+  EXPECT_STREQ(buffer, "");
+  setenv("ZYB_INSTALL_PATH", "/srv/zyb", 1);
+  char tiny[8] = "old";  // "/srv/zyb" and its terminator are 9 bytes
+  EXPECT_EQ(sqloInstallPath(sizeof tiny, tiny), SQLO_RC_BUFFER_TOO_SMALL);
+  EXPECT_STREQ(tiny, "");
+  EXPECT_EQ(sqloInstallPath(10, nullptr), SQLO_RC_BUFFER_TOO_SMALL);
+  unsetenv("ZYB_INSTALL_PATH");
 }
 
 TEST(SqloLocale, NormalizedDirectoryIsAlwaysASafeName) {

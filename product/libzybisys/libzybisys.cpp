@@ -7,8 +7,7 @@
 #include <sys/wait.h>
 #include <string>
 #include "zybclpanswer.h"
-#include "zybikivreq.h"
-#include "zybisqlca.h"
+#include "zybisys.h"
 #include "zybstandin.h"
 
 #define ISYS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -40,60 +39,238 @@ void fillSqlca(struct sqlca* ca, int sqlcode, const std::string& sqlstate, const
   memcpy(ca->sqlstate, sqlstate.data(), sqlstate.size() < 5 ? sqlstate.size() : 5);
 }
 
-// The delivery of a request: fails as asked ("<name>" makes the call answer
-// its code, "<name>.sqlcode" puts a code into the delivery's record).
+// The outcome of a call with a communication area (for the run functions,
+// of the request's delivery): fails as asked ("<name>" makes the call answer
+// its code, "<name>.sqlcode" puts a code into the record).
 int deliveryOutcome(const char* name, struct sqlca* ca) {
-  memset(ca, 0, sizeof(*ca));
+  if (ca != nullptr) memset(ca, 0, sizeof(*ca));
   int code = 0;
   if (standinFailure(name, &code)) return code;
   std::string sqlcodeName = std::string(name) + ".sqlcode";
-  if (standinFailure(sqlcodeName.c_str(), &code)) ca->sqlcode = code;
+  if (standinFailure(sqlcodeName.c_str(), &code) && ca != nullptr) ca->sqlcode = code;
   return 0;
+}
+
+// The message text of a communication area into the buffer; its length.
+int formatSqlcaMessage(char* buffer, short size, const struct sqlca* ca) {
+  int written;
+  if (ca == nullptr || ca->sqlcode == 0)
+    written = snprintf(buffer, size, "SQL0000W  The statement completed successfully.");
+  else
+    written = snprintf(buffer, size, "SQL%04d%c  The statement ended with SQL code %d.",
+                       abs(ca->sqlcode), ca->sqlcode < 0 ? 'N' : 'W', ca->sqlcode);
+  return written < size ? written : size - 1;
 }
 
 const char* orNone(const char* text) { return text ? text : "(null)"; }
 
 }  // namespace
 
-// Generic functions: the arguments are their callers' business.
+// Functions whose arguments no caller of the engine fixes yet.
 #define ISYS_GENERIC(name) \
   ISYS_EXPORT int name(void*, void*, void*, void*, void*, void*) { return answerCall(#name); }
 
 ISYS_GENERIC(isysInstanceCreate)
-ISYS_GENERIC(isysOpenDirectoryScan)
-ISYS_GENERIC(isysCloseDirectoryScan)
-ISYS_GENERIC(isysGetNextDirectoryEntry)
-ISYS_GENERIC(isysSwitchCurrentZYBInstance)
-ISYS_GENERIC(isysGetCurrentZYBInstance)
-ISYS_GENERIC(isysConnectToDataBase)
-ISYS_GENERIC(isysDisConnectFromDataBase)
 ISYS_GENERIC(isysProcessDDLFile)
-ISYS_GENERIC(isysSqlfxsys)
 ISYS_GENERIC(isysSqlfusys)
-ISYS_GENERIC(isysGetSchemaNames)
-ISYS_GENERIC(isysOpenTablespaceQuery)
-ISYS_GENERIC(isysFetchTablespaceQuery)
-ISYS_GENERIC(isysCloseTablespaceQuery)
 ISYS_GENERIC(isysCreateDataBase)
 ISYS_GENERIC(isysStartZYBInstance)
-ISYS_GENERIC(isysStopZYBInstance)
-ISYS_GENERIC(isysGetSQLstateMsg)
-ISYS_GENERIC(isysGetSqlcaErrMsg)
-ISYS_GENERIC(isysCatalogDataBase)
-ISYS_GENERIC(isysZybKivCfgGet)
-ISYS_GENERIC(isysZybKivCfgSet)
-ISYS_GENERIC(isysDetectTableInDatabase)
-ISYS_GENERIC(isysCatalogDCSDatabase)
-ISYS_GENERIC(isysCatalogTCPIPNode)
-ISYS_GENERIC(isysAddContact)
-ISYS_GENERIC(isysSqlfvald)
-ISYS_GENERIC(isysIsInstanceActive)
 ISYS_GENERIC(isysAddNotification)
-ISYS_GENERIC(isysZYBGetContacts)
 
-ISYS_EXPORT int isysInit() { return answerCall("isysInit"); }
+// The functions the engine calls, each under its declared arguments. Their
+// work on instances and databases comes with the engine's callers; until
+// then each records its call, empties what it hands back and answers as a
+// test asks (0 otherwise).
 
-ISYS_EXPORT int isysSqlo_create_init_app_data(int stamp) {
+namespace {
+
+void clearText(char* text) {
+  if (text != nullptr) text[0] = '\0';
+}
+
+}  // namespace
+
+int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, struct sqlca* ca) {
+  standinRecord("isysOpenDirectoryScan %s", orNone(path));
+  if (handle != nullptr) *handle = 0;
+  if (count != nullptr) *count = 0;
+  return deliveryOutcome("isysOpenDirectoryScan", ca);
+}
+
+int isysCloseDirectoryScan(uint16_t handle, struct sqlca* ca) {
+  standinRecord("isysCloseDirectoryScan %u", handle);
+  return deliveryOutcome("isysCloseDirectoryScan", ca);
+}
+
+int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sqlca* ca) {
+  standinRecord("isysGetNextDirectoryEntry %u", handle);
+  if (entry != nullptr) *entry = nullptr;
+  int rc = deliveryOutcome("isysGetNextDirectoryEntry", ca);
+  return rc != 0 ? rc : -1;  // the directory holds no entry
+}
+
+int isysSwitchCurrentZYBInstance(const char* instance) {
+  standinRecord("isysSwitchCurrentZYBInstance %s", orNone(instance));
+  int code = 0;
+  return standinFailure("isysSwitchCurrentZYBInstance", &code) ? code : 0;
+}
+
+int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca) {
+  standinRecord("isysGetCurrentZYBInstance");
+  clearText(instance);
+  return deliveryOutcome("isysGetCurrentZYBInstance", ca);
+}
+
+int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
+                              const char* user, const char* password) {
+  standinRecord("isysConnectToDataBase %s user=%s password=%s", orNone(alias), orNone(user),
+                password ? "(set)" : "(null)");
+  int code = 0;
+  return static_cast<int16_t>(standinFailure("isysConnectToDataBase", &code) ? code : 0);
+}
+
+int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle) {
+  standinRecord("isysDisConnectFromDataBase %ld %ld", firstHandle, dbHandle);
+  int code = 0;
+  return static_cast<int16_t>(standinFailure("isysDisConnectFromDataBase", &code) ? code : 0);
+}
+
+int isysSqlfxsys(int32_t count, SqlfParameterRequest* requests, struct sqlca* ca) {
+  standinRecord("isysSqlfxsys %d token=%u", count,
+                count > 0 && requests != nullptr ? requests[0].token : 0u);
+  return deliveryOutcome("isysSqlfxsys", ca);
+}
+
+int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
+                       char* message) {
+  standinRecord("isysGetSchemaNames %ld", dbHandle);
+  if (names != nullptr) *names = nullptr;
+  if (count != nullptr) *count = 0;
+  clearText(state);
+  if (code != nullptr) *code = 0;
+  clearText(message);
+  int failure = 0;
+  return standinFailure("isysGetSchemaNames", &failure) ? failure : 0;
+}
+
+int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count) {
+  standinRecord("isysOpenTablespaceQuery %u", reserved);
+  if (count != nullptr) *count = 0;
+  return deliveryOutcome("isysOpenTablespaceQuery", ca);
+}
+
+int isysFetchTablespaceQuery(struct sqlca* ca, uint32_t count, SQLB_TBSPQRY_DATA* records,
+                             uint32_t* filled) {
+  standinRecord("isysFetchTablespaceQuery %u %.8s", count, records ? records[0].version : "");
+  if (filled != nullptr) *filled = 0;
+  return deliveryOutcome("isysFetchTablespaceQuery", ca);
+}
+
+int isysCloseTablespaceQuery(struct sqlca* ca) {
+  standinRecord("isysCloseTablespaceQuery");
+  return deliveryOutcome("isysCloseTablespaceQuery", ca);
+}
+
+int isysStopZYBInstance(struct sqlca* ca) {
+  standinRecord("isysStopZYBInstance");
+  return deliveryOutcome("isysStopZYBInstance", ca);
+}
+
+int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlstate) {
+  standinRecord("isysGetSQLstateMsg %d %d %.5s", size, width, sqlstate ? sqlstate : "");
+  int code = 0;
+  if (standinFailure("isysGetSQLstateMsg", &code) || buffer == nullptr || size <= 0) return -1;
+  int written = snprintf(buffer, size, "SQLSTATE %.5s", sqlstate ? sqlstate : "");
+  return written < size ? written : size - 1;
+}
+
+int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca) {
+  standinRecord("isysGetSqlcaErrMsg %d %d", size, width);
+  int code = 0;
+  if (standinFailure("isysGetSqlcaErrMsg", &code) || buffer == nullptr || size <= 0) return -1;
+  return formatSqlcaMessage(buffer, size, ca);
+}
+
+int isysCatalogDataBase(const char* database, const char* alias, unsigned char type,
+                        const char* node, const char* path, struct sqlca* ca) {
+  standinRecord("isysCatalogDataBase %s %s %c %s %s", orNone(database), orNone(alias), type,
+                orNone(node), orNone(path));
+  return deliveryOutcome("isysCatalogDataBase", ca);
+}
+
+int isysZybKivCfgGet(const char* first, const char* second, const char* third, const char* fourth,
+                     int parameter, char* value, int version) {
+  standinRecord("isysZybKivCfgGet %d %d", parameter, version);
+  clearText(value);
+  int code = 0;
+  return standinFailure("isysZybKivCfgGet", &code) ? code : 0;
+}
+
+int isysZybKivCfgSet(const char* first, const char* second, const char* third, const char* fourth,
+                     int parameter, const char* value, int version) {
+  standinRecord("isysZybKivCfgSet %d %s %d", parameter, standinEscape(orNone(value)).c_str(),
+                version);
+  int code = 0;
+  return standinFailure("isysZybKivCfgSet", &code) ? code : 0;
+}
+
+int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
+                              char* message, int* found) {
+  standinRecord("isysDetectTableInDatabase %ld %s", dbHandle, orNone(table));
+  clearText(state);
+  if (code != nullptr) *code = 0;
+  clearText(message);
+  if (found != nullptr) *found = 0;
+  int failure = 0;
+  return standinFailure("isysDetectTableInDatabase", &failure) ? failure : 0;
+}
+
+int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlca* ca) {
+  standinRecord("isysCatalogDCSDatabase %s %s", orNone(database), orNone(target));
+  return deliveryOutcome("isysCatalogDCSDatabase", ca);
+}
+
+int isysCatalogTCPIPNode(const char* node, const char* host, const char* service,
+                         struct sqlca* ca) {
+  standinRecord("isysCatalogTCPIPNode %s %s %s", orNone(node), orNone(host), orNone(service));
+  return deliveryOutcome("isysCatalogTCPIPNode", ca);
+}
+
+int isysAddContact(const char* host, const char* user, const char* password, const char* unused,
+                   const char* name, const char* address, int pager, const char* description,
+                   int number) {
+  standinRecord("isysAddContact host=%s user=%s password=%s name=%s address=%s pager=%d "
+                "description=%s %d",
+                orNone(host), orNone(user), password && password[0] ? "(set)" : "(empty)",
+                orNone(name), orNone(address), pager, standinEscape(orNone(description)).c_str(),
+                number);
+  int code = 0;
+  return standinFailure("isysAddContact", &code) ? code : 0;
+}
+
+int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag) {
+  standinRecord("isysSqlfvald %s %d", standinEscape(orNone(value)).c_str(), flag);
+  int code = 0;
+  return standinFailure("isysSqlfvald", &code) ? code : 0;
+}
+
+// Non-zero when the instance runs: an instance runs only when a test says
+// so (ZYB_PRODUCT_FAIL=isysIsInstanceActive=1 makes it answer 1).
+int isysIsInstanceActive(const char* instance, int node) {
+  standinRecord("isysIsInstanceActive %s %d", orNone(instance), node);
+  int code = 0;
+  return standinFailure("isysIsInstanceActive", &code) ? code : 0;
+}
+
+int isysZYBGetContacts(int kind, char* first, char* second) {
+  standinRecord("isysZYBGetContacts %d", kind);
+  int code = 0;
+  return standinFailure("isysZYBGetContacts", &code) ? code : 0;
+}
+
+int isysInit() { return answerCall("isysInit"); }
+
+int isysSqlo_create_init_app_data(int32_t stamp) {
   standinRecord("isysSqlo_create_init_app_data %d", stamp);
   int code = 0;
   return standinFailure("isysSqlo_create_init_app_data", &code) ? code : 0;
@@ -101,20 +278,20 @@ ISYS_EXPORT int isysSqlo_create_init_app_data(int stamp) {
 
 // The administration server's install information: the server's directory
 // and user come from ZYB_KIV_DIR and ZYB_KIV_USER (empty when unset).
-ISYS_EXPORT int isysGetKIVInstallInfo(char* info) {
+int isysGetKIVInstallInfo(kivInstallInfo* info) {
   int rc = answerCall("isysGetKIVInstallInfo");
   if (rc != 0 || info == nullptr) return rc;
   const char* directory = getenv("ZYB_KIV_DIR");
   const char* user = getenv("ZYB_KIV_USER");
-  snprintf(info, 4095, "%s", "zybkiv");
-  snprintf(info + 4095, 4095, "%s", directory ? directory : "");
-  snprintf(info + 8190, 256, "%s", user ? user : "");
+  snprintf(info->first, sizeof info->first, "%s", "zybkiv");
+  snprintf(info->directory, sizeof info->directory, "%s", directory ? directory : "");
+  snprintf(info->user, sizeof info->user, "%s", user ? user : "");
   return 0;
 }
 
 // A statement sent to the administration server: answered like the local
 // processor would, with its output in memory the caller releases.
-ISYS_EXPORT int isysZybkivRunZYBCmd(int stamp, KivZYBCommandRequest* request, struct sqlca* ca) {
+int isysZybkivRunZYBCmd(int32_t stamp, KivZYBCommandRequest* request, struct sqlca* ca) {
   standinRecord("isysZybkivRunZYBCmd %d host=%s instance=%s user=%s password=%s command=%s", stamp,
                 orNone(request->host), orNone(request->instance), orNone(request->user),
                 request->password ? "(set)" : "(null)",
@@ -132,7 +309,7 @@ ISYS_EXPORT int isysZybkivRunZYBCmd(int stamp, KivZYBCommandRequest* request, st
 
 // An operating-system command sent to the administration server: run here
 // through the shell, with its standard output and exit code handed back.
-ISYS_EXPORT int isysZybkivRunSysCmd(int stamp, KivSysCommandRequest* request, struct sqlca* ca) {
+int isysZybkivRunSysCmd(int32_t stamp, KivSysCommandRequest* request, struct sqlca* ca) {
   standinRecord("isysZybkivRunSysCmd %d host=%s instance=%s user=%s password=%s command=%s", stamp,
                 orNone(request->host), orNone(request->instance), orNone(request->user),
                 request->password ? "(set)" : "(null)",
@@ -158,16 +335,10 @@ ISYS_EXPORT int isysZybkivRunSysCmd(int stamp, KivSysCommandRequest* request, st
 
 // The message of an SQL communication area, in the buffer; its length, or
 // -1 when asked to fail.
-ISYS_EXPORT int isysSqlaintp(char* buffer, short size, short width, const char* messageFile,
-                             struct sqlca* ca) {
+int isysSqlaintp(char* buffer, short size, short width, const char* messageFile,
+                 struct sqlca* ca) {
   standinRecord("isysSqlaintp %d %d %s", size, width, orNone(messageFile));
   int code = 0;
   if (standinFailure("isysSqlaintp", &code) || buffer == nullptr || size <= 0) return -1;
-  int written;
-  if (ca->sqlcode == 0)
-    written = snprintf(buffer, size, "SQL0000W  The statement completed successfully.");
-  else
-    written = snprintf(buffer, size, "SQL%04d%c  The statement ended with SQL code %d.",
-                       abs(ca->sqlcode), ca->sqlcode < 0 ? 'N' : 'W', ca->sqlcode);
-  return written < size ? written : size - 1;
+  return formatSqlcaMessage(buffer, size, ca);
 }

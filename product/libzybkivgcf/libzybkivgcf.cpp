@@ -2,14 +2,14 @@
 //   ZYB_KIV_RUNNING  "0" when the server is stopped (default: running)
 #include <stdlib.h>
 #include <string.h>
-#include "zybisqlca.h"
+#include "zybisys.h"
 #include "zybstandin.h"
 
 #define KIV_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Non-zero when the server exists; the flag then tells whether it runs.
 // Failing (ZYB_PRODUCT_FAIL=isKivRunning) means no server exists.
-KIV_EXPORT int isKivRunning(int* running) {
+int isKivRunning(int* running) {
   standinRecord("isKivRunning");
   int code = 0;
   if (standinFailure("isKivRunning", &code)) return 0;
@@ -25,7 +25,7 @@ KIV_EXPORT int startKIV() {
 }
 
 // The outcome is the record's SQL code; the result is not read by callers.
-KIV_EXPORT int stopKIV(unsigned int flag, struct sqlca* ca) {
+int stopKIV(unsigned int flag, struct sqlca* ca) {
   standinRecord("stopKIV %u", flag);
   int code = 0;
   if (ca != nullptr) {

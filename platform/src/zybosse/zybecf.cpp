@@ -1,5 +1,6 @@
 // Readable texts of the platform layer's error codes.
 #include "zybosse.h"
+#include "zybecfgenreg.h"
 
 namespace {
 
@@ -23,5 +24,5 @@ extern "C" const char* ecfErrorGetDescription(int code) {
   for (const ErrorText& entry : errorTexts) {
     if (entry.code == code) return entry.text;
   }
-  return nullptr;
+  return genregErrorText(code);
 }
