@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -28,10 +29,11 @@ std::string baseNameOf(const std::string& path) {
 }
 
 // The mode and owner the new file is to carry; 0 with *exists set when the
-// file is there, ENOENT-free 0 with *exists clear when it is not.
-int targetAttributes(const char* path, mode_t newMode, struct stat* want, bool* exists) {
+// file is there, 0 with *exists clear when it is not.
+int targetAttributes(int dirFd, const char* name, mode_t newMode, struct stat* want,
+                     bool* exists) {
   struct stat st;
-  if (lstat(path, &st) != 0) {
+  if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return errno;
     *exists = false;
     mode_t mask = umask(0);
@@ -50,6 +52,16 @@ int targetAttributes(const char* path, mode_t newMode, struct stat* want, bool* 
   return 0;
 }
 
+void imposeAttributes(const ZybRewriteAttributes* attributes, struct stat* want, bool* chownIt) {
+  if (attributes == nullptr) return;
+  if (attributes->setMode) want->st_mode = attributes->mode & 07777;
+  if (attributes->setOwner) {
+    if (attributes->uid != static_cast<uid_t>(-1)) want->st_uid = attributes->uid;
+    if (attributes->gid != static_cast<gid_t>(-1)) want->st_gid = attributes->gid;
+    *chownIt = true;
+  }
+}
+
 int writeAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -64,50 +76,99 @@ int writeAll(int fd, const void* data, size_t size) {
   return 0;
 }
 
-int syncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int rc = fsync(fd) == 0 ? 0 : errno;
-  close(fd);
+int syncDirectory(int dirFd) {
+  int rc = fsync(dirFd) == 0 ? 0 : errno;
   // Some file systems cannot sync a directory; the rename stands all the same.
   return rc == EINVAL ? 0 : rc;
 }
 
 // Fills the temporary file: contents, mode, owner, then flushed to disk.
-int fillTemporary(int fd, const void* data, size_t size, const struct stat& want, bool exists) {
+int fillTemporary(int fd, const void* data, size_t size, const struct stat& want, bool chownIt) {
   int rc = writeAll(fd, data, size);
   if (rc == 0 && fchmod(fd, want.st_mode) != 0) rc = errno;
-  if (rc == 0 && exists && fchown(fd, want.st_uid, want.st_gid) != 0 &&
+  if (rc == 0 && chownIt && fchown(fd, want.st_uid, want.st_gid) != 0 &&
       (want.st_uid != geteuid() || errno != EPERM))
     rc = errno;
+  // fchown may clear set-id bits; the mode asked for stands.
+  if (rc == 0 && chownIt && fchmod(fd, want.st_mode) != 0) rc = errno;
   if (rc == 0 && fsync(fd) != 0) rc = errno;
   return rc;
+}
+
+// A new, exclusively created temporary entry ".NAME.XXXXXX" of the directory.
+int createTemporary(int dirFd, const std::string& name, std::string* temp) {
+  static unsigned counter = 0;
+  const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long seed = static_cast<unsigned long>(now.tv_nsec) ^
+                       (static_cast<unsigned long>(getpid()) << 16) ^ (++counter * 2654435761u);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = "." + name + ".";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ul + 1442695040888963407ul;
+      candidate += letters[(seed >> 33) % (sizeof letters - 1)];
+    }
+    if (candidate.size() > NAME_MAX) return ENAMETOOLONG;
+    int fd = openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0600);
+    if (fd >= 0) {
+      *temp = candidate;
+      return -fd - 1;  // a descriptor, told apart from an errno value by its sign
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int rewriteAt(int dirFd, const char* name, const void* data, size_t size, mode_t newMode,
+              const ZybRewriteAttributes* attributes, const std::string& shownDir) {
+  if (name == nullptr || *name == '\0' || strchr(name, '/') != nullptr ||
+      (data == nullptr && size > 0))
+    return EINVAL;
+  struct stat want {};
+  bool exists = false;
+  int rc = targetAttributes(dirFd, name, newMode, &want, &exists);
+  if (rc != 0) return rc;
+  bool chownIt = exists;
+  imposeAttributes(attributes, &want, &chownIt);
+
+  std::string temp;
+  int made = createTemporary(dirFd, name, &temp);
+  if (made >= 0) return made;
+  int fd = -made - 1;
+
+  rc = fillTemporary(fd, data, size, want, chownIt);
+  if (close(fd) != 0 && rc == 0) rc = errno;
+  if (rc == 0 && g_hook != nullptr) {
+    std::string prefix = shownDir.empty() ? "" : shownDir + "/";
+    rc = g_hook((prefix + temp).c_str(), (prefix + name).c_str());
+  }
+  if (rc == 0 && renameat(dirFd, temp.c_str(), dirFd, name) != 0) rc = errno;
+  if (rc != 0) {
+    unlinkat(dirFd, temp.c_str(), 0);
+    return rc;
+  }
+  return syncDirectory(dirFd);
 }
 
 }  // namespace
 
 extern "C" void zybSetRewriteHook(ZybRewriteHook hook) { g_hook = hook; }
 
+extern "C" int zybRewriteFileAt(int dirFd, const char* name, const void* data, size_t size,
+                                mode_t newMode, const ZybRewriteAttributes* attributes) {
+  return rewriteAt(dirFd, name, data, size, newMode, attributes, std::string());
+}
+
 extern "C" int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMode) {
   if (path == nullptr || *path == '\0' || (data == nullptr && size > 0)) return EINVAL;
-  struct stat want {};
-  bool exists = false;
-  int rc = targetAttributes(path, newMode, &want, &exists);
-  if (rc != 0) return rc;
-
   std::string dir = directoryOf(path);
-  std::string temp = dir + "/." + baseNameOf(path) + ".XXXXXX";
-  if (temp.size() >= PATH_MAX) return ENAMETOOLONG;
-  int fd = mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) return errno;
-
-  rc = fillTemporary(fd, data, size, want, exists);
-  if (close(fd) != 0 && rc == 0) rc = errno;
-  if (rc == 0 && g_hook != nullptr) rc = g_hook(temp.c_str(), path);
-  if (rc == 0 && rename(temp.c_str(), path) != 0) rc = errno;
-  if (rc != 0) {
-    unlink(temp.c_str());
-    return rc;
-  }
-  return syncDirectory(dir);
+  std::string name = baseNameOf(path);
+  if (dir.size() + name.size() + 9 >= PATH_MAX) return ENAMETOOLONG;
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return errno;
+  int rc = rewriteAt(dirFd, name.c_str(), data, size, newMode, nullptr, dir);
+  close(dirFd);
+  return rc;
 }
