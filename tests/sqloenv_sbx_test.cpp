@@ -3,13 +3,13 @@
 // instance and node profiles in the owners' homes, planted links, and the
 // registry command writing what a fresh process reads back. Changes /var,
 // accounts and home directories: runs inside scripts/sandbox.
-#include <gtest/gtest.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,23 +52,28 @@ class RegistrySandboxTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_TRUE(inSandbox);
     for (const char* user : {OWNER1, OWNER2})
-      ASSERT_EQ(system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user +
-                        " >/dev/null").c_str()), 0);
+      ASSERT_EQ(
+          system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user + " >/dev/null")
+                     .c_str()),
+          0);
   }
   void SetUp() override {
     ASSERT_EQ(system("rm -rf /var/zyb"), 0);
     for (const char* user : {OWNER1, OWNER2}) {
       ASSERT_EQ(system(("rm -rf '" + sqllib(user) + "' && mkdir '" + sqllib(user) + "' && chown " +
-                        user + " '" + sqllib(user) + "'").c_str()), 0);
+                        user + " '" + sqllib(user) + "'")
+                           .c_str()),
+                0);
     }
     scratch = zybScratchDir();
     installEnv = new ZybScopedEnv("ZYB_INSTALL_PATH", zybProductInstallDir().c_str());
     diagEnv = new ZybScopedEnv("ZYB_DIAG_LOG", (scratch + "/diag.log").c_str());
-    for (const char* name : {"ZYBINSTANCE", "ZYBINSTDEF", "ZYBNODE", "ZYBADMINSERVER"}) unsetenv(name);
-    sqloEnvResetForTests();
+    for (const char* name : {"ZYBINSTANCE", "ZYBINSTDEF", "ZYBNODE", "ZYBADMINSERVER"})
+      unsetenv(name);
+    EnvResetForTests();
   }
   void TearDown() override {
-    sqloEnvResetForTests();
+    EnvResetForTests();
     delete diagEnv;
     delete installEnv;
     zybRemoveScratch(scratch);
@@ -104,7 +109,7 @@ class RegistrySandboxTest : public ::testing::Test {
     const std::string out = scratch + "/child.out";
     pid_t child = fork();
     if (child == 0) {
-      sqloEnvResetForTests();
+      EnvResetForTests();
       zybWriteFile(out, get(variable, instance));
       _exit(0);
     }
@@ -201,8 +206,10 @@ TEST_F(RegistrySandboxTest, PlantedLinksAreRefused) {
   ASSERT_EQ(symlink("/etc/zybtarget", (sqllib(OWNER1) + "/nodes.reg").c_str()), 0);
   EXPECT_NE(reg(SQLO_PROF_ADD_NODE, OWNER1, 5), 0);
   // The whole sqllib directory is a link into /etc.
-  ASSERT_EQ(system(("rm -rf '" + sqllib(OWNER2) + "' && mkdir -p /etc/zybdir && ln -s /etc/zybdir '" +
-                    sqllib(OWNER2) + "'").c_str()), 0);
+  ASSERT_EQ(system(("rm -rf '" + sqllib(OWNER2) +
+                    "' && mkdir -p /etc/zybdir && ln -s /etc/zybdir '" + sqllib(OWNER2) + "'")
+                       .c_str()),
+            0);
   ASSERT_EQ(reg(SQLO_PROF_ADD_INSTANCE, OWNER2), 0);
   EXPECT_EQ(set("ZYBCOMM", "owned", OWNER2), SQLO_RC_FILE_OP);
   EXPECT_NE(reg(SQLO_PROF_ADD_NODE, OWNER2, 1), 0);

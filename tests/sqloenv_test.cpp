@@ -2,12 +2,12 @@
 // lines and value order, the caches and their resets, the instance list and
 // its enumeration, node records and scans, environment blocks, and the
 // global registry's records.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <algorithm>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,9 +33,9 @@ const char GLOBAL[] = "zybglobalpf";
 const char INST1[] = "zti1";
 const char INST2[] = "zti2";
 
-const char* const SYSTEM_VARIABLES[] = {"ZYBINSTANCE", "ZYBINSTDEF", "ZYBINSTPROF", "ZYBPATH",
-                                        "ZYBNODE", "ZYBADMINSERVER", "ZYBENVLIST", "ZYBCOMM",
-                                        "ZYBMEMDBG", "ZYBSYSTEM", "ZYBCODEPAGE", "HOME_ZYBT"};
+const char* const SYSTEM_VARIABLES[] = {
+    "ZYBINSTANCE", "ZYBINSTDEF", "ZYBINSTPROF", "ZYBPATH",   "ZYBNODE",     "ZYBADMINSERVER",
+    "ZYBENVLIST",  "ZYBCOMM",    "ZYBMEMDBG",   "ZYBSYSTEM", "ZYBCODEPAGE", "HOME_ZYBT"};
 
 class RegistryTest : public ZybScratchTest {
  protected:
@@ -46,12 +46,12 @@ class RegistryTest : public ZybScratchTest {
     saved.emplace_back(new ZybScopedEnv("ZYB_GENREGBIN_FILE", (scratch + "/genreg").c_str()));
     saved.emplace_back(new ZybScopedEnv("ZYB_DIAG_LOG", (scratch + "/diag.log").c_str()));
     saved.emplace_back(new ZybScopedEnv("ZYB_GENREGBIN_FAIL", nullptr));
-    sqloEnvSetRegistryRoot(scratch.c_str());
-    sqloEnvResetForTests();
+    EnvSetRegistryRootForTests(scratch.c_str());
+    EnvResetForTests();
   }
   void TearDown() override {
-    sqloEnvResetForTests();
-    sqloEnvSetRegistryRoot(nullptr);
+    EnvResetForTests();
+    EnvSetRegistryRootForTests(nullptr);
     for (ZybScopedEnv* env : saved) delete env;
     // sqloPutEnv leaves its assignments in the environment.
     for (const char* name : SYSTEM_VARIABLES) unsetenv(name);
@@ -126,7 +126,8 @@ TEST(EnvVarList, GeneratorReproducesCommittedTable) {
   std::string cmd = std::string("python3 '") + ZYB_SOURCE_DIR + "/tools/gen_env_var_list.py' '" +
                     ZYB_SOURCE_DIR + "/tools/env_var_list.txt' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(readAll(out), readAll(std::string(ZYB_SOURCE_DIR) + "/engn/sqo/sqloenvtable_generated.cpp"))
+  EXPECT_EQ(readAll(out),
+            readAll(std::string(ZYB_SOURCE_DIR) + "/engn/sqo/sqloenvtable_generated.cpp"))
       << "run tools/gen_env_var_list.py after changing tools/env_var_list.txt";
   unlink(out.c_str());
   rmdir(dir);
@@ -154,8 +155,8 @@ TEST(EnvVarList, NamesAndIndexes) {
   EXPECT_EQ(sqloEnvNameToIndex("ZYBPATH"), ENV_IDX_ZYBPATH);
   EXPECT_EQ(sqloEnvNameToIndex("AGENT_PID"), 0);
   EXPECT_EQ(sqloEnvNameToIndex("TIRV_AUTOSTART"), 394);
-  EXPECT_EQ(sqloEnvNameToIndex("zybpath"), -1);      // exact case
-  EXPECT_EQ(sqloEnvNameToIndex("ZYBPAT"), -1);       // whole name
+  EXPECT_EQ(sqloEnvNameToIndex("zybpath"), -1);  // exact case
+  EXPECT_EQ(sqloEnvNameToIndex("ZYBPAT"), -1);   // whole name
   EXPECT_EQ(sqloEnvNameToIndex("ZYB_FORCE_TRUNCATION"), -1);
   const char* name = nullptr;
   EXPECT_EQ(sqloGetEnvName(ENV_IDX_ZYBINSTANCE, &name), 0);
@@ -182,23 +183,23 @@ TEST_F(RegistryTest, ProfileLinesAsRead) {
   const LineCase cases[] = {
       {"ZYBCOMM='a b'", "ZYBCOMM", "a b"},
       {"ZYBCOMM=a b", "ZYBCOMM", "a"},
-      {"ZYBCOMM = 'x'", "ZYBCOMM", nullptr},         // the blank belongs to the name
-      {"zybcomm=x", "ZYBCOMM", "x"},                 // names in any case
-      {"ZYBCOMM=\"it's\"", "ZYBCOMM", "it's"},       // double quotes
+      {"ZYBCOMM = 'x'", "ZYBCOMM", nullptr},    // the blank belongs to the name
+      {"zybcomm=x", "ZYBCOMM", "x"},            // names in any case
+      {"ZYBCOMM=\"it's\"", "ZYBCOMM", "it's"},  // double quotes
       {"ZYBCOMM='unterminated", "ZYBCOMM", "unterminated"},
       {"   ZYBCOMM='lead'", "ZYBCOMM", "lead"},
       {"# ZYBCOMM='comment'", "ZYBCOMM", nullptr},
-      {"ZYBCOMM", "ZYBCOMM", ""},                    // a known name alone: empty value
-      {"ZYBMEMDBG='low'", "ZYBMEMDBG", "LOW"},       // an upper-case variable
+      {"ZYBCOMM", "ZYBCOMM", ""},               // a known name alone: empty value
+      {"ZYBMEMDBG='low'", "ZYBMEMDBG", "LOW"},  // an upper-case variable
       {"NOSUCHVAR='x'", "ZYBCOMM", nullptr},
       {"ZYBCOMM='first'\nZYBCOMM='second'", "ZYBCOMM", "second"},
-      {"ZYBCOMM='NULL'", "ZYBCOMM", ""},             // action 3 answers "NULL" as empty
+      {"ZYBCOMM='NULL'", "ZYBCOMM", ""},  // action 3 answers "NULL" as empty
   };
   createRegistry();
   makeHome(INST1);
   ASSERT_EQ(reg(SQLO_PROF_ADD_INSTANCE, INST1), 0);
   for (const LineCase& c : cases) {
-    sqloEnvResetForTests();
+    EnvResetForTests();
     ASSERT_EQ(zybWriteFile(profileFile(INST1), std::string(c.line) + "\n"), 0);
     EXPECT_EQ(get(c.variable, INST1), c.expected ? c.expected : code(SQLO_RC_NOT_SET)) << c.line;
   }
@@ -223,7 +224,7 @@ TEST_F(RegistryTest, ValuesThatCannotBeWrittenAreRefused) {
   // A single quote is written between double quotes and reads back whole.
   EXPECT_EQ(set("ZYBCOMM", "it's", INST1), 0);
   EXPECT_EQ(readAll(profileFile(INST1)), "ZYBCOMM=\"it's\"\n");
-  sqloEnvResetForTests();
+  EnvResetForTests();
   EXPECT_EQ(get("ZYBCOMM", INST1), "it's");
   // Not in the table, or not a registry variable.
   EXPECT_EQ(set("ZYB_FORCE_TRUNCATION", "ON", INST1), SQLO_RC_BAD_ARGUMENT);
@@ -232,8 +233,9 @@ TEST_F(RegistryTest, ValuesThatCannotBeWrittenAreRefused) {
 
 TEST_F(RegistryTest, RewritesKeepTheOrderOfLines) {
   twoInstances();
-  ASSERT_EQ(zybWriteFile(profileFile(INST1),
-                         "ZYBCOMM='first'\nZYBCODEPAGE='1208'\nZYBCOMM='second'\n"), 0);
+  ASSERT_EQ(
+      zybWriteFile(profileFile(INST1), "ZYBCOMM='first'\nZYBCODEPAGE='1208'\nZYBCOMM='second'\n"),
+      0);
   // Descending index; the two lines of one variable stay in file order.
   EXPECT_EQ(set("ZYBINCLUDE", "x", INST1), 0);
   EXPECT_EQ(set("ZYBINCLUDE", "", INST1), 0);
@@ -283,7 +285,8 @@ TEST_F(RegistryTest, FileOperations) {
   EXPECT_EQ(EnvOpenFile(&stream, viaLink, "r", ENV_FILE_ATTEMPTS), SQLO_RC_FILE_OP);
   EXPECT_EQ(EnvOpenFile(&stream, viaDirLink, "r", ENV_FILE_ATTEMPTS), SQLO_RC_FILE_OP);
   bool gone = false;
-  EXPECT_EQ(EnvRewriteFile(viaLink, "y\n", 0644, nullptr, ENV_FILE_ATTEMPTS, &gone), SQLO_RC_FILE_OP);
+  EXPECT_EQ(EnvRewriteFile(viaLink, "y\n", 0644, nullptr, ENV_FILE_ATTEMPTS, &gone),
+            SQLO_RC_FILE_OP);
   EXPECT_EQ(EnvRewriteFile(viaDirLink, "y\n", 0644, nullptr, ENV_FILE_ATTEMPTS, &gone),
             SQLO_RC_FILE_OP);
   EXPECT_EQ(readAll(scratch + "/file"), "x\n");
@@ -303,11 +306,11 @@ TEST_F(RegistryTest, CurrentInstanceComesFromTheEnvironmentOrTheGlobalProfile) {
   twoInstances();
   EXPECT_EQ(EnvCurrentInstance(), nullptr);
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBINSTDEF='zti2'\n"), 0);
-  sqloEnvResetForTests();
+  EnvResetForTests();
   ASSERT_NE(EnvCurrentInstance(), nullptr);
   EXPECT_STREQ(EnvCurrentInstance(), INST2);
   setenv("ZYBINSTANCE", INST1, 1);
-  sqloEnvResetForTests();
+  EnvResetForTests();
   EXPECT_STREQ(EnvCurrentInstance(), INST1);
   // The current instance's profile answers a read without an instance.
   ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='one'\n"), 0);
@@ -317,11 +320,13 @@ TEST_F(RegistryTest, CurrentInstanceComesFromTheEnvironmentOrTheGlobalProfile) {
 TEST_F(RegistryTest, CachedLookupsAndTheirResets) {
   twoInstances();
   setenv("ZYBINSTANCE", INST1, 1);
-  ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='inst'\nZYBCODEPAGE='NULL'\nZYBSYSTEM='inst'\n"), 0);
+  ASSERT_EQ(
+      zybWriteFile(profileFile(INST1), "ZYBCOMM='inst'\nZYBCODEPAGE='NULL'\nZYBSYSTEM='inst'\n"),
+      0);
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBSYSTEM='global'\nZYBCOMM='global'\n"), 0);
   ASSERT_EQ(system(("mkdir -p '" + sqllib(INST1) + "/nodes'").c_str()), 0);
   ASSERT_EQ(zybWriteFile(sqllib(INST1) + "/nodes/3.env", "ZYBCOMM='node3'\n"), 0);
-  sqloEnvResetForTests();
+  EnvResetForTests();
 
   const char* value = nullptr;
   EXPECT_EQ(sqloGetEnvInternal(sqloEnvNameToIndex("ZYBCOMM"), &value), 0);
@@ -401,7 +406,7 @@ TEST_F(RegistryTest, ExplicitLookup) {
   twoInstances();
   ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='inst'\nZYBINSTDEF='zti2'\n"), 0);
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBCODEPAGE='NULL'\nZYBCOMM='global'\n"), 0);
-  sqloEnvResetForTests();  // the global profile was read while registering
+  EnvResetForTests();  // the global profile was read while registering
   char buffer[256];
   EXPECT_EQ(sqloLookupVariableEx("ZYBCOMM", buffer, sizeof buffer, INST1, -1, 0x4), 0);
   EXPECT_STREQ(buffer, "inst");
@@ -477,7 +482,9 @@ TEST_F(RegistryTest, RegistrationKeepsTheGlobalRegistryRecord) {
   EXPECT_NE(records[0].find("\t8000100000000\tzti1\t"), std::string::npos);
   ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='x'\n"), 0);
   ASSERT_EQ(system(("mkdir -p '" + sqllib(INST1) + "/nodes' && echo 1 > '" + sqllib(INST1) +
-                    "/nodes.reg'").c_str()), 0);
+                    "/nodes.reg'")
+                       .c_str()),
+            0);
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, INST1), 0);
   EXPECT_TRUE(zybReadLines(scratch + "/genreg").empty());
   EXPECT_NE(access(profileFile(INST1).c_str(), F_OK), 0);
@@ -524,7 +531,7 @@ TEST_F(RegistryTest, InstanceRecordLayout) {
 TEST_F(RegistryTest, DeletingTheDefaultInstanceDropsZybInstDef) {
   twoInstances();
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBINSTDEF='zti1'\nZYBSYSTEM='h'\n"), 0);
-  sqloEnvResetForTests();
+  EnvResetForTests();
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, INST1), 0);
   EXPECT_EQ(readAll(globalFile()), "ZYBSYSTEM='h'\n");
 }
@@ -539,7 +546,7 @@ TEST_F(RegistryTest, CreatingTheRegistryKeepsWhatExists) {
   EXPECT_EQ(modeOf(listFile()), 0644u);
   EXPECT_EQ(modeOf(globalFile()), 0664u);
   // Without a registry: reads answer that it is missing; registering makes it.
-  sqloEnvResetForTests();
+  EnvResetForTests();
   ASSERT_EQ(system(("rm -rf '" + scratch + "/var'").c_str()), 0);
   EXPECT_EQ(get("ZYBCOMM", INST1), code(SQLO_RC_NO_REGISTRY));
   EXPECT_EQ(reg(SQLO_PROF_COUNT, nullptr), SQLO_RC_NO_REGISTRY);
@@ -585,8 +592,10 @@ TEST_F(RegistryTest, ReadsWriteNothing) {
 
 TEST_F(RegistryTest, ValueEnumeration) {
   twoInstances();
-  ASSERT_EQ(zybWriteFile(profileFile(INST1),
-                         "ZYBNODECFG='hidden'\nZYBCOMM='tcpip'\nZYBMEMDBG='low'\nZYB_CFG_DEFER='h'\n"), 0);
+  ASSERT_EQ(
+      zybWriteFile(profileFile(INST1),
+                   "ZYBNODECFG='hidden'\nZYBCOMM='tcpip'\nZYBMEMDBG='low'\nZYB_CFG_DEFER='h'\n"),
+      0);
   std::vector<std::string> seen;
   SQLO_ENV_INDEX index = -1;
   char name[32];
@@ -604,10 +613,12 @@ TEST_F(RegistryTest, ValueEnumeration) {
   EXPECT_STREQ(name, "ZYBCOMM");
   index = 4;
   EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_VALUE_AT, &index, name, value, INST1, -1), SQLO_RC_NO_MORE);
-  EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_VALUE_AT, nullptr, name, value, INST1, -1), SQLO_RC_BAD_ARGUMENT);
+  EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_VALUE_AT, nullptr, name, value, INST1, -1),
+            SQLO_RC_BAD_ARGUMENT);
   // Only hidden values: the enumeration ends at once.
   ASSERT_EQ(zybWriteFile(profileFile(INST2), "ZYBNODECFG='a'\nZJORVSERVER='b'\n"), 0);
-  EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_FIRST_VALUE, &index, name, value, INST2, -1), SQLO_RC_NO_MORE);
+  EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_FIRST_VALUE, &index, name, value, INST2, -1),
+            SQLO_RC_NO_MORE);
 }
 
 TEST_F(RegistryTest, NameEnumerationAndCurrentNode) {
@@ -629,7 +640,7 @@ TEST_F(RegistryTest, NameEnumerationAndCurrentNode) {
   EXPECT_EQ(count(SQLO_PREG_FIRST_NAME), 335);  // the all flag stays
   EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_CURRENT_NODE, nullptr, nullptr, nullptr, nullptr, -2), 0);
   setenv("ZYBNODE", "7", 1);
-  sqloEnvResetForTests();
+  EnvResetForTests();
   SQLO_ENV_INDEX node = 0;
   EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_CURRENT_NODE, &node, nullptr, nullptr, nullptr, -2), 0);
   EXPECT_EQ(node, 7);
@@ -662,7 +673,9 @@ TEST_F(RegistryTest, NodeRecords) {
   const std::string list = sqllib(INST1) + "/nodes.reg";
   char f[5][256];
   sqlo_ireg out{f[0], f[1], f[2], f[3], f[4]};
-  auto node = [](const char* name) { return sqlo_ireg{const_cast<char*>(name), nullptr, nullptr, nullptr, nullptr}; };
+  auto node = [](const char* name) {
+    return sqlo_ireg{const_cast<char*>(name), nullptr, nullptr, nullptr, nullptr};
+  };
 
   sqlo_ireg three = node("3");
   EXPECT_EQ(sqloIRegAddNode(INST1, &three, nullptr), SQLO_RC_NO_NODE_LIST);
@@ -692,7 +705,8 @@ TEST_F(RegistryTest, NodeRecords) {
   EXPECT_EQ(std::vector<std::string>(f, f + 5),
             (std::vector<std::string>{"3", "hostA", "0", "net", "x"}));
   EXPECT_EQ(sqloIRegQryNode(INST1, "4", &out, nullptr), 0);
-  EXPECT_EQ(std::vector<std::string>(f, f + 5), (std::vector<std::string>{"4", "hostA", "0", "", ""}));
+  EXPECT_EQ(std::vector<std::string>(f, f + 5),
+            (std::vector<std::string>{"4", "hostA", "0", "", ""}));
   EXPECT_EQ(sqloIRegQryNode(INST1, "9", &out, nullptr), SQLO_RC_NO_NODE);
   // Changing one field keeps the others and moves the record to the front.
   char host[] = "hostB";
@@ -704,7 +718,9 @@ TEST_F(RegistryTest, NodeRecords) {
 
   // Deleting a node removes its record and its profile.
   ASSERT_EQ(system(("mkdir -p '" + sqllib(INST1) + "/nodes' && echo x > '" + sqllib(INST1) +
-                    "/nodes/3.env'").c_str()), 0);
+                    "/nodes/3.env'")
+                       .c_str()),
+            0);
   EXPECT_EQ(sqloIRegDelNode(INST1, "3", nullptr), 0);
   EXPECT_EQ(readAll(list), "1\n4:hostA:0:net\n");
   EXPECT_NE(access((sqllib(INST1) + "/nodes/3.env").c_str(), F_OK), 0);
@@ -768,15 +784,16 @@ TEST_F(RegistryTest, EnvironmentBlocks) {
   setenv("ZYBENVLIST", "  HOME_ZYBT\nZYBT_UNSET", 1);
   setenv("HOME_ZYBT", "/home/zybt", 1);
   setenv("ZYBCOMM", "tcpip", 1);
-  const char* envp[] = {"ZYBTEST1=a", "zybtest2=b", "ZybTest3=c", "ZYBPATH=/p", "ZYBNOEQUALS",
-                        "ZYBTRAIL=x\n", nullptr};
+  const char* envp[] = {"ZYBTEST1=a",  "zybtest2=b",   "ZybTest3=c", "ZYBPATH=/p",
+                        "ZYBNOEQUALS", "ZYBTRAIL=x\n", nullptr};
   void* block = nullptr;
   ASSERT_EQ(sqloCreateEnvString(envp, &block), 0);
   ASSERT_NE(block, nullptr);
   std::vector<std::string> entries = blockEntries(sqloLookupEnvString(block));
   ASSERT_GE(entries.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 4),
-            (std::vector<std::string>{"ZYBTEST1=a", "zybtest2=b", "ZYBTRAIL=x", "HOME_ZYBT=/home/zybt"}));
+  EXPECT_EQ(
+      std::vector<std::string>(entries.begin(), entries.begin() + 4),
+      (std::vector<std::string>{"ZYBTEST1=a", "zybtest2=b", "ZYBTRAIL=x", "HOME_ZYBT=/home/zybt"}));
   // Then the flagged variables set in the environment, in index order.
   std::vector<std::string> flagged(entries.begin() + 4, entries.end());
   EXPECT_NE(std::find(flagged.begin(), flagged.end(), "ZYBCOMM=tcpip"), flagged.end());
@@ -817,7 +834,7 @@ TEST_F(RegistryTest, ProfileValuesStayOutOfChildBlocks) {
   twoInstances();
   setenv("ZYBINSTANCE", INST1, 1);
   ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='fromprofile'\n"), 0);
-  sqloEnvResetForTests();
+  EnvResetForTests();
   void* block = nullptr;
   const char* none[] = {nullptr};
   ASSERT_EQ(sqloCreateEnvString(none, &block), 0);

@@ -266,13 +266,14 @@ void EnvRefreshCachedProfiles(const char* instance, int node) {
   EnvRegistry* registry = state().registry;
   if (registry == nullptr) return;
   if (SEnvProfile* global = EnvRegCachedProfile(registry, GLOBAL_NAME, -1)) EnvPrfRefresh(global);
-  const char* target = (instance != nullptr && instance[0] != '\0') ? instance : EnvCurrentInstance();
+  const char* target =
+      (instance != nullptr && instance[0] != '\0') ? instance : EnvCurrentInstance();
   if (target == nullptr || strcmp(target, GLOBAL_NAME) == 0) return;
   if (SEnvProfile* profile = EnvRegCachedProfile(registry, target, node < 0 ? -1 : node))
     EnvPrfRefresh(profile);
 }
 
-void sqloEnvResetForTests() {
+void EnvResetForTests() {
   sqloCleanupEnvironment(-1);
   EnvCloseProcessRegistry();
   EnvClearZYBSystemVariables();
@@ -467,7 +468,8 @@ int sqloProcessEnvString(const char* list) {
     if (equals == nullptr) break;
     std::string name(rest, std::min(static_cast<size_t>(equals - rest), PROCESS_LIST_PART_MAX));
     const char* comma = strchr(equals + 1, ',');
-    const size_t length = comma != nullptr ? static_cast<size_t>(comma - equals - 1) : strlen(equals + 1);
+    const size_t length =
+        comma != nullptr ? static_cast<size_t>(comma - equals - 1) : strlen(equals + 1);
     std::string value(equals + 1, std::min(length, PROCESS_LIST_PART_MAX));
     rc = sqloPutEnv(sqloEnvNameToIndex(name.c_str()), value.c_str());
     if (comma == nullptr) break;

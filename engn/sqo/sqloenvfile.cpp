@@ -121,7 +121,7 @@ std::string EnvLocation::text() const {
   return path;
 }
 
-void sqloEnvSetRegistryRoot(const char* root) { registryRoot() = root != nullptr ? root : ""; }
+void EnvSetRegistryRootForTests(const char* root) { registryRoot() = root != nullptr ? root : ""; }
 const std::string& EnvRegistryRoot() { return registryRoot(); }
 
 std::string EnvRegistryDir() { return registryRoot() + REGISTRY_DIR; }

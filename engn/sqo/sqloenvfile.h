@@ -34,7 +34,7 @@ enum : int { ENV_KEY_NODE_DIR = -3, ENV_KEY_NODE_LIST = -4 };
 // Tests point the registry's fixed directories (the registry directory and
 // the "/u" fallback for instances without an account) below a root of their
 // own; null or "" restores the real ones.
-void sqloEnvSetRegistryRoot(const char* root);
+void EnvSetRegistryRootForTests(const char* root);
 const std::string& EnvRegistryRoot();
 
 // The registry directory ("/var/zyb/v81").

@@ -56,6 +56,6 @@ void EnvResetInstanceEnumeration();
 void EnvEmptyProcessBlock();
 
 // Tests: back to the state of a fresh process (caches, registry, enumeration).
-void sqloEnvResetForTests();
+void EnvResetForTests();
 
 #endif

@@ -33,7 +33,9 @@ bool namesInput(int action) {
   }
 }
 
-bool listed(EnvRegistry* registry, const char* name) { return EnvRegFind(registry, name) != nullptr; }
+bool listed(EnvRegistry* registry, const char* name) {
+  return EnvRegFind(registry, name) != nullptr;
+}
 
 // The registry object for every action but 10, 11 and 14; *opened tells
 // whether this call opened it.

@@ -21,8 +21,10 @@ bool isBlank(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
 int findValue(const SEnvProfile& profile, int index) {
   int found = -1;
   for (size_t i = 0; i < profile.values.size(); ++i) {
-    if (profile.values[i].index == index) found = static_cast<int>(i);
-    else if (profile.values[i].index < index) break;
+    if (profile.values[i].index == index)
+      found = static_cast<int>(i);
+    else if (profile.values[i].index < index)
+      break;
   }
   return found;
 }
@@ -43,7 +45,9 @@ int parseLine(const std::string& line, std::vector<EnvValue>* list, bool* insert
   return EnvPrfAddToList(index, value, list);
 }
 
-char quoteFor(const std::string& value) { return value.find('\'') != std::string::npos ? '"' : '\''; }
+char quoteFor(const std::string& value) {
+  return value.find('\'') != std::string::npos ? '"' : '\'';
+}
 
 std::string profileText(const SEnvProfile& profile) {
   std::string text;
@@ -89,7 +93,8 @@ int writeProfile(SEnvProfile* profile, bool setWrite) {
 
 char* EnvToUpper(char* text) {
   if (text == nullptr) return nullptr;
-  for (char* p = text; *p != '\0'; ++p) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+  for (char* p = text; *p != '\0'; ++p)
+    *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
   return text;
 }
 
@@ -97,7 +102,8 @@ int EnvParseValName(const char** cursor) {
   const char* p = *cursor;
   std::string name;
   while (*p != '\0' && *p != '=') {
-    if (name.size() < ENV_VALUE_MAX) name += static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    if (name.size() < ENV_VALUE_MAX)
+      name += static_cast<char>(toupper(static_cast<unsigned char>(*p)));
     ++p;
   }
   if (*p == '=') ++p;
@@ -136,7 +142,8 @@ int EnvPrfAddToList(int index, const char* value, std::vector<EnvValue>* list) {
   // stay in the order they were read or added.
   size_t at = 0;
   while (at < list->size() && (*list)[at].index >= index) ++at;
-  list->insert(list->begin() + static_cast<long>(at), EnvValue{index, value != nullptr ? value : ""});
+  list->insert(list->begin() + static_cast<long>(at),
+               EnvValue{index, value != nullptr ? value : ""});
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -51,7 +52,8 @@ std::vector<std::string> parseInstanceList(FILE* in) {
     if (at == line.size() || line[at] == '#') continue;
     size_t end = at;
     while (end < line.size() && !isspace(static_cast<unsigned char>(line[end]))) ++end;
-    names.push_back(line.substr(at, std::min(end - at, static_cast<size_t>(ENV_INSTANCE_SIZE - 1))));
+    names.push_back(
+        line.substr(at, std::min(end - at, static_cast<size_t>(ENV_INSTANCE_SIZE - 1))));
   }
   return names;
 }
@@ -202,7 +204,8 @@ int removeInstanceFiles(const char* instance) {
 void EnvRegBuildInstanceRec(const char* instance, bool forAdd, GenRegInstanceRec* record) {
   memset(record, 0, sizeof *record);
   record->type = GENREG_RECORD_INSTANCE;
-  iCopyBounded(record->instance, std::string(instance).substr(0, sizeof record->instance - 1).c_str());
+  iCopyBounded(record->instance,
+               std::string(instance).substr(0, sizeof record->instance - 1).c_str());
   if (!forAdd) {
     record->mask = INSTANCE_KEY;
     return;
@@ -269,7 +272,8 @@ int EnvRegCreate() {
   gid_t gid;
   registryOwner(&uid, &gid);
   const std::string root = EnvRegistryRoot();
-  for (const char* dir : {"/var", "/var/zyb", "/var/zyb/v81"}) makeRegistryDir(root + dir, uid, gid);
+  for (const char* dir : {"/var", "/var/zyb", "/var/zyb/v81"})
+    makeRegistryDir(root + dir, uid, gid);
   EnvLocation list;
   EnvKeyName(&list, ENV_KEY_INSTANCE_LIST, nullptr, -1);
   int rc = createRegistryFile(list, LIST_MODE, true, uid, gid);

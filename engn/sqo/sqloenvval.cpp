@@ -49,7 +49,8 @@ int profileWithReread(const char* instance, int node, SEnvProfile** out) {
 }
 
 int profileForVariable(int index, const char* instance, int node, SEnvProfile** out) {
-  if (envHasFlag(index, ENV_FLAG_GLOBAL_ONLY)) return EnvRegGetProfile(registry(), GLOBAL_NAME, -1, out);
+  if (envHasFlag(index, ENV_FLAG_GLOBAL_ONLY))
+    return EnvRegGetProfile(registry(), GLOBAL_NAME, -1, out);
   return profileWithReread(instance, node, out);
 }
 
@@ -144,7 +145,8 @@ int setValue(SQLO_ENV_INDEX* index, char* name, const char* value, const char* i
   if (envHasFlag(var, ENV_FLAG_UPPER)) EnvToUpper(&stored[0]);
   rc = EnvPrfSetValue(profile, var, stored.c_str(), batch, 1);
   if (!global && ((rc == SQLO_RC_NOT_REGISTERED && node >= 0) || rc == SQLO_RC_NO_NODE)) {
-    if (registerTarget(instance, node) == 0) rc = EnvPrfSetValue(profile, var, stored.c_str(), batch, 1);
+    if (registerTarget(instance, node) == 0)
+      rc = EnvPrfSetValue(profile, var, stored.c_str(), batch, 1);
   }
   return rc;
 }
@@ -251,7 +253,8 @@ int sqloPRegValuePE(int action, SQLO_ENV_INDEX* index, char* name, char* value,
   return t.ret(rc);
 }
 
-int sqloPRegValue(int action, SQLO_ENV_INDEX* index, char* name, char* value, const char* instance) {
+int sqloPRegValue(int action, SQLO_ENV_INDEX* index, char* name, char* value,
+                  const char* instance) {
   return sqloPRegValuePE(action, index, name, value, instance, -1);
 }
 

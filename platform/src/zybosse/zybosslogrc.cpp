@@ -1,8 +1,6 @@
 // The diagnostic log of failed return codes: one line per call, appended to
 // the file named by ZYB_DIAG_LOG (default /tmp/zybdiag.log), which is opened
 // without following a symbolic link and only when it is a regular file.
-#include "zybosse.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,6 +8,8 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "zybosse.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ extern "C" int ossLogRC(unsigned int flags, unsigned int function, unsigned int 
   char stamp[32] = "";
   time_t now = time(nullptr);
   struct tm parts;
-  if (gmtime_r(&now, &parts) != nullptr) strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  if (gmtime_r(&now, &parts) != nullptr)
+    strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &parts);
   char line[256];
   int n = snprintf(line, sizeof line,
                    "%s pid=%d ossLogRC flags=%u function=0x%08x probe=0x%08x rc=0x%08x "
