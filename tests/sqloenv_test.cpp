@@ -508,6 +508,20 @@ TEST_F(RegistryTest, GlobalRegistryFailuresAreOnlyLogged) {
   EXPECT_EQ(readAll(listFile()), "");
 }
 
+TEST_F(RegistryTest, AnUnknownInstallPathIsLoggedAndLeftEmpty) {
+  createRegistry();
+  const std::string tooLong(5000, 'p');
+  ZybScopedEnv path("ZYB_INSTALL_PATH", ("/" + tooLong).c_str());
+  EXPECT_EQ(reg(SQLO_PROF_ADD_INSTANCE, INST1), 0);
+  std::vector<std::string> lines = zybReadLines(scratch + "/diag.log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("probe=0x082a0088 rc=0x90000007 logged=0x90000007 probeNumber=20"),
+            std::string::npos);
+  std::vector<std::string> records = zybReadLines(scratch + "/genreg");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].back(), '\t');  // the install path stays empty
+}
+
 TEST_F(RegistryTest, InstanceRecordLayout) {
   GenRegInstanceRec record;
   EnvRegBuildInstanceRec("zti1", true, &record);
@@ -664,6 +678,28 @@ TEST_F(RegistryTest, RefreshShowsAnotherProcessesWrite) {
   EXPECT_EQ(get("ZYBCOMM", INST1), "mine");  // cached
   EnvRefreshCachedProfiles(INST1, -1);
   EXPECT_EQ(get("ZYBCOMM", INST1), "theirs");
+}
+
+TEST_F(RegistryTest, TheAdministrationServerSeesOtherProcessesWrites) {
+  twoInstances();
+  ASSERT_EQ(zybWriteFile(profileFile(INST2), "ZYBCOMM='before'\n"), 0);
+  EXPECT_EQ(get("ZYBCOMM", INST2), "before");
+  ASSERT_EQ(zybWriteFile(profileFile(INST2), "ZYBCOMM='after'\n"), 0);
+  EXPECT_EQ(get("ZYBCOMM", INST2), "before");  // an ordinary process reads its cached copy
+  // In the administration server's instance other profiles are read afresh,
+  // its own profile is not.
+  setenv("ZYBADMINSERVER", INST1, 1);
+  setenv("ZYBINSTANCE", INST1, 1);
+  EnvResetForTests();
+  ASSERT_EQ(sqloInitEnvironment(), 0);
+  ASSERT_EQ(EnvInAdminServer(), 1);
+  ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='own'\n"), 0);
+  EXPECT_EQ(get("ZYBCOMM", INST2), "after");
+  EXPECT_EQ(get("ZYBCOMM", INST1), "own");
+  ASSERT_EQ(zybWriteFile(profileFile(INST2), "ZYBCOMM='later'\n"), 0);
+  ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='own2'\n"), 0);
+  EXPECT_EQ(get("ZYBCOMM", INST2), "later");
+  EXPECT_EQ(get("ZYBCOMM", INST1), "own");
 }
 
 // ---------------------------------------------------------------- node registry
