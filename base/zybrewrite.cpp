@@ -32,34 +32,50 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// What the new file is to carry: an existing file's mode and owner, or for a
-// new one the mode asked for (the umask comes off as the temporary is made).
+// What the new file is to carry. An existing file's mode and owner are set
+// on the temporary; a new one is made with the mode asked for (the umask
+// comes off as it is made) unless the caller imposes an exact mode or owner.
 struct Target {
   bool exists = false;
+  bool setMode = false;   // fchmod the temporary to `mode`
+  bool setOwner = false;  // fchown the temporary to `uid`/`gid`
   mode_t mode = 0;
-  uid_t uid = 0;
-  gid_t gid = 0;
+  uid_t uid = static_cast<uid_t>(-1);
+  gid_t gid = static_cast<gid_t>(-1);
 };
 
-int inspectTarget(const char* path, mode_t newMode, Target* target) {
+int inspectTarget(int dirFd, const char* name, mode_t newMode, Target* target) {
   struct stat st;
-  if (lstat(path, &st) != 0) {
+  if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return errno;
     target->mode = newMode & 07777;
     return 0;
   }
   if (S_ISLNK(st.st_mode)) return ELOOP;
   if (!S_ISREG(st.st_mode)) return EINVAL;
-  target->exists = true;
+  target->exists = target->setMode = target->setOwner = true;
   target->mode = st.st_mode & 07777;
   target->uid = st.st_uid;
   target->gid = st.st_gid;
   return 0;
 }
 
+void imposeAttributes(const ZybRewriteAttributes* attributes, Target* target) {
+  if (attributes == nullptr) return;
+  if (attributes->setMode) {
+    target->setMode = true;
+    target->mode = attributes->mode & 07777;
+  }
+  if (attributes->setOwner) {
+    target->setOwner = true;
+    if (attributes->uid != static_cast<uid_t>(-1)) target->uid = attributes->uid;
+    if (attributes->gid != static_cast<gid_t>(-1)) target->gid = attributes->gid;
+  }
+}
+
 // A name for the temporary beside the file: "." + its name + "." + six
 // random letters or digits.
-std::string candidateName(const std::string& dir, const std::string& base) {
+std::string candidateName(const std::string& base) {
   static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long counter = 0;
   unsigned char random[6];
@@ -73,7 +89,7 @@ std::string candidateName(const std::string& dir, const std::string& base) {
       byte = static_cast<unsigned char>(mix >> 56);
     }
   }
-  std::string name = dir + "/." + base + ".";
+  std::string name = "." + base + ".";
   for (unsigned char byte : random) name += LETTERS[byte % (sizeof(LETTERS) - 1)];
   return name;
 }
@@ -92,40 +108,38 @@ int writeAll(int fd, const void* data, size_t size) {
   return 0;
 }
 
-int syncDirectory(const std::string& dir) {
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int rc = fsync(fd) == 0 ? 0 : errno;
-  close(fd);
+int syncDirectory(int dirFd) {
+  int rc = fsync(dirFd) == 0 ? 0 : errno;
   // Some file systems cannot sync a directory; the rename stands all the same.
   return rc == EINVAL ? 0 : rc;
 }
 
-// The temporary file of one rewrite. Where the file system allows it, it has
-// no name while it is written, so a process killed before the rename leaves
-// nothing behind; it gets a name only just before it is renamed. Whatever
-// has not been renamed over the original is removed when it goes.
+// The temporary file of one rewrite, in the directory `dirFd`. Where the file
+// system allows it, it has no name while it is written, so a process killed
+// before the rename leaves nothing behind; it gets a name only just before it
+// is renamed. Whatever has not been renamed over the original is removed when
+// it goes.
 class Temporary {
  public:
-  Temporary(const std::string& directory, const std::string& baseName)
-      : dir(directory), base(baseName) {}
+  Temporary(int directory, const std::string& baseName) : dirFd(directory), base(baseName) {}
   ~Temporary() {
     if (fd >= 0) close(fd);
-    if (!name.empty()) unlink(name.c_str());
+    if (!name.empty()) unlinkat(dirFd, name.c_str(), 0);
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
   int create(mode_t mode);
   int fill(const void* data, size_t size, const Target& target);
-  // The path the temporary is reached by now.
-  const char* path() const { return name.empty() ? procPath.c_str() : name.c_str(); }
+  // How the hook is shown the temporary: its path under `shownDir` once it
+  // has a name, its descriptor's path while it has none.
+  std::string shownPath(const std::string& shownDir) const;
   int giveName();
   int closeFile();
   int replace(const char* original);
 
  private:
-  std::string dir;
+  int dirFd;
   std::string base;
   int fd = -1;
   std::string name;      // its name in the directory, once it has one
@@ -134,7 +148,7 @@ class Temporary {
 
 int Temporary::create(mode_t mode) {
   if (access("/proc/self/fd", X_OK) == 0) {
-    fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
       procPath = "/proc/self/fd/" + std::to_string(fd);
       return 0;
@@ -143,8 +157,10 @@ int Temporary::create(mode_t mode) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   }
   for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
-    std::string candidate = candidateName(dir, base);
-    fd = open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+    std::string candidate = candidateName(base);
+    if (candidate.size() > NAME_MAX) return ENAMETOOLONG;
+    fd = openat(dirFd, candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
+                mode);
     if (fd >= 0) {
       name = candidate;
       return 0;
@@ -158,19 +174,34 @@ int Temporary::create(mode_t mode) {
 // clears the set-id bits), then flushed to disk.
 int Temporary::fill(const void* data, size_t size, const Target& target) {
   int rc = writeAll(fd, data, size);
-  if (rc == 0 && target.exists && fchown(fd, target.uid, target.gid) != 0 &&
-      (target.uid != geteuid() || errno != EPERM))
-    rc = errno;
-  if (rc == 0 && target.exists && fchmod(fd, target.mode) != 0) rc = errno;
+  if (rc == 0 && target.setOwner) {
+    // A new file keeps the mode it was made with across the change of owner.
+    struct stat made;
+    mode_t mode = target.mode;
+    if (!target.setMode) mode = fstat(fd, &made) == 0 ? (made.st_mode & 07777) : target.mode;
+    if (fchown(fd, target.uid, target.gid) != 0) {
+      // Only the group may stay unkept, and only for a file that is ours anyway.
+      bool ours = target.uid == static_cast<uid_t>(-1) || target.uid == geteuid();
+      if (errno != EPERM || !ours) rc = errno;
+    }
+    if (rc == 0 && !target.setMode && fchmod(fd, mode) != 0) rc = errno;
+  }
+  if (rc == 0 && target.setMode && fchmod(fd, target.mode) != 0) rc = errno;
   if (rc == 0 && fsync(fd) != 0) rc = errno;
   return rc;
+}
+
+std::string Temporary::shownPath(const std::string& shownDir) const {
+  if (name.empty()) return procPath;
+  return shownDir.empty() ? name : shownDir + "/" + name;
 }
 
 int Temporary::giveName() {
   if (!name.empty()) return 0;
   for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
-    std::string candidate = candidateName(dir, base);
-    if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    std::string candidate = candidateName(base);
+    if (candidate.size() > NAME_MAX) return ENAMETOOLONG;
+    if (linkat(AT_FDCWD, procPath.c_str(), dirFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       name = candidate;
       return 0;
     }
@@ -186,31 +217,53 @@ int Temporary::closeFile() {
 }
 
 int Temporary::replace(const char* original) {
-  if (rename(name.c_str(), original) != 0) return errno;
+  if (renameat(dirFd, name.c_str(), dirFd, original) != 0) return errno;
   name.clear();
   return 0;
+}
+
+int rewriteAt(int dirFd, const char* name, const void* data, size_t size, mode_t newMode,
+              const ZybRewriteAttributes* attributes, const std::string& shownDir) {
+  if (name == nullptr || *name == '\0' || strchr(name, '/') != nullptr ||
+      (data == nullptr && size > 0))
+    return EINVAL;
+  Target target;
+  int rc = inspectTarget(dirFd, name, newMode, &target);
+  if (rc != 0) return rc;
+  imposeAttributes(attributes, &target);
+
+  Temporary temporary(dirFd, name);
+  // A mode that is set later starts owner-only; a new one is made with its own.
+  rc = temporary.create(target.setMode ? 0600 : target.mode);
+  if (rc == 0) rc = temporary.fill(data, size, target);
+  if (rc == 0 && g_hook != nullptr) {
+    std::string shownName = shownDir.empty() ? name : shownDir + "/" + name;
+    rc = g_hook(temporary.shownPath(shownDir).c_str(), shownName.c_str());
+  }
+  if (rc == 0) rc = temporary.giveName();
+  if (rc == 0) rc = temporary.closeFile();
+  if (rc == 0) rc = temporary.replace(name);
+  if (rc == 0) rc = syncDirectory(dirFd);
+  return rc;
 }
 
 }  // namespace
 
 extern "C" void zybSetRewriteHook(ZybRewriteHook hook) { g_hook = hook; }
 
+extern "C" int zybRewriteFileAt(int dirFd, const char* name, const void* data, size_t size,
+                                mode_t newMode, const ZybRewriteAttributes* attributes) {
+  return rewriteAt(dirFd, name, data, size, newMode, attributes, std::string());
+}
+
 extern "C" int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMode) {
   if (path == nullptr || *path == '\0' || (data == nullptr && size > 0)) return EINVAL;
-  Target target;
-  int rc = inspectTarget(path, newMode, &target);
   const std::string dir = directoryOf(path);
   const std::string base = baseNameOf(path);
-  if (rc == 0 && dir.size() + base.size() + 9 >= PATH_MAX) rc = ENAMETOOLONG;
-
-  Temporary temporary(dir, base);
-  // An existing file's mode is set once its owner is; a new one is made with its own.
-  if (rc == 0) rc = temporary.create(target.exists ? 0600 : target.mode);
-  if (rc == 0) rc = temporary.fill(data, size, target);
-  if (rc == 0 && g_hook != nullptr) rc = g_hook(temporary.path(), path);
-  if (rc == 0) rc = temporary.giveName();
-  if (rc == 0) rc = temporary.closeFile();
-  if (rc == 0) rc = temporary.replace(path);
-  if (rc == 0) rc = syncDirectory(dir);
+  if (dir.size() + base.size() + 9 >= PATH_MAX) return ENAMETOOLONG;
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return errno;
+  int rc = rewriteAt(dirFd, base.c_str(), data, size, newMode, nullptr, dir);
+  close(dirFd);
   return rc;
 }

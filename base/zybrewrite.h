@@ -31,6 +31,26 @@ int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMo
 typedef int (*ZybRewriteHook)(const char* tempPath, const char* path);
 void zybSetRewriteHook(ZybRewriteHook hook);
 
+// What the directory-relative form may impose on the new contents: with
+// `setMode` exactly `mode` (no umask), with `setOwner` the owner `uid` and
+// group `gid` ((uid_t)-1 or (gid_t)-1 keeps that part). Anything not imposed
+// is as in zybRewriteFile.
+typedef struct ZybRewriteAttributes {
+  int setMode;
+  mode_t mode;
+  int setOwner;
+  uid_t uid;
+  gid_t gid;
+} ZybRewriteAttributes;
+
+// The same replacement of the entry `name` (a plain name, no '/') of the
+// open directory `dirFd`: the temporary file is made in that directory and
+// renamed there, so no path is looked up again between the checks and the
+// rename. Mode and owner are set on the open temporary file. For files in
+// directories that another account controls; `attributes` may be null.
+int zybRewriteFileAt(int dirFd, const char* name, const void* data, size_t size, mode_t newMode,
+                     const ZybRewriteAttributes* attributes);
+
 #ifdef __cplusplus
 }
 #endif

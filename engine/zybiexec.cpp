@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include "zybicodes.h"
+#include "sqloenvint.h"
 #include "zybiproc.h"
 #include "zybiquote.h"
 #include "zybisecret.h"
@@ -23,7 +24,7 @@ int iExec(const char* command, unsigned long&, unsigned long) {
 }
 
 int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
-                      const char* instance, int) {
+                      const char* instance, int node) {
   URETraceScope t("iAddProfileRegVar");
   if (variable == nullptr) return t.ret(URE_RC_NOT_SUPPORTED);
   char installPath[1024];
@@ -52,5 +53,8 @@ int iAddProfileRegVar(SQLO_ENV_INDEX*, const char* variable, const char* value,
   unsigned long code = 0;
   rc = process.exitCode(code);
   if (rc != 0) return t.ret(rc);
+  // The tool changed the profile file in another process: the next read of
+  // this process sees the new contents, not its cached copy.
+  if (code == 0) EnvRefreshCachedProfiles(instance, node);
   return t.ret(static_cast<int>(code));
 }

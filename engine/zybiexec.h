@@ -12,8 +12,9 @@ typedef int32_t SQLO_ENV_INDEX;
 int iExec(const char* command, unsigned long& exitCode, unsigned long flags);
 
 // Sets a profile-registry variable with the product's "zybiset" tool, for the
-// instance when one is named, else globally. The index and the node are not
-// read (callers pass null and -1); a null variable name gives 5144.
+// instance when one is named, else globally. The index is not read (callers
+// pass null and -1); a null variable name gives 5144. After a successful run
+// the process's cached copies of the profiles it changed are read again.
 int iAddProfileRegVar(SQLO_ENV_INDEX* index, const char* variable, const char* value,
                       const char* instance, int node);
 

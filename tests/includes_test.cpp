@@ -40,6 +40,7 @@ const std::set<std::string> ENGINE_TIES = {
     "engine/zybure.cpp",       // the engine object: instances, profile registry, accounts
     "engine/zybiprodq.cpp",    // the product queries: owners of instances
     "engine/zybiprereq.cpp",   // the add-on prerequisites: the catalogue's lists
+    "engine/zybiexec.cpp",     // the profile-registry tool: the registry's cached profiles
 };
 
 // Which folders a folder's files may include, beside their own.

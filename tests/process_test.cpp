@@ -471,32 +471,33 @@ TEST_F(ProductTest, ProcessorAnswersWithTheAskedCode) {
   EXPECT_EQ(std::string(record.sqlstate, 5), "42710");
 }
 
+// The tool is asked to fail before it changes anything: these tests look at
+// what reaches it (its call record) and at the trace, never at the machine's
+// registry. The profiles it writes are tested in the sandbox.
 TEST_F(ProductTest, ProfileVariableReachesTheToolUnchanged) {
-  const std::string registry = tmp + "/registry";
-  ZybScopedEnv registryEnv("ZYB_PROFILE_REGISTRY", registry.c_str());
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "zybiset=4");
   const char* value = "a\"b$(touch x)`id`'q' ;\\";
-  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBCOMM", value, "inst1", -1), 0);
-  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBSYSTEM", "host", nullptr, -1), 0);
-  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBSYSTEM", "host2", "", -1), 0);
-  std::vector<std::string> lines = zybReadLines(registry);
+  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBCOMM", value, "inst1", -1), 4);
+  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBSYSTEM", "host", nullptr, -1), 4);
+  EXPECT_EQ(iAddProfileRegVar(nullptr, "ZYBSYSTEM", "host2", "", -1), 4);
+  std::vector<std::string> lines = zybReadLines(calls);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], std::string("inst1\tZYBCOMM=a\"b$(touch x)`id`'q' ;\\\\"));
-  EXPECT_EQ(lines[1], "-\tZYBSYSTEM=host");
-  EXPECT_EQ(lines[2], "-\tZYBSYSTEM=host2");
+  EXPECT_EQ(lines[0], std::string("zybiset inst1 ZYBCOMM=a\"b$(touch x)`id`'q' ;\\\\"));
+  EXPECT_EQ(lines[1], "zybiset - ZYBSYSTEM=host");
+  EXPECT_EQ(lines[2], "zybiset - ZYBSYSTEM=host2");
   EXPECT_NE(access("x", F_OK), 0);
 }
 
-TEST_F(ProductTest, SecretProfileVariableIsSetButNotTraced) {
-  const std::string registry = tmp + "/registry";
-  ZybScopedEnv registryEnv("ZYB_PROFILE_REGISTRY", registry.c_str());
+TEST_F(ProductTest, SecretProfileVariableIsNotTraced) {
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "zybiset=4");
   const char* names[] = {"ZYB_ADMIN_PASSWORD", "kivPwd", "ZYBCOMM"};
   std::string traced;
   {
     ZybTraceCapture trace(tmp + "/trace.txt");
-    for (const char* name : names) EXPECT_EQ(iAddProfileRegVar(nullptr, name, "T0pSecret", nullptr, -1), 0);
+    for (const char* name : names) EXPECT_EQ(iAddProfileRegVar(nullptr, name, "T0pSecret", nullptr, -1), 4);
     traced = trace.text();
   }
-  EXPECT_EQ(zybReadLines(registry).size(), 3u);
+  EXPECT_EQ(zybReadLines(calls).size(), 3u);
   // Only the plain variable's value shows in the trace.
   EXPECT_NE(traced.find("ZYBCOMM=T0pSecret"), std::string::npos);
   EXPECT_EQ(traced.find("PASSWORD=T0pSecret"), std::string::npos);

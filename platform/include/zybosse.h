@@ -66,6 +66,14 @@ size_t gtraceBufferSize(void);
 // Readable text of a platform or registry error code, or null.
 const char* ecfErrorGetDescription(int code);
 
+// Diagnostic log of a failed return code: flags, the function's and the
+// probe's identifiers, the code and the code to log, the probe number, the
+// record's kind and a reserved word. The record goes to the file named by
+// ZYB_DIAG_LOG (default /tmp/zybdiag.log); 0, or OSS_ERR_SYSTEM when it
+// cannot be written.
+int ossLogRC(unsigned int flags, unsigned int function, unsigned int probe, int code,
+             int codeLogged, unsigned int probeNumber, unsigned int kind, unsigned int reserved);
+
 #ifdef __cplusplus
 }
 #endif

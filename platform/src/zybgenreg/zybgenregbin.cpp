@@ -1,0 +1,201 @@
+// The global registry's instance records, kept as text lines in a file of
+// their own (one record a line, tab-separated: mask, product, version code,
+// instance, directory, kind, install path; the codes in hexadecimal).
+//
+//   ZYB_GENREGBIN_FILE  the records file (default /var/zyb/genreg.instances)
+//   ZYB_GENREGBIN_FAIL  comma-separated "Add" or "Delete", each optionally
+//                       "=code": that operation fails with the code (default
+//                       GENREGBIN_RC_FORCED) and changes nothing
+#include "zybgenregbin.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zybrewrite.h"
+
+namespace {
+
+const char DEFAULT_STORE[] = "/var/zyb/genreg.instances";
+
+struct Record {
+  uint64_t mask = 0;
+  std::string product, instance, directory, installPath;
+  uint64_t version = 0, kind = 0;
+};
+
+// The text of a fixed field, which must be terminated within it.
+bool fieldText(const char* field, size_t size, std::string* out) {
+  const void* end = memchr(field, '\0', size);
+  if (end == nullptr) return false;
+  out->assign(field, static_cast<const char*>(end));
+  return out->find_first_of("\t\n\r") == std::string::npos;
+}
+
+bool fromBinary(const GenRegInstanceRec& in, Record* out) {
+  if (in.type != GENREG_RECORD_INSTANCE) return false;
+  out->mask = in.mask;
+  out->version = in.version;
+  out->kind = in.kind;
+  return fieldText(in.product, sizeof in.product, &out->product) &&
+         fieldText(in.instance, sizeof in.instance, &out->instance) &&
+         fieldText(in.directory, sizeof in.directory, &out->directory) &&
+         fieldText(in.installPath, sizeof in.installPath, &out->installPath);
+}
+
+std::string toLine(const Record& r) {
+  char numbers[3][24];
+  snprintf(numbers[0], sizeof numbers[0], "%llx", static_cast<unsigned long long>(r.mask));
+  snprintf(numbers[1], sizeof numbers[1], "%llx", static_cast<unsigned long long>(r.version));
+  snprintf(numbers[2], sizeof numbers[2], "%llx", static_cast<unsigned long long>(r.kind));
+  return std::string(numbers[0]) + "\t" + r.product + "\t" + numbers[1] + "\t" + r.instance +
+         "\t" + r.directory + "\t" + numbers[2] + "\t" + r.installPath;
+}
+
+bool fromLine(const std::string& line, Record* out) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  for (;;) {
+    std::string::size_type tab = line.find('\t', start);
+    parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  if (parts.size() != 7) return false;
+  out->mask = strtoull(parts[0].c_str(), nullptr, 16);
+  out->product = parts[1];
+  out->version = strtoull(parts[2].c_str(), nullptr, 16);
+  out->instance = parts[3];
+  out->directory = parts[4];
+  out->kind = strtoull(parts[5].c_str(), nullptr, 16);
+  out->installPath = parts[6];
+  return true;
+}
+
+bool sameKey(const Record& a, const Record& b, uint64_t keyMask) {
+  if ((keyMask & GENREG_FIELD_PRODUCT) && a.product != b.product) return false;
+  if ((keyMask & GENREG_FIELD_INSTANCE) && a.instance != b.instance) return false;
+  if ((keyMask & GENREG_FIELD_DIRECTORY) && a.directory != b.directory) return false;
+  return true;
+}
+
+// 1 with the code when the operation is asked to fail.
+bool askedToFail(const char* operation, int* code) {
+  const char* list = getenv("ZYB_GENREGBIN_FAIL");
+  if (list == nullptr) return false;
+  std::stringstream items(list);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    std::string name = item.substr(0, item.find('='));
+    if (name != operation) continue;
+    *code = GENREGBIN_RC_FORCED;
+    if (item.find('=') != std::string::npos)
+      *code = static_cast<int>(strtol(item.c_str() + item.find('=') + 1, nullptr, 0));
+    return true;
+  }
+  return false;
+}
+
+int readStore(const char* store, std::vector<std::string>* lines) {
+  FILE* in = fopen(store, "r");
+  if (in == nullptr) return errno == ENOENT ? 0 : GENREGBIN_RC_STORAGE;
+  char* line = nullptr;
+  size_t size = 0;
+  ssize_t n;
+  while ((n = getline(&line, &size, in)) >= 0) {
+    std::string text(line, static_cast<size_t>(n));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty()) lines->push_back(text);
+  }
+  free(line);
+  int failed = ferror(in);
+  fclose(in);
+  return failed ? GENREGBIN_RC_STORAGE : 0;
+}
+
+// Makes the directories above the store that are missing.
+void makeParents(const std::string& store) {
+  for (std::string::size_type slash = store.find('/', 1); slash != std::string::npos;
+       slash = store.find('/', slash + 1))
+    mkdir(store.substr(0, slash).c_str(), 0755);
+}
+
+int writeStore(const char* store, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  makeParents(store);
+  return zybRewriteFile(store, text.data(), text.size(), 0644) == 0 ? 0 : GENREGBIN_RC_STORAGE;
+}
+
+// Reads the store, drops the records whose key equals the record's, and
+// hands back the lines left and how many were dropped.
+int loadWithout(const char* store, const Record& key, uint64_t keyMask,
+                std::vector<std::string>* kept, int* dropped) {
+  std::vector<std::string> lines;
+  int rc = readStore(store, &lines);
+  if (rc != 0) return rc;
+  *dropped = 0;
+  for (const std::string& line : lines) {
+    Record r;
+    if (fromLine(line, &r) && sameKey(r, key, keyMask))
+      ++*dropped;
+    else
+      kept->push_back(line);
+  }
+  return 0;
+}
+
+int checkedRecord(uint64_t keyMask, void* record, Record* out) {
+  if (record == nullptr || keyMask == 0) return GENREGBIN_RC_INVALID;
+  if (!fromBinary(*static_cast<const GenRegInstanceRec*>(record), out)) return GENREGBIN_RC_INVALID;
+  if ((out->mask & keyMask) != keyMask) return GENREGBIN_RC_INVALID;
+  return 0;
+}
+
+}  // namespace
+
+GenRegBin::GenRegBin(const char* store) {
+  const char* chosen = store;
+  if (chosen == nullptr || chosen[0] == '\0') chosen = getenv("ZYB_GENREGBIN_FILE");
+  if (chosen == nullptr || chosen[0] == '\0') chosen = DEFAULT_STORE;
+  snprintf(store_, sizeof store_, "%s", strlen(chosen) < sizeof store_ ? chosen : DEFAULT_STORE);
+}
+
+GenRegBin::~GenRegBin() {}
+
+int GenRegBin::Add(uint64_t keyMask, void* record) {
+  int code = 0;
+  if (askedToFail("Add", &code)) return code;
+  Record added;
+  int rc = checkedRecord(keyMask, record, &added);
+  if (rc != 0) return rc;
+  std::vector<std::string> kept;
+  int dropped = 0;
+  rc = loadWithout(store_, added, keyMask, &kept, &dropped);
+  if (rc != 0) return rc;
+  kept.push_back(toLine(added));
+  return writeStore(store_, kept);
+}
+
+int GenRegBin::Delete(uint64_t keyMask, void* record) {
+  int code = 0;
+  if (askedToFail("Delete", &code)) return code;
+  Record key;
+  int rc = checkedRecord(keyMask, record, &key);
+  if (rc != 0) return rc;
+  std::vector<std::string> kept;
+  int dropped = 0;
+  rc = loadWithout(store_, key, keyMask, &kept, &dropped);
+  if (rc != 0) return rc;
+  if (dropped == 0) return GENREGBIN_RC_NOT_FOUND;
+  return writeStore(store_, kept);
+}
+
+GlobalReg::GlobalReg() : GenRegBin(nullptr) {}
+GlobalReg::~GlobalReg() {}
