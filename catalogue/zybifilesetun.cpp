@@ -2,10 +2,16 @@
 // the command runner and answers from the listings they print.
 #include "zybifilesetun.h"
 
+#include <dirent.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
+#include "zybicodes.h"
 #include "zybiexp.h"
+#include "zybiinfo.h"
 #include "zybilists.h"
 #include "zybiproc.h"
 #include "zybiquote.h"
@@ -126,6 +132,114 @@ unsigned long copyOut(const char* text, char* buffer, unsigned long size) {
   return len + 1 > size ? len + 1 - size : 0;
 }
 
+// ---------------------------------------------------------------------------
+// The media listing
+//
+// The package tool expands macros ("%(...)" runs a command) in the names of
+// the package files it is asked to read, and reads braces, brackets, "*",
+// "?", quotes and backslashes in them as patterns or quoting. So the shell
+// never expands the package names: the driver lists the directory itself,
+// changes into it (the location never reaches the package tool), hands every
+// file name over with its "%" made literal, and refuses a name the tool
+// would read as another one. A file that is no package is not taken as a
+// list of further files to read (--nomanifest).
+
+const char* const PACKAGE_SUFFIX = ".rpm";
+const char* const PATTERN_CHARACTERS = "{[*?'\"\\";
+// Room for one listing command, well inside the runner's run line.
+const size_t LISTING_COMMAND_BUDGET = 2048;
+
+bool takenAsWritten(const std::string& name) {
+  return name.find_first_of(PATTERN_CHARACTERS) == std::string::npos;
+}
+
+std::string literalPercent(const std::string& name) {
+  std::string escaped;
+  for (char c : name) escaped += c == '%' ? std::string("%%") : std::string(1, c);
+  return escaped;
+}
+
+void tellMedia(int message, const char* location, const char* name) {
+  MsgTokenHolder tokens(location);
+  if (name) tokens.addToken(name);
+  ureSendInfo(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 40, 0, message, &tokens, 0, 1);
+}
+
+// The names the shell pattern "*.rpm" stood for, in byte order; false when
+// the directory cannot be read.
+bool packageFileNames(const char* location, std::vector<std::string>& names) {
+  URETraceScope t("packageFileNames");
+  DIR* directory = opendir(location);
+  if (!directory) return false;
+  size_t suffix = strlen(PACKAGE_SUFFIX);
+  while (struct dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name[0] == '.' || name.size() <= suffix ||
+        name.compare(name.size() - suffix, suffix, PACKAGE_SUFFIX) != 0)
+      continue;
+    names.push_back(name);
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The directory word for "cd": a relative location gets "./" so that the
+// shell neither searches CDPATH nor reads it as an option.
+std::string directoryWord(const char* location) {
+  return iShellQuote(location[0] == '/' ? location : (std::string("./") + location).c_str());
+}
+
+// One run of the package tool over a batch of names; its exit code.
+int listBatch(const std::string& start, const std::string& words, std::string& listing,
+              std::string& errors) {
+  URETraceScope t("listBatch");
+  std::string command = start + words + LISTING_FORMAT;
+  InstallProcess process(command.c_str());
+  process.runAsEnglish(1);
+  int rc = runCommand(process, false, "FilesetUtility::scanMedia", 10);
+  std::unique_ptr<char[]> out(takeOutput(process, false));
+  std::unique_ptr<char[]> err(takeOutput(process, true));
+  listing += out.get();
+  errors += err.get();
+  return t.ret(rc);
+}
+
+// Standard output of the package tool over every package file at the
+// location. What cannot be read is told to the user, with the tool's error
+// output in the log.
+char* listPackageMedia(const char* location) {
+  URETraceScope t("listPackageMedia");
+  std::vector<std::string> names;
+  bool readable = packageFileNames(location, names);
+  std::string start = std::string("cd ") + directoryWord(location) + " && /bin/rpm -q -p --nomanifest";
+  std::string listing, errors, words;
+  bool complete = readable;
+  int listed = 0;
+  for (const std::string& name : names) {
+    if (!takenAsWritten(name)) {
+      tellMedia(URE_MSG_MEDIA_NAME_REFUSED, location, name.c_str());
+      continue;
+    }
+    std::string word = " " + iShellQuote(literalPercent("./" + name).c_str());
+    if (!words.empty() &&
+        start.size() + words.size() + word.size() + strlen(LISTING_FORMAT) > LISTING_COMMAND_BUDGET) {
+      complete = listBatch(start, words, listing, errors) == 0 && complete;
+      words.clear();
+    }
+    words += word;
+    ++listed;
+  }
+  if (!words.empty()) complete = listBatch(start, words, listing, errors) == 0 && complete;
+  if (!complete || listed == 0) {
+    tellMedia(URE_MSG_MEDIA_NOT_READ, location, nullptr);
+    if (!errors.empty()) {
+      ureSendInfoString(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 50, 0, &errors[0], 0);
+    }
+  }
+  return copyText(listing.c_str());
+}
+
 std::string packageLocation() {
   const char* location = URE::getInstance()->getPackageLocation(nullptr);
   return location ? location : "";
@@ -180,8 +294,7 @@ void FilesetUtility::scanMedia(const char* location) {
     std::string installer = packageLocation() + DOC_INSTALLER;
     mediaList = runListing(iShellQuote(installer.c_str()) + " -q -a", t.name(), false);
   } else {
-    mediaList = runListing(
-        "/bin/rpm -q -p " + pathWord(location) + "/*.rpm" + LISTING_FORMAT, t.name(), true);
+    mediaList = listPackageMedia(location);
   }
 }
 

@@ -7,12 +7,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "zybiexp.h"
+#include "base/zybrewrite.h"
 #include "zybiinfo.h"
 #include "zybirspline.h"
 #include "zybisecret.h"
@@ -514,22 +513,24 @@ void ResponseFile::CheckAgentKeywords(int set) {
 
 int ResponseFile::outputToFile(const char* outPath) {
   URETraceScope t("ResponseFile::outputToFile");
-  // The copy may hold passwords: a new file is readable by its owner only.
-  int fd = outPath != nullptr ? open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
-  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
-  if (file == nullptr) {
-    if (fd >= 0) close(fd);
+  // The lines are gathered first and the file is replaced as a whole, so a
+  // failure leaves the file that was there before.
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* lines = outPath != nullptr ? open_memstream(&text, &size) : nullptr;
+  if (lines == nullptr) {
     status = RSP_STATUS_WRITE_ERROR;
     return t.ret(status);
   }
-  for (int i = 0; i < keywordCount; ++i) {
+  bool written = true;
+  for (int i = 0; i < keywordCount && written; ++i) {
     if (keywords[i].getStatus() != KW_STATUS_VALID) continue;
-    if (keywords[i].appendToOutputFile(file) != KW_STATUS_VALID) {
-      status = RSP_STATUS_WRITE_ERROR;
-      break;
-    }
+    written = keywords[i].appendToOutputFile(lines) == KW_STATUS_VALID;
   }
-  if (std::fclose(file) != 0) status = RSP_STATUS_WRITE_ERROR;
+  written = std::fclose(lines) == 0 && written;
+  // The copy may hold passwords: a new file is readable by its owner only.
+  if (!written || zybRewriteFile(outPath, text, size, 0600) != 0) status = RSP_STATUS_WRITE_ERROR;
+  std::free(text);
   return t.ret(status);
 }
 

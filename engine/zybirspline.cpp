@@ -97,14 +97,15 @@ RspLineParts rspSplitLine(char* line) {
 bool rspEncipheredDeclaration(const char* line, char* name, size_t size) {
   URETraceScope t("rspEncipheredDeclaration");
   static const char word[] = "ENCRYPTED";
-  const char* p = line;
-  while (*p == ' ') ++p;
+  // Blanks are the blanks of every other line: a declaration that the
+  // keyword pass reads as an ENCRYPTED line, whatever blanks surround its
+  // word and "=", declares its name, so that the written copy (which has no
+  // blanks) reads back with the same values.
+  const char* p = rspSkipBlanks(line);
   if (std::strncmp(p, word, sizeof(word) - 1) != 0) return false;
-  p += sizeof(word) - 1;
-  while (*p == ' ') ++p;
+  p = rspSkipBlanks(p + sizeof(word) - 1);
   if (*p != '=') return false;
-  ++p;
-  while (*p == ' ') ++p;
+  p = rspSkipBlanks(p + 1);
   // Any blank ends the name: keyword names never end in one, so a carriage
   // return (CRLF files) or a trailing tab would leave a declaration that can
   // never match and the scrambled digits would be taken as the clear value.
