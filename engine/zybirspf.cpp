@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -216,6 +217,7 @@ void ResponseFile::RetrieveInstances(FILE* file) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+      sectionsChanged();
     } else if (isDeclaration(parts, "TIRV_INSTANCE")) {
       std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", parts.value);
     }
@@ -229,10 +231,12 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   URETraceScope t("ResponseFile::RetrievePrefixInfo");
   freeList(*list, *count);
   *capacity = 0;
+  sectionsChanged();
   bool ok = eachLine(file, [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
+      sectionsChanged();
     }
   });
   if (!ok) status = RSP_STATUS_READ_ERROR;
@@ -275,6 +279,7 @@ int ResponseFile::ExpandListIfRequired() {
 }
 
 void ResponseFile::dropAllKeywords() {
+  keywordIndex.clear();
   delete[] keywords;
   keywords = nullptr;
   keywordCount = 0;
@@ -284,7 +289,12 @@ void ResponseFile::dropAllKeywords() {
 void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
   URETraceScope t("ResponseFile::addKeyword");
   if (line == nullptr || status == RSP_STATUS_NO_MEMORY) return;
-  ureTraceText("ResponseFile::addKeyword", 10, rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
+  // Looking for a secret in every line costs more than the rest of the
+  // line's work: only a trace that records it needs to know.
+  if (URETrace::getInstance()->isEnabled()) {
+    ureTraceText("ResponseFile::addKeyword", 10,
+                 rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
+  }
   if (!ExpandListIfRequired()) return;
   keyword parsed(line, lineNumber, this);
   keyword& slot = keywords[keywordCount];
@@ -299,28 +309,51 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
     ++invalidCount;
   }
   ++keywordCount;
+  indexKeyword(keywordCount - 1);
   if (slot.allowMultiple() == 0) removeEarlierDuplicate(keywordCount - 1, invalidCount);
+}
+
+void ResponseFile::indexKeyword(int index) {
+  const char* name = keywords[index].getName();
+  if (name != nullptr) keywordIndex[rspUpperCase(name)].push_back(index);
+}
+
+// Drops the keyword at index from the index; every later one moves down.
+void ResponseFile::unindexKeyword(int index) {
+  const char* name = keywords[index].getName();
+  if (name != nullptr) {
+    auto found = keywordIndex.find(rspUpperCase(name));
+    if (found != keywordIndex.end()) {
+      std::vector<int>& positions = found->second;
+      positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+      if (positions.empty()) keywordIndex.erase(found);
+    }
+  }
+  for (auto& entry : keywordIndex) {
+    for (int& position : entry.second) {
+      if (position > index) --position;
+    }
+  }
 }
 
 void ResponseFile::removeEarlierDuplicate(int newIndex, int& invalidCount) {
   URETraceScope t("ResponseFile::removeEarlierDuplicate");
   const char* name = keywords[newIndex].getName();
   if (name == nullptr) return;
-  for (int i = 0; i < newIndex; ++i) {
-    const char* earlier = keywords[i].getName();
-    if (earlier == nullptr || strcmp_ci(earlier, name) != 0) continue;
-    char shown[KEYWORD_NAME_SHOWN_SIZE];
-    MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
-    ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
-                kMsgDuplicateKeyword, &tokens, 0, 1);
-    if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
-    for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
-    keyword empty;
-    keywords[keywordCount - 1].swap(empty);
-    --keywordCount;
-    t.ret(i);
-    return;
-  }
+  int i = getKeywordIndex(name, 0);
+  if (i < 0 || i >= newIndex) return;
+  const char* earlier = keywords[i].getName();
+  char shown[KEYWORD_NAME_SHOWN_SIZE];
+  MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
+  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
+              kMsgDuplicateKeyword, &tokens, 0, 1);
+  if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
+  unindexKeyword(i);
+  for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
+  keyword empty;
+  keywords[keywordCount - 1].swap(empty);
+  --keywordCount;
+  t.ret(i);
 }
 
 keyword* ResponseFile::getKeyword(int i) {
@@ -332,11 +365,11 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  for (int i = start < 0 ? 0 : start; i < keywordCount; ++i) {
-    const char* held = keywords[i].getName();
-    if (held != nullptr && strcmp_ci(held, name) == 0) return t.ret(i);
-  }
-  return t.ret(-1);
+  auto found = keywordIndex.find(rspUpperCase(name));
+  if (found == keywordIndex.end()) return t.ret(-1);
+  const std::vector<int>& positions = found->second;
+  auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);
+  return t.ret(at != positions.end() ? *at : -1);
 }
 
 keyword* ResponseFile::getKeyword(const char* name, int start) {
@@ -356,21 +389,37 @@ int ResponseFile::numberOfKeywords(const char* name, int start) const {
 void ResponseFile::addInstance(const char* name) {
   URETraceScope t("ResponseFile::addInstance");
   iAppendToList(name, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addContact(const char* name) {
   URETraceScope t("ResponseFile::addContact");
   iAppendToList(name, &contacts, &contactCount, &contactCapacity, kAddedEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addDatabase(const char* name) {
   URETraceScope t("ResponseFile::addDatabase");
   iAppendToList(name, &databases, &databaseCount, &databaseCapacity, kAddedEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addNode(const char* name) {
   URETraceScope t("ResponseFile::addNode");
   iAppendToList(name, &nodes, &nodeCount, &nodeCapacity, kAddedEntry);
+  sectionsChanged();
+}
+
+const RspSectionIndex& ResponseFile::getSectionIndex() const {
+  if (!sectionIndex) {
+    std::unique_ptr<RspSectionIndex> index(new RspSectionIndex());
+    for (int i = 0; i < instanceCount; ++i) index->add(RSP_SECTION_INSTANCE, instances[i]);
+    for (int i = 0; i < nodeCount; ++i) index->add(RSP_SECTION_NODE, nodes[i]);
+    for (int i = 0; i < contactCount; ++i) index->add(RSP_SECTION_CONTACT, contacts[i]);
+    for (int i = 0; i < databaseCount; ++i) index->add(RSP_SECTION_DATABASE, databases[i]);
+    sectionIndex = std::move(index);
+  }
+  return *sectionIndex;
 }
 
 const char* ResponseFile::getInstanceName(int i) const {

@@ -393,6 +393,21 @@ TEST_F(ScratchDir, ManyKeywordsGrowTheArray) {
   EXPECT_EQ(file.getKeyword(1200)->getLine(), 1201);
 }
 
+// Lookups by name keep file order across the removal of a duplicate.
+TEST_F(ScratchDir, LookupsAfterADuplicateWasRemoved) {
+  ResponseFile file(writeFile("dups.rsp", "LANG = EN\nINSTALL_TYPE = TYPICAL\nLANG = DE\n"
+                                          "install_type = CUSTOM\nLANG = FR\n").c_str());
+  ASSERT_EQ(file.numberOfKeywords(), 4);
+  EXPECT_EQ(file.getKeywordIndex("INSTALL_TYPE", 0), 2);
+  EXPECT_STREQ(file.getKeyword("Install_Type", 0)->getValue(), "CUSTOM");
+  EXPECT_EQ(file.getKeywordIndex("lang", 0), 0);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 1), 1);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 2), 3);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 4), -1);
+  EXPECT_EQ(file.numberOfKeywords("LANG", 1), 2);
+  EXPECT_EQ(file.getKeywordIndex("NOPE", 0), -1);
+}
+
 // ---------------------------------------------------------------------------
 // Writer
 
