@@ -3,6 +3,7 @@
 #include "zybifilesetun.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -421,6 +422,7 @@ const char* const JAVA_JRE = "VorlixJava2-JRE-1.3.1";
 const char* const JAVA_SDK_PACKAGE = "VorlixJava2-SDK-1.3.1-2.0";
 const char* const JAVA_MEDIA_DIR = "/Java-1.3";
 const char* const DOC_ROOT = "/var/zyb/v81/doc/htmlcd";
+const char* const DOC_LINK = "/var/zyb/v81/doc";
 const char* const FALLBACK_LOCALE = "en_US";
 const int RC_WITH_ERRORS = 5079;   // run-result code: the install went on with errors
 const int PATH_SIZE = 1024;
@@ -534,6 +536,24 @@ int DocFileset::install(const char* location) {
 int DocFileset::remove() {
   URETraceScope t("DocFileset::remove");
   return t.ret(0);
+}
+
+bool DocFileset::getDocInstallDir(char* buffer, int size) {
+  URETraceScope t("DocFileset::getDocInstallDir");
+  if (!buffer || size <= 0) return t.ret(0) != 0;
+  std::unique_ptr<char[]> target(new char[static_cast<size_t>(size) + 1]);
+  ssize_t length = readlink(DOC_LINK, target.get(), static_cast<size_t>(size));
+  // A target that fills the whole buffer may have been cut.
+  if (length < 0 || length >= size) {
+    ureTraceErrorText(t.name(), 10, DOC_LINK);
+    return t.ret(0) != 0;
+  }
+  target[static_cast<size_t>(length)] = '\0';
+  if (ossDirectoryName(target.get(), buffer, static_cast<size_t>(size)) != 0) {
+    ureTraceErrorText(t.name(), 20, target.get());
+    return t.ret(0) != 0;
+  }
+  return t.ret(1) != 0;
 }
 
 bool JavaFileset::checkInstalled() {
