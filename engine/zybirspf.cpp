@@ -82,6 +82,13 @@ bool eachLine(FILE* file, Handler handle) {
   return std::ferror(file) == 0;
 }
 
+// Whether a line can be a declaration of kind at all: its name, which begins
+// at the first non-blank character, must begin with the kind. Most lines are
+// not, and are not split for the declaration passes.
+bool mayDeclare(const char* line, const char* kind) {
+  return strncmp_ci(rspSkipBlanks(line), kind, static_cast<unsigned int>(std::strlen(kind))) == 0;
+}
+
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
   return parts.isKeyword && parts.value != nullptr && strcmp_ci(parts.name, kind) == 0;
 }
@@ -214,6 +221,7 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
   bool ok = eachLine(file, [this](char* line, int) {
+    if (!mayDeclare(line, "INSTANCE") && !mayDeclare(line, "TIRV_INSTANCE")) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
@@ -233,6 +241,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   *capacity = 0;
   sectionsChanged();
   bool ok = eachLine(file, [&](char* line, int) {
+    if (!mayDeclare(line, kind)) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
@@ -309,13 +318,20 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
     ++invalidCount;
   }
   ++keywordCount;
-  indexKeyword(keywordCount - 1);
-  if (slot.allowMultiple() == 0) removeEarlierDuplicate(keywordCount - 1, invalidCount);
+  int first = indexKeyword(keywordCount - 1);
+  if (slot.allowMultiple() == 0 && first < keywordCount - 1) {
+    removeEarlierDuplicate(first, invalidCount);
+  }
 }
 
-void ResponseFile::indexKeyword(int index) {
+// Adds the keyword at index (the last one) to the index; answers the first
+// position that holds its name.
+int ResponseFile::indexKeyword(int index) {
   const char* name = keywords[index].getName();
-  if (name != nullptr) keywordIndex[rspUpperCase(name)].push_back(index);
+  if (name == nullptr) return index;
+  std::vector<int>& positions = keywordIndex[rspUpperCase(name)];
+  positions.push_back(index);
+  return positions.front();
 }
 
 // Drops the keyword at index from the index; every later one moves down.
@@ -336,12 +352,10 @@ void ResponseFile::unindexKeyword(int index) {
   }
 }
 
-void ResponseFile::removeEarlierDuplicate(int newIndex, int& invalidCount) {
+// The later line wins: the earlier keyword of the same name goes, with
+// message 5009 naming it.
+void ResponseFile::removeEarlierDuplicate(int i, int& invalidCount) {
   URETraceScope t("ResponseFile::removeEarlierDuplicate");
-  const char* name = keywords[newIndex].getName();
-  if (name == nullptr) return;
-  int i = getKeywordIndex(name, 0);
-  if (i < 0 || i >= newIndex) return;
   const char* earlier = keywords[i].getName();
   char shown[KEYWORD_NAME_SHOWN_SIZE];
   MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));

@@ -76,9 +76,9 @@ class ResponseFile {
   void CheckAgentKeywords(int set);
   int ExpandListIfRequired();
   void dropAllKeywords();
-  void removeEarlierDuplicate(int newIndex, int& invalidCount);
+  void removeEarlierDuplicate(int earlierIndex, int& invalidCount);
   void sectionsChanged() { sectionIndex.reset(); }
-  void indexKeyword(int index);
+  int indexKeyword(int index);
   void unindexKeyword(int index);
 
   int keywordCount;
