@@ -143,7 +143,9 @@ unsigned long copyOut(const char* text, char* buffer, unsigned long size) {
 // changes into it (the location never reaches the package tool), hands every
 // file name over with its "%" made literal, and refuses a name the tool
 // would read as another one. A file that is no package is not taken as a
-// list of further files to read (--nomanifest).
+// list of further files to read (--nomanifest). The install form names the
+// package file by the location, so a location the tool would read as
+// another one is refused as a whole.
 
 const char* const PACKAGE_SUFFIX = ".rpm";
 const char* const PATTERN_CHARACTERS = "{[*?'\"\\";
@@ -211,6 +213,12 @@ int listBatch(const std::string& start, const std::string& words, std::string& l
 // output in the log.
 char* listPackageMedia(const char* location) {
   URETraceScope t("listPackageMedia");
+  // The install form names the package file by the location: a location the
+  // tool would read as another one is no media to install from.
+  if (!takenAsWritten(location) || location[0] == '~') {
+    tellMedia(URE_MSG_MEDIA_PATH_REFUSED, location, nullptr);
+    return copyText("");
+  }
   std::vector<std::string> names;
   bool readable = packageFileNames(location, names);
   std::string start = std::string("cd ") + directoryWord(location) + " && /bin/rpm -q -p --nomanifest";

@@ -101,7 +101,7 @@ TEST_F(Media, MacrosInTheImagePathRunNothing) {
       RUN_MARKER,
       std::string("img") + RUN_MARKER + "x",
       "%_tmppath%%literal",
-      std::string("brace{a,b}") + RUN_MARKER,
+      std::string("(a,b) ~ ") + RUN_MARKER,
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -110,6 +110,26 @@ TEST_F(Media, MacrosInTheImagePathRunNothing) {
     EXPECT_TRUE(driver()->isAvailable(ALPHA, media.c_str()));
     EXPECT_FALSE(anyMarker());
     EXPECT_TRUE(messages(URE_MSG_MEDIA_NOT_READ).empty());
+  }
+}
+
+// A location the tool would take for another one is no media: installing
+// from it would read other files. The user hears which.
+TEST_F(Media, LocationsTheToolCannotTakeAsWrittenAreRefusedAndNamed) {
+  const char* const refused[] = {"brace{a,b}", "q'uote", "d\"quote", "back\\slash", "st*r",
+                                 "qm?", "br[a]"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    recorder.events.clear();
+    ++serial;
+    std::string media = mediaWith(name, alphaFile());
+    EXPECT_FALSE(driver()->isAvailable(ALPHA, media.c_str()));
+    std::vector<ZybRecordedEvent> told = messages(URE_MSG_MEDIA_PATH_REFUSED);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].type, URE_TYPE_LOG_ERROR);
+    EXPECT_EQ(told[0].tokens, std::vector<std::string>{media});
+    EXPECT_NE(told[0].text.find(media), std::string::npos) << told[0].text;
+    EXPECT_FALSE(anyMarker());
   }
 }
 
