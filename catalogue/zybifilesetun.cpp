@@ -221,7 +221,8 @@ char* listPackageMedia(const char* location) {
   }
   std::vector<std::string> names;
   bool readable = packageFileNames(location, names);
-  std::string start = std::string("cd ") + directoryWord(location) + " && /bin/rpm -q -p --nomanifest";
+  std::string start =
+      std::string("cd ") + directoryWord(location) + " && /bin/rpm -q -p --nomanifest";
   std::string listing, errors, words;
   bool complete = readable;
   int listed = 0;
@@ -231,8 +232,8 @@ char* listPackageMedia(const char* location) {
       continue;
     }
     std::string word = " " + iShellQuote(literalPercent("./" + name).c_str());
-    if (!words.empty() &&
-        start.size() + words.size() + word.size() + strlen(LISTING_FORMAT) > LISTING_COMMAND_BUDGET) {
+    size_t commandSize = start.size() + words.size() + word.size() + strlen(LISTING_FORMAT);
+    if (!words.empty() && commandSize > LISTING_COMMAND_BUDGET) {
       complete = listBatch(start, words, listing, errors) == 0 && complete;
       words.clear();
     }

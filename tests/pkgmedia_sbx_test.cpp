@@ -74,8 +74,11 @@ class Media : public ::testing::Test {
   std::string mediaWith(const std::string& name, const std::string& file,
                         const std::string& fileName = "") {
     std::string dir = std::string(ROOT) + "/" + std::to_string(serial) + "/" + name;
-    std::string target = dir + "/" + (fileName.empty() ? file.substr(file.rfind('/') + 1) : fileName);
-    EXPECT_EQ(shell("mkdir -p " + shellWord(dir) + " && cp " + shellWord(file) + " " + shellWord(target)), 0);
+    std::string own = file.substr(file.rfind('/') + 1);
+    std::string target = dir + "/" + (fileName.empty() ? own : fileName);
+    EXPECT_EQ(shell("mkdir -p " + shellWord(dir) + " && cp " + shellWord(file) + " " +
+                    shellWord(target)),
+              0);
     return dir;
   }
 
