@@ -23,6 +23,11 @@ int sqloGetISOTerritory(const char* locale, char* territory);
 // library's own, valid until the next call.
 const char* sqloNormalizedLocaleDir(const char* language, int flags);
 
+// Java's name of the encoding a normalised locale ("ll_CC") uses on this
+// platform, as the Java classes name charsets ("ISO8859_1", "EUC_JP" ...);
+// null for a null locale. A text of the library's own, never changed.
+const char* sqloGetJavaEncoding(const char* locale);
+
 #ifdef __cplusplus
 }
 #endif
