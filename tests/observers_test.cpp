@@ -175,13 +175,14 @@ TEST(UREDisplayObserverJava, DropsEveryEventAndSaysSoWithoutAnEnvironment) {
   ASSERT_EQ(collector.errors.size(), 2u);
   EXPECT_EQ(collector.errors[0], "generateJavaEvent@10:JNI Error");
 
-  // With an environment held the event is dropped too, without complaint.
+  // An environment that no Java call on this thread lent is never used.
   collector.errors.clear();
   JNIEnv* fake = reinterpret_cast<JNIEnv*>(&collector);
   engine->setCurrentCallerHandle(fake);
   java->update(info);
   engine->setCurrentCallerHandle(nullptr);
-  EXPECT_TRUE(collector.errors.empty());
+  ASSERT_FALSE(collector.errors.empty());
+  EXPECT_EQ(collector.errors.back(), "generateJavaEvent@10:JNI Error");
 
   trace->setEnabled(0);
   trace->deleteObserver(collector);
