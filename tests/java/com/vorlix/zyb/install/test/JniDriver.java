@@ -230,6 +230,9 @@ public final class JniDriver {
     c.eq("three characters per byte", 3000, scrambled == null ? -1 : scrambled.length());
     c.eq("round trip", plain.toString(), URE.decryptNative(scrambled));
     c.eq("empty", "", URE.encryptNative(""));
+    // Java text comes in as modified UTF-8: one character, two bytes.
+    String two = URE.encryptNative("\u00e9");
+    c.eq("a character of two bytes", 6, two == null ? -1 : two.length());
   }
 
   private void engine() {
@@ -239,6 +242,15 @@ public final class JniDriver {
     c.isTrue("getTempDirNative", URE.getTempDirNative() != null);
     c.isTrue("getBuildTimeNative", URE.getBuildTimeNative() > 0);
     c.isTrue("getFreeDiskSpaceNative", URE.getFreeDiskSpaceNative("/") > 0);
+    ZYBInstallNativeException noDisk = null;
+    try {
+      URE.getFreeDiskSpaceNative("/nonexistent/zyb");
+    } catch (ZYBInstallNativeException e) {
+      noDisk = e;
+    }
+    c.isTrue("getFreeDiskSpaceNative of a missing path raises",
+        noDisk != null && noDisk.getReturnCode() != 0
+            && "ossgetDiskInfo".equals(noDisk.getNativeCall()));
     c.eq("encoding of a Japanese locale", "EUC_JP", URE.getJavaISOEncodingNative("ja_JP.eucJP"));
     c.eq("encoding of a German locale", "ISO8859_1", URE.getJavaISOEncodingNative("de_DE"));
     c.eq("is64BitEnabledNative", false, IOs.is64BitEnabledNative());
