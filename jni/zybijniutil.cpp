@@ -178,7 +178,9 @@ jstring mbsToJstring(JNIEnv* env, const char* text) {
   if (iJavaFailed(env, t.name(), 10) || !bytes) return nullptr;
   env->SetByteArrayRegion(bytes, 0, n, reinterpret_cast<const jbyte*>(text));
   jobject decoded = nullptr;
-  if (!iJavaFailed(env, t.name(), 20)) decoded = env->NewObject(string.cls, string.fromBytes, bytes);
+  if (!iJavaFailed(env, t.name(), 20)) {
+    decoded = env->NewObject(string.cls, string.fromBytes, bytes);
+  }
   env->DeleteLocalRef(bytes);
   if (iJavaFailed(env, t.name(), 30) || !decoded) return nullptr;
   jcharArray chars = static_cast<jcharArray>(env->CallObjectMethod(decoded, string.toCharArray));

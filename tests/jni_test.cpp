@@ -97,6 +97,18 @@ TEST(JavaBridge, ScramblerSizesItsResultFromTheInput) {
   EXPECT_JAVA_GROUP_PASSES(run, "scrambler");
 }
 
+TEST(JavaBridge, WithoutTheExceptionClassAFailureIsStillRaised) {
+  const std::string dir = zybScratchDir();
+  const std::string classes = dir + "/classes";
+  const std::string copy = "cp -r '" ZYB_JAVA_CLASSES "' '" + classes + "' && rm '" + classes +
+                           "/com/vorlix/zyb/install/core/ZYBInstallNativeException.class'";
+  ASSERT_EQ(system(copy.c_str()), 0);
+  ZybJavaRun run = zybRunJavaDriver(
+      "bare", {}, {"-cp", classes + ":" ZYB_JAVA_TEST_CLASSES}, "BareDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "bare");
+  zybRemoveScratch(dir);
+}
+
 TEST(JavaBridge, EngineSettingsAndQueries) {
   ZybJavaRun run = zybRunJavaDriver("engine", {});
   EXPECT_JAVA_GROUP_PASSES(run, "engine");

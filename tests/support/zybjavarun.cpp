@@ -6,12 +6,13 @@
 #include "zybjavatest.h"
 
 ZybJavaRun zybRunJavaDriver(const std::string& group, const std::vector<std::string>& args,
-                            const std::vector<std::string>& jvmOptions) {
+                            const std::vector<std::string>& jvmOptions,
+                            const std::string& mainClass) {
   std::vector<std::string> words = {ZYB_JAVA_BIN, "-Xcheck:jni",
                                     std::string("-Djava.library.path=") + ZYB_ENGINE_LIBRARY_DIR,
                                     "-cp", ZYB_JAVA_CLASSPATH};
   words.insert(words.end(), jvmOptions.begin(), jvmOptions.end());
-  words.push_back("com.vorlix.zyb.install.test.JniDriver");
+  words.push_back("com.vorlix.zyb.install.test." + mainClass);
   words.push_back(group);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;

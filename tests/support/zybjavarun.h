@@ -11,9 +11,12 @@ struct ZybJavaRun {
   std::string output;    // standard output and standard error together
 };
 
-// java -Xcheck:jni [jvmOptions] JniDriver group args...
+// java -Xcheck:jni [jvmOptions] MAIN group args..., MAIN the drivers' JniDriver
+// unless another class of tests/java is named; a "-cp" among the options
+// takes the place of the build's class path.
 ZybJavaRun zybRunJavaDriver(const std::string& group, const std::vector<std::string>& args,
-                            const std::vector<std::string>& jvmOptions = {});
+                            const std::vector<std::string>& jvmOptions = {},
+                            const std::string& mainClass = "JniDriver");
 
 // A group passed: the JVM ended with 0, printed its PASS line and no JNI
 // check warned.

@@ -328,7 +328,8 @@ public final class JniDriver {
     c.isTrue("GUI log file removed", gui != null && !new File(gui).exists());
     URE.cleanupNative();
     c.quiet("an event after cleanup",
-        () -> MessageHandler.writeLogNative("after cleanup".getBytes(StandardCharsets.US_ASCII), 0));
+        () -> MessageHandler.writeLogNative(
+            "after cleanup".getBytes(StandardCharsets.US_ASCII), 0));
   }
 
   // One run of the install with the package task: every event reaches the
