@@ -273,6 +273,13 @@ public final class JniDriver {
     JUREBaseInfo.addListener(recorder);
     MessageHandler.writeLogNative("outside".getBytes(StandardCharsets.US_ASCII), 0);
     c.eq("events outside an entry native", 0, recorder.seen.size());
+
+    // Inside an entry native the engine's reports reach Java before the exception.
+    c.raises("setResponseFileNative of a missing file", 5014,
+        () -> URE.setResponseFileNative("/nonexistent/zyb/missing.rsp"));
+    boolean sawError = false;
+    for (Recorder.Seen s : recorder.seen) sawError |= !s.progress && s.type == LOG_TEXT + 1;
+    c.isTrue("the error report reached Java: " + recorder, sawError);
   }
 
   // Catalogue lookups: the image's catalogue holds message 7001 "Hello %1".
