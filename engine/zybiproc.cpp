@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybikivcmd.h"
@@ -93,7 +94,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
       extraText(nullptr), noTrace(withoutTrace), ranRemote(0), tooLong(0) {
   URETraceScope t("InstallProcess::InstallProcess");
   command[0] = clpCommand[0] = hostname[0] = remoteInstance[0] = '\0';
-  errorFile[0] = outputFile[0] = '\0';
+  errorFile[0] = outputFile[0] = inputFile[0] = '\0';
   memset(&sqlca, 0, sizeof(sqlca));
   const char* text = commandText ? commandText : "";
 
@@ -214,7 +215,9 @@ int InstallProcess::executeLocal(uint32_t announce) {
   forgetOutputs();
   ranRemote = 0;
   hasRun = 0;
-  std::string redirect = std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
+  std::string redirect;
+  if (inputFile[0] != '\0') redirect = std::string(" 0< ") + iShellQuote(inputFile);
+  redirect += std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
   if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(5006);
   if (announce && !noTrace) {
     MsgTokenHolder tokens(line);
@@ -242,6 +245,10 @@ int InstallProcess::executeLocal(uint32_t announce) {
 int InstallProcess::executeRemote(uint32_t announce) {
   URETraceScope t("InstallProcess::executeRemote");
   char* text = isCLP ? clpCommand : command;
+  if (inputFile[0] != '\0') {
+    ureTraceErrorText("InstallProcess::executeRemote", 5, "NO_INPUT_FILE_FOR_REMOTE_COMMAND");
+    return t.ret(5030);
+  }
   if (announce && !noTrace) {
     MsgTokenHolder tokens(text);
     ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, 1038, &tokens, 0, 0);
@@ -331,6 +338,11 @@ void InstallProcess::setUser(const IUser* account) {
   URETraceScope t("InstallProcess::setUser");
   delete user;
   user = account ? new (std::nothrow) IUser(*account) : nullptr;
+}
+
+int InstallProcess::setInputFile(const char* path) {
+  URETraceScope t("InstallProcess::setInputFile");
+  return t.ret(iCopyBounded(inputFile, path));
 }
 
 void InstallProcess::runAsEnglish(uint32_t flag) {
