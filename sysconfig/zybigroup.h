@@ -24,7 +24,7 @@ class IGroup {
   int addUser(const IUser* user);
 
   // Room for any name getGroupName copies out.
-  static const int NAME_SIZE = 256;
+  static constexpr int NAME_SIZE = 256;
 
  private:
   GroupManager* record;

@@ -47,12 +47,12 @@ class IUser {
 
   static IUser* getCurrent();
 
-  static const int NAME_SIZE = UserManager::NAME_SIZE;
-  static const int GROUP_SIZE = 256;
-  static const int PASSWORD_SIZE = UserManager::ENCODED_SIZE;
-  static const int HOME_SIZE = UserManager::PATH_SIZE;
+  static constexpr int NAME_SIZE = UserManager::NAME_SIZE;
+  static constexpr int GROUP_SIZE = 256;
+  static constexpr int PASSWORD_SIZE = UserManager::ENCODED_SIZE;
+  static constexpr int HOME_SIZE = UserManager::PATH_SIZE;
   // The longest password the check record holds.
-  static const int CHECK_PASSWORD_MAX = 32;
+  static constexpr int CHECK_PASSWORD_MAX = 32;
 
  private:
   void loadGroupName();

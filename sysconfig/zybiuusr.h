@@ -12,11 +12,11 @@ class GroupManager;
 
 class UserManager {
  public:
-  static const int NAME_SIZE = 31;
+  static constexpr int NAME_SIZE = 31;
   // Room for any encoding of libcrypt's methods with its setting.
-  static const int ENCODED_SIZE = 128;
-  static const int REAL_NAME_SIZE = 200;
-  static const int PATH_SIZE = 1024;
+  static constexpr int ENCODED_SIZE = 128;
+  static constexpr int REAL_NAME_SIZE = 200;
+  static constexpr int PATH_SIZE = 1024;
 
   explicit UserManager(const char* name);
   explicit UserManager(unsigned uid);
@@ -75,10 +75,10 @@ class UserManager {
   // 1 once a lookup made for this record timed out.
   uint32_t timedOut;
 
-  static const int REASON_NO_NAME = 0x1;
-  static const int REASON_NO_PASSWORD = 0x4;
-  static const int REASON_EXISTS = 0x100;
-  static const int REASON_DIRECTORY_SERVICE = 0x200;
+  static constexpr int REASON_NO_NAME = 0x1;
+  static constexpr int REASON_NO_PASSWORD = 0x4;
+  static constexpr int REASON_EXISTS = 0x100;
+  static constexpr int REASON_DIRECTORY_SERVICE = 0x200;
 
   // The environment variable that gives the directory-service probe's
   // deadline in seconds (default 60).
