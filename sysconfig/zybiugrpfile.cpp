@@ -154,9 +154,9 @@ int GroupFileManager::callCreateGroup(GroupManager& record) {
     ureTraceInt(t.name(), 100, static_cast<int32_t>(code));
     process.printOutputToLog(t.name(), 1);
     MsgTokenHolder tokens(record.getGroupName());
-    ureSendInfo(URE_TYPE_LOG_ERROR | URE_TYPE_OUTPUT_EXTRA, t.name(), 110, 0, SYS_RC_GROUP_FAILED,
+    ureSendInfo(URE_TYPE_LOG_ERROR | URE_TYPE_OUTPUT_EXTRA, t.name(), 110, 0, SYS_ACC_GROUP_FAILED,
                 &tokens, 0, 1);
-    return t.ret(SYS_RC_GROUP_FAILED);
+    return t.ret(SYS_ACC_GROUP_FAILED);
   }
   return t.ret(0);
 }
@@ -178,7 +178,7 @@ int GroupFileManager::callAddUserToGroup(const char* user, const char* group) {
   if (code != 0) {
     ureTraceErrorInt(t.name(), 20, static_cast<int32_t>(code));
     process.printOutputToLog(t.name(), 1);
-    return t.ret(SYS_RC_MEMBERSHIP_FAILED);
+    return t.ret(SYS_ACC_MEMBERSHIP_FAILED);
   }
   return t.ret(0);
 }
@@ -226,7 +226,7 @@ int GroupFileManager::isUpdated() const { return pending.empty() ? 0 : 1; }
 
 int GroupFileManager::isWritable() const {
   for (const Pending& entry : pending)
-    if (entry.record->isWritable() != 0) return SYS_RC_GROUP_NOT_WRITABLE;
+    if (entry.record->isWritable() != 0) return SYS_ACC_GROUP_NOT_WRITABLE;
   return 0;
 }
 

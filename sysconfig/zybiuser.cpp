@@ -82,15 +82,15 @@ int IUser::commit() {
     int rc = group.commit();
     if (rc != 0) {
       ureTraceErrorInt(t.name(), 10, rc);
-      return t.ret(SYS_RC_GROUP_FAILED);
+      return t.ret(SYS_ACC_GROUP_FAILED);
     }
     if (GroupFileManager::getGroupFileManager()->writeGroupFile() != 0)
-      return t.ret(SYS_RC_GROUP_FAILED);
+      return t.ret(SYS_ACC_GROUP_FAILED);
   }
   // The account joins the group with the gid it has (or was created with).
   account->setGroupID(static_cast<unsigned>(group.getGID()));
-  if (account->isWritable() != 0) return t.ret(SYS_RC_USER_NOT_WRITABLE);
-  if (!account->writeUser()) return t.ret(SYS_RC_USER_TOOL_FAILED);
+  if (account->isWritable() != 0) return t.ret(SYS_ACC_USER_NOT_WRITABLE);
+  if (!account->writeUser()) return t.ret(SYS_ACC_USER_TOOL_FAILED);
   return t.ret(0);
 }
 

@@ -319,7 +319,7 @@ int UserManager::copyPasswd(const struct passwd* from) {
   URETraceScope t("UserManager::copyPasswd");
   if (from == nullptr) {
     ureTraceText(t.name(), 10, "USER DOES NOT EXIST");
-    return t.ret(SYS_RC_NO_NAME);
+    return t.ret(SYS_ACC_NO_NAME);
   }
   if (from->pw_name) iSetString(loginName, from->pw_name, sizeof(loginName));
   if (from->pw_passwd) iSetString(encodedPassword, from->pw_passwd, sizeof(encodedPassword));
@@ -549,7 +549,7 @@ int UserManager::runUserAdd() {
   InstallProcess process(command.c_str());
   unsigned long code = 0;
   if (process.execute(1, 0) != 0 || process.exitCode(code) != 0) {
-    ureTraceErrorInt(t.name(), 30, SYS_RC_USER_TOOL_FAILED);
+    ureTraceErrorInt(t.name(), 30, SYS_ACC_USER_TOOL_FAILED);
     return t.ret(-1);
   }
   process.traceOutput(t.name(), 25);
