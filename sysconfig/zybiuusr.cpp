@@ -29,7 +29,7 @@ namespace {
 const char* const USERADD = "/usr/sbin/useradd";
 const char* const CHPASSWD = "/usr/sbin/chpasswd";
 const char* const TIMEOUT = "/usr/bin/timeout";
-const unsigned int LOOKUP_TIMEOUT = 60;
+unsigned int lookupTimeout = 60;
 const long PROBE_DEADLINE = 60;
 const size_t CLEAR_FALLBACK_SIZE = 256;
 
@@ -67,7 +67,7 @@ class LookupGuard {
     active = true;
     alarmUp = 0;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pending = alarm(LOOKUP_TIMEOUT);
+    pending = alarm(lookupTimeout);
   }
   ~LookupGuard() { finish(); }
   LookupGuard(const LookupGuard&) = delete;
@@ -137,6 +137,13 @@ LookupResult guardedNext(struct passwd& entry, std::vector<char>& text, bool gua
   return rc == 0 && found != nullptr ? FOUND : ABSENT;
 }
 
+// Starts a walk of the password database; false when opening it timed out.
+bool guardedRewind() {
+  LookupGuard guard;
+  setpwent();
+  return !guard.finish();
+}
+
 LookupResult lookUpId(unsigned uid) {
   std::vector<char> text = entryText();
   struct passwd entry;
@@ -189,6 +196,8 @@ bool sameText(const char* a, const char* b) {
 }
 
 }  // namespace
+
+extern "C" void zybSetLookupGuardSeconds(unsigned seconds) { lookupTimeout = seconds; }
 
 // --- construction ---
 
@@ -455,11 +464,19 @@ int UserManager::userExists(unsigned uid) {
   return t.ret(lookUpId(uid) == FOUND ? 1 : 0);
 }
 
-// An id whose lookup timed out is never taken as free.
+// An id whose lookup timed out is never taken as free; no id is handed out
+// then, and a later call asks for the same id again.
 unsigned UserManager::getUniqueUserID() {
   URETraceScope t("UserManager::getUniqueUserID");
-  while (nextAvailableUID == static_cast<unsigned>(-1) || lookUpId(nextAvailableUID) != ABSENT)
-    ++nextAvailableUID;
+  for (;; ++nextAvailableUID) {
+    if (nextAvailableUID == static_cast<unsigned>(-1)) continue;
+    const LookupResult result = lookUpId(nextAvailableUID);
+    if (result == ABSENT) break;
+    if (result == TIMED_OUT) {
+      ureTraceErrorInt(t.name(), 10, static_cast<int32_t>(nextAvailableUID));
+      return static_cast<unsigned>(t.ret(-1));
+    }
+  }
   const unsigned uid = nextAvailableUID++;
   return static_cast<unsigned>(t.ret(static_cast<int>(uid)));
 }
@@ -537,7 +554,12 @@ int UserManager::writeUser() {
 // or -1 when the tool did not run.
 int UserManager::runUserAdd() {
   URETraceScope t("UserManager::runUserAdd");
-  const std::string command = std::string(USERADD) + " -u " + std::to_string(getUserID()) +
+  const unsigned uid = getUserID();
+  if (uid == static_cast<unsigned>(-1)) {
+    ureTraceErrorText(t.name(), 20, "NO_USER_ID");
+    return t.ret(-1);
+  }
+  const std::string command = std::string(USERADD) + " -u " + std::to_string(uid) +
                               " -g " + std::to_string(entry.pw_gid) + " -d " +
                               iShellQuote(homeDir) + " -m -- " + iShellQuote(loginName);
   const char* slash = strrchr(homeDir, '/');
@@ -602,8 +624,8 @@ int UserManager::getNumUsers() {
   std::vector<char> text = entryText();
   struct passwd entry;
   int count = 0;
-  setpwent();
-  while (guardedNext(entry, text, true) == FOUND) ++count;
+  if (guardedRewind())
+    while (guardedNext(entry, text, true) == FOUND) ++count;
   endpwent();
   return t.ret(count);
 }
@@ -615,7 +637,11 @@ int UserManager::getUserList(char* buffer, int size) {
   struct passwd entry;
   int used = 0;
   int result = 0;
-  setpwent();
+  if (!guardedRewind()) {
+    buffer[0] = '\0';
+    endpwent();
+    return t.ret(-1);
+  }
   for (;;) {
     LookupResult next = guardedNext(entry, text, true);
     if (next == TIMED_OUT) {

@@ -56,6 +56,8 @@ class UserManager {
 
   static int userExists(const char* name);
   static int userExists(unsigned uid);
+  // A fresh uid, or -1 (all bits set) when a lookup timed out: an id whose
+  // lookup did not answer may be in use, and the next would wait as long.
   static unsigned getUniqueUserID();
   // Encoding with libcrypt's preferred method and a fresh random setting.
   static char* encodePassword(const char* clear);
@@ -107,5 +109,8 @@ class UserManager {
 };
 
 std::ostream& operator<<(std::ostream& out, const UserManager& user);
+
+// Test hook: the seconds of the lookup guard's alarm (60 unless set).
+extern "C" void zybSetLookupGuardSeconds(unsigned seconds);
 
 #endif

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -350,6 +351,52 @@ TEST(PasswordCheck, StandInAgainstTheShadowFile) {
   strcpy(unterminated.userName, "zybs1");
   memset(unterminated.password, 'x', sizeof(unterminated.password));
   EXPECT_EQ(secCheckPassword(unterminated, nullptr), SEC_RC_BAD_RECORD);
+}
+
+int hostAlarms = 0;
+void hostHandler(int) { ++hostAlarms; }
+
+// A password database that never answers (a pipe nobody writes to, in a
+// mount namespace of the child's own): every lookup times out, is taken as
+// not found, and the host's alarm is there again afterwards.
+TEST(LookupGuard, TimedOutLookupsFindNothing) {
+  pid_t child = fork();
+  if (child == 0) {
+    int failures = 0;
+    auto check = [&failures](bool ok, int bit) {
+      if (!ok) failures |= bit;
+    };
+    if (unshare(CLONE_NEWNS) != 0 || mkfifo("/tmp/zybtest-passwd", 0600) != 0 ||
+        mount("/tmp/zybtest-passwd", "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+      _exit(100);
+    zybSetLookupGuardSeconds(1);
+    struct sigaction host;
+    memset(&host, 0, sizeof(host));
+    host.sa_handler = hostHandler;
+    sigaction(SIGALRM, &host, nullptr);
+    alarm(600);
+    UserManager root("root");
+    check(root.timedOut == 1, 1);
+    char name[UserManager::NAME_SIZE];
+    // A fresh uid is not handed out while the lookups do not answer.
+    check(root.getUserName(name)[0] == 'r' && root.getUserID() == static_cast<unsigned>(-1), 2);
+    check(UserManager::userExists("root") == 0, 4);
+    check(UserManager::getNumUsers() == 0, 8);
+    char list[4096];
+    check(UserManager::getUserList(list, sizeof(list)) == -1, 16);
+    IUser user("root", "pw", nullptr, nullptr, -1, 0);
+    // Nothing is created: the account tool is not run without a fresh uid.
+    check(user.exists() == 0 && user.commit() == 5122, 32);
+    struct sigaction now;
+    sigaction(SIGALRM, nullptr, &now);
+    const unsigned left = alarm(0);
+    check(now.sa_handler == hostHandler && left > 0 && hostAlarms == 0, 64);
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The probe runs in a child per case (its answer is kept per process), with
