@@ -205,7 +205,8 @@ int GroupManager::hasUserAsMember(const UserManager& user) const {
 
 int GroupManager::getUserModifiedFlagArray(unsigned* flags, int count) const {
   const int copied = count < getNumUsersInGroup() ? count : getNumUsersInGroup();
-  for (int i = 0; flags != nullptr && i < copied; ++i) flags[i] = members[static_cast<size_t>(i)].modified;
+  for (int i = 0; flags != nullptr && i < copied; ++i)
+    flags[i] = members[static_cast<size_t>(i)].modified;
   return copied >= getNumUsersInGroup() ? 1 : 0;
 }
 

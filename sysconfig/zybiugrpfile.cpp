@@ -132,8 +132,9 @@ int GroupFileManager::callCreateGroup(GroupManager& record) {
     record.keepCreatedGID(gid);
   }
   const std::string number = std::to_string(gid);
-  const std::string shown = std::string("Running command \"") + GROUPADD + "\" with params \"-g\", \"" +
-                            number + "\", \"" + record.getGroupName() + "\"";
+  const std::string shown = std::string("Running command \"") + GROUPADD +
+                            "\" with params \"-g\", \"" + number + "\", \"" +
+                            record.getGroupName() + "\"";
   ureTraceText(t.name(), 1, shown.c_str());
   const std::string command =
       std::string(GROUPADD) + " -g " + number + " -- " + iShellQuote(record.getGroupName());

@@ -4,6 +4,7 @@
 
 #include <crypt.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -56,18 +57,22 @@ void wipe(char* text) {
 }
 
 // One guarded call: the alarm handler and a 60-second alarm around it. The
-// host's own handler and any pending alarm (the wizard's JVM may have one)
-// are put back afterwards, the alarm with the time it had left.
+// host's own handler and any timer it has running (the wizard's JVM may have
+// one) are put back afterwards, the timer with the time it had left.
 class LookupGuard {
  public:
-  LookupGuard() : active(false), pending(0) {
+  LookupGuard() : active(false), hostTimer(false) {
     if (alarmUp == -1) return;
     struct sigaction ours = alarmAction();
     if (sigaction(SIGALRM, &ours, &saved) != 0) return;
     active = true;
     alarmUp = 0;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pending = alarm(lookupTimeout);
+    struct itimerval deadline;
+    memset(&deadline, 0, sizeof(deadline));
+    deadline.it_value.tv_sec = lookupTimeout;
+    setitimer(ITIMER_REAL, &deadline, &host);
+    hostTimer = host.it_value.tv_sec != 0 || host.it_value.tv_usec != 0;
   }
   ~LookupGuard() { finish(); }
   LookupGuard(const LookupGuard&) = delete;
@@ -80,20 +85,29 @@ class LookupGuard {
     alarm(0);
     const bool late = alarmUp > 0;
     sigaction(SIGALRM, &saved, nullptr);
-    if (pending > 0) {
-      struct timespec now;
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      const long spent = static_cast<long>(now.tv_sec - start.tv_sec) + 1;
-      const long left = static_cast<long>(pending) - spent;
-      alarm(left > 0 ? static_cast<unsigned>(left) : 1);
-    }
+    if (hostTimer) restoreHostTimer();
     return late;
   }
 
  private:
+  // The host's timer less the time the call took; one that ran out
+  // meanwhile fires at once.
+  void restoreHostTimer() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long spent =
+        (now.tv_sec - start.tv_sec) * 1000000LL + (now.tv_nsec - start.tv_nsec) / 1000;
+    long long left = host.it_value.tv_sec * 1000000LL + host.it_value.tv_usec - spent;
+    if (left < 1) left = 1;
+    host.it_value.tv_sec = static_cast<time_t>(left / 1000000);
+    host.it_value.tv_usec = static_cast<suseconds_t>(left % 1000000);
+    setitimer(ITIMER_REAL, &host, nullptr);
+  }
+
   bool active;
-  unsigned pending;
+  bool hostTimer;
   struct sigaction saved;
+  struct itimerval host;
   struct timespec start;
 };
 

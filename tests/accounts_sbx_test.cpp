@@ -223,7 +223,8 @@ TEST(Accounts, RefusalsOfTheTools) {
     bool exists;
     const char* logged;
   } cases[] = {
-      {"refused group name", "zybr1", "-zybbad", nullptr, -1, 5123, false, "not a valid group name"},
+      {"refused group name", "zybr1", "-zybbad", nullptr, -1, 5123, false,
+       "not a valid group name"},
       {"taken uid", "zybr2", rootGroup.c_str(), nullptr, 0, 5122, false, "not unique"},
       {"refused user name", "-zybr3", rootGroup.c_str(), "/home/zybr3", -1, 5122, false,
        "invalid user name"},
@@ -271,7 +272,8 @@ TEST(Groups, CreatedGroupKeepsItsGidAndMembers) {
   ASSERT_EQ(group.commit(), 0);
   const std::vector<std::string> calls = trace.stop();
   EXPECT_GE(group.getGID(), 100);
-  EXPECT_EQ(entryOf("/etc/group", "zybgm2"), "zybgm2:x:" + std::to_string(group.getGID()) + ":zybm1");
+  EXPECT_EQ(entryOf("/etc/group", "zybgm2"),
+            "zybgm2:x:" + std::to_string(group.getGID()) + ":zybm1");
   EXPECT_EQ(callsOf(calls, "/usr/sbin/usermod").size(), 1u);
   EXPECT_EQ(group.commit(), 0);  // exists now: nothing is done
 
@@ -425,7 +427,8 @@ class DirectoryServiceProbe : public ::testing::Test {
       unlink(path.c_str());
       return;
     }
-    zybWriteFile(path, std::string("#!/bin/sh\necho \"$0 $*\" >> /tmp/zybprobe/runs\n") + body + "\n");
+    zybWriteFile(path,
+                 std::string("#!/bin/sh\necho \"$0 $*\" >> /tmp/zybprobe/runs\n") + body + "\n");
     chmod(path.c_str(), 0755);
   }
 
