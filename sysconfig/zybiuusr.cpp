@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "base/zybsame.h"
 #include "zybibounded.h"
 #include "zybiproc.h"
 #include "zybiquote.h"
@@ -193,20 +194,6 @@ bool probeSaysInUse(const char* tool, const char* arguments) {
   ureTraceInt(t.name(), 10, static_cast<int32_t>(code));
   // 124: ended at the deadline; 137: killed when it ignored the ending.
   return code == 0 || code == 124 || code == 137;
-}
-
-// Compares two texts in a time that depends on their lengths only.
-bool sameText(const char* a, const char* b) {
-  const size_t lengthA = strlen(a);
-  const size_t lengthB = strlen(b);
-  const size_t longer = lengthA > lengthB ? lengthA : lengthB;
-  unsigned char difference = lengthA != lengthB;
-  for (size_t i = 0; i < longer; ++i) {
-    const unsigned char x = i < lengthA ? static_cast<unsigned char>(a[i]) : 0;
-    const unsigned char y = i < lengthB ? static_cast<unsigned char>(b[i]) : 0;
-    difference |= static_cast<unsigned char>(x ^ y);
-  }
-  return difference == 0;
 }
 
 }  // namespace
@@ -536,7 +523,7 @@ int UserManager::validatePassword(const char* candidate) const {
   URETraceScope t("UserManager::validatePassword");
   if (encodedPassword[0] == '\0' || candidate == nullptr || *candidate == '\0')
     return t.ret(0);
-  return t.ret(sameText(encodePassword(candidate, encodedPassword), encodedPassword) ? 1 : 0);
+  return t.ret(zybSameSecret(encodePassword(candidate, encodedPassword), encodedPassword));
 }
 
 // --- creating the account ---

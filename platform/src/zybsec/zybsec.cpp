@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "zybsame.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ const char* const SHADOW_FILE = "/etc/shadow";
 // True when the text ends within its field's bytes.
 bool terminatedWithin(const char* field, size_t size) {
   return memchr(field, '\0', size) != nullptr;
-}
-
-// Compares two texts in a time that depends on their lengths only.
-bool sameText(const char* a, const char* b) {
-  const size_t lengthA = strlen(a);
-  const size_t lengthB = strlen(b);
-  const size_t longer = lengthA > lengthB ? lengthA : lengthB;
-  unsigned char difference = lengthA != lengthB;
-  for (size_t i = 0; i < longer; ++i) {
-    const unsigned char x = i < lengthA ? static_cast<unsigned char>(a[i]) : 0;
-    const unsigned char y = i < lengthB ? static_cast<unsigned char>(b[i]) : 0;
-    difference |= static_cast<unsigned char>(x ^ y);
-  }
-  return difference == 0;
 }
 
 // The password field of the account, or SEC_RC_NO_ACCOUNT / _SHADOW_UNREADABLE.
@@ -71,7 +58,8 @@ int checkPassword(const SECCheckPasswordParam& param) {
   if (holdsPassword(hash)) {
     std::unique_ptr<struct crypt_data> work(new struct crypt_data());
     const char* encoded = crypt_r(param.password, hash.c_str(), work.get());
-    if (encoded != nullptr && encoded[0] != '*' && sameText(encoded, hash.c_str())) rc = SEC_RC_OK;
+    if (encoded != nullptr && encoded[0] != '*' && zybSameSecret(encoded, hash.c_str()))
+      rc = SEC_RC_OK;
     explicit_bzero(work.get(), sizeof(*work));
   }
   explicit_bzero(&hash[0], hash.size());
