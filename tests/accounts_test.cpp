@@ -267,6 +267,8 @@ TEST(InstallTimeUser, NewUsersBeforeCommit) {
 
   IUser noGroup("zyb-new-3", "pw", nullptr, nullptr, -1, -1);
   EXPECT_STREQ(noGroup.getGroupName(text), "");
+  // No group can be made without a name: nothing runs.
+  EXPECT_EQ(noGroup.commit(), 5123);
   IUser gidOnly("zyb-new-4", "pw", nullptr, nullptr, -1, 0);
   EXPECT_STREQ(gidOnly.getGroupName(text), rootGroup);
   gidOnly.setGroupName("");
