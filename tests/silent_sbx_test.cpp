@@ -346,7 +346,10 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 // task's run gives a result line.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n"
-                                                         "DATABASE = db1\nCONTACT = c1\n");
+                                                         "DATABASE = db1\nCONTACT = c1\n"
+                                                         "c1.CONTACT_NAME = Ada\n"
+                                                         "c1.EMAIL = ada@example.com\n"
+                                                         "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
   Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace});
