@@ -52,7 +52,9 @@ class GivenOrFileRetriever : public IValidatorValueRetrieverSilent {
     const std::string name =
         prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
     const auto value = given.find(name);
-    if (value == given.end()) return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
+    if (value == given.end()) {
+      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
+    }
     if (value->second.empty()) return 5019;
     if (value->second.size() >= size) return 5006;
     memcpy(buffer, value->second.c_str(), value->second.size() + 1);
@@ -211,8 +213,9 @@ TEST_F(ContactStepsTest, ContactStepChecksOneContact) {
       {"no name and no e-mail address stops at the name", contact + kInstance, "", {},
        {1, 5275, {}}, {4, 5275, {}}},
       {"empty name", valid, "", {{"c1.CONTACT_NAME", ""}}, {1, 5276, {""}}, {4, 5276, {""}}},
-      {"name too long to read", contact + "c1.CONTACT_NAME = " + longName + "\n" + kEmail + kInstance,
-       "", {}, {1, 5276, {longName}}, {4, 5276, {longName}}},
+      {"name too long to read",
+       contact + "c1.CONTACT_NAME = " + longName + "\n" + kEmail + kInstance, "", {},
+       {1, 5276, {longName}}, {4, 5276, {longName}}},
       {"no e-mail address", contact + kName + kInstance, "", {}, {1, 5277, {}}, {1, 5277, {}}},
       {"e-mail address too long to read", contact + kName + kInstance, "",
        {{"c1.EMAIL", longEmail}}, {4, 5278, {longEmail}}, {4, 5278, {longEmail}}},

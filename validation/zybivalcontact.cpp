@@ -40,9 +40,7 @@ const uint32_t PASSWORD_SIZE = 43;
 const int32_t TRACE_FAILED_MESSAGE = 10;
 const int32_t TRACE_FAILED_RESULT = 11;
 
-bool isSilent() {
-  return URE::getInstance()->isSilentInstall() != 0;
-}
+bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
 
 }  // namespace
 
@@ -162,16 +160,21 @@ bool IValidatorContact::isListedInstance(const char* instance) {
   URETraceScope t("IValidatorContact::isListedInstance");
   char section[INSTANCE_SECTION_SIZE] = {0};
   int index = 0;
-  int rc = ureReadRspFile(INSTANCE, URE_RSP_TEXT, 1, nullptr, section, sizeof(section), nullptr,
-                          &index);
-  while (rc == URE_OK) {
-    if (iStricmp(section, instance) == 0) return t.ret(1) != 0;
+  int rc =
+      ureReadRspFile(INSTANCE, URE_RSP_TEXT, 1, nullptr, section, sizeof(section), nullptr, &index);
+  bool listed = false;
+  while (rc == URE_OK && !listed) {
+    listed = iStricmp(section, instance) == 0;
     ++index;
-    rc = ureReadRspFile(INSTANCE, URE_RSP_TEXT, 2, nullptr, section, sizeof(section), nullptr,
-                        &index);
+    if (!listed) {
+      rc = ureReadRspFile(INSTANCE, URE_RSP_TEXT, 2, nullptr, section, sizeof(section), nullptr,
+                          &index);
+    }
   }
-  ureTraceInt(t.name(), 10, rc);
-  return t.ret(0) != 0;
+  // The code that ended the walk (5018 after the last value).
+  if (!listed) ureTraceInt(t.name(), 10, rc);
+  t.ret(listed ? 1 : 0);
+  return listed;
 }
 
 // A contact list on a remote server needs the account on that server.
@@ -191,8 +194,8 @@ int IValidatorContact::checkRemoteList() {
     return t.ret(fail(VAL_MSG_CONTACT_LIST_NO_USER, nullptr, VAL_STEP_INVALID));
   }
   if (rc != URE_OK) {
-    return t.ret(failWithValue(VAL_MSG_CONTACT_LIST_USER_UNREADABLE, CONTACT_LIST_USERNAME,
-                               nullptr, VAL_STEP_INVALID_WIZARD));
+    return t.ret(failWithValue(VAL_MSG_CONTACT_LIST_USER_UNREADABLE, CONTACT_LIST_USERNAME, nullptr,
+                               VAL_STEP_INVALID_WIZARD));
   }
 
   // Only whether the password can be read; no message carries it.
