@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <string>
+#include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybincfg.h"

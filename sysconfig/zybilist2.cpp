@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybiload.h"

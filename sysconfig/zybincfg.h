@@ -3,6 +3,9 @@
 #ifndef ZYBINCFG_H
 #define ZYBINCFG_H
 
+#include <string>
+#include <utility>
+#include <vector>
 #include "zybincfgtables.h"
 
 class Instance;
@@ -13,6 +16,17 @@ class ZYBCfgHandler {
   virtual ~ZYBCfgHandler();
 
   Instance* getInstance() const;
+
+  // PENDING-14B
+  int initializeParms();
+  int setDBMCfgParm(const char* name, const char* value);
+  int getDBMCfgParm(const char* name, char* out) const;
+  int setProfileRegVar(const char* name, const char* value);
+  int getProfileRegVar(const char* name, char* out) const;
+  int commit();
+  void printProfileReg() const;
+  void printDBMCfg() const;
+  std::vector<std::pair<std::string, std::string>> pending;
 
   // One row per parameter and per variable, in table order (zybincfgtables_generated.cpp).
   static const ZYBCfgParmRow configVars[ZYB_CFG_PARM_ROWS];

@@ -84,7 +84,7 @@ std::string installedState() {
 // file that "-j" writes and removes again.
 struct Shared {
   std::string scratch;
-  std::string image;    // tools/build_sample_image output
+  std::string image;    // tools/build_sample_image output for the runtime client
   std::string broken;   // the same, CLIENT_APPLICATION_ENABLER cannot be installed
   std::string lacking;  // the sample without the CLIENT_APPLICATION_ENABLER package
   std::string unreadable;  // the sample with a damaged package file
@@ -132,9 +132,9 @@ Shared& shared() {
   const std::string tool = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image";
   const std::string build = std::string(ZYB_BINARY_DIR);
   // Both images at once: each build is a few seconds of rpmbuild.
-  const int rc = shell("{ '" + tool + "' '" + build + "' '" + s.image + "' & plain=$!; '" + tool +
+  const int rc = shell("{ '" + tool + "' '" + build + "' '" + s.image + "' VANTRIL & plain=$!; '" + tool +
                        "' --broken CLIENT_APPLICATION_ENABLER '" + build + "' '" + s.broken +
-                       "' & broken=$!; wait $plain && wait $broken; } > '" + s.buildLog + "' 2>&1");
+                       "' VANTRIL & broken=$!; wait $plain && wait $broken; } > '" + s.buildLog + "' 2>&1");
   if (rc != 0) return s;
   if (shell("cp -a '" + s.image + "' '" + s.lacking + "' && rm '" + s.lacking +
             "'/zyb-client-application-enabler-*.rpm") != 0) {

@@ -82,12 +82,15 @@ class JavaBridgeOnMedia : public ::testing::Test {
 Selection JavaBridgeOnMedia::selection;
 
 TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
-  InstallTask* packageTask = nullptr;
-  ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
   std::vector<long> ids = selection.ids, times = selection.times;
-  // In wizard mode only the package task is needed: the validator runs silent only.
-  ids.push_back(9);
-  times.push_back(packageTask->getEstTime());
+  // In wizard mode the package task and the instance list and setup are
+  // needed: the validator runs silent only.
+  for (int id : {9, 4, 6}) {
+    InstallTask* task = nullptr;
+    ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
+    ids.push_back(id);
+    times.push_back(task->getEstTime());
+  }
   ZybJavaRun run = zybRunJavaDriver("tasks", {std::string("installDir=") + RUNTIME,
                                               std::string("rsp=") + RSP, "ids=" + join(ids),
                                               "times=" + join(times)});

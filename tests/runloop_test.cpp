@@ -368,9 +368,12 @@ TEST(TaskTable, EntriesInOrderWithTheirEstimatedTimes) {
 }
 
 TEST(TaskTable, PendingTasksNeverAskToRun) {
+  // Built tasks: the validator, packages, and the instance list and setup
+  // (always needed); committing and importing need instances here.
   for (InstallTask* task : _itasks) {
     ASSERT_NE(task, nullptr);
-    if (task->getId() == 40 || task->getId() == 9) continue;
+    const int id = task->getId();
+    if (id == 40 || id == 9 || id == 4 || id == 6) continue;
     EXPECT_EQ(task->isNeeded(), 0) << task->getId();
   }
 }

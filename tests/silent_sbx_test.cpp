@@ -260,7 +260,7 @@ TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
   ZybScratchDir scratchOutside("/var/tmp");
   const char* place = scratchOutside.path.c_str();
   ASSERT_NE(*place, '\0');
-  const std::string rsp = writeFile(std::string(place) + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n");
+  const std::string rsp = writeFile(std::string(place) + "/ok.rsp", "* Nothing to install or configure.\n");
   Outcome run = runSilent({"-r", rsp}, {{"TMPDIR", place}}, true);
   EXPECT_EQ(run.code, 5519);
   EXPECT_EQ(run.out, noImage() + finalReport(5519, {"/tmp"}));
@@ -269,7 +269,7 @@ TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
 // The validator runs as a gate and again as the first task; switched off it
 // runs as neither.
 TEST_F(SilentTest, SwitchedOffValidatorRunsNeitherAsGateNorAsTask) {
-  const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n");
+  const std::string rsp = writeFile(scratch + "/ok.rsp", "* Nothing to install or configure.\n");
   const std::string line = text(3540) + ":......." + text(5270);
   const std::string log = scratch + "/on.log";
   Outcome on = runSilent({"-r", rsp, "-l", log});
@@ -329,7 +329,7 @@ TEST_F(SilentTest, LauncherExitStatusIsTheResultsLowByte) {
 TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   const std::string image = scratch + "/image";
   const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image --broken CLIENT_APPLICATION_ENABLER '" +
-                            ZYB_BINARY_DIR + "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+                            ZYB_BINARY_DIR + "' '" + image + "' VANTRIL > '" + scratch + "/build.log' 2>&1";
   ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
   const std::string log = scratch + "/install.log";
   Outcome run = runSilent({"-idir", image + "/install", "-r", image + "/sample.rsp", "-l", log});
@@ -343,7 +343,8 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 
 // A valid response file passes the validator twice, as the gate and as the
 // first task, each run walking the whole silent list in its order; only the
-// task's run gives a result line.
+// task's run gives a result line. The instance named is only validated: the
+// instance tasks are switched off.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n"
                                                          "DATABASE = db1\nCONTACT = c1\n"
@@ -352,7 +353,7 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
                                                          "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
-  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace});
+  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4"}});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out, noImage());
   const std::vector<std::string> list = {
@@ -417,7 +418,7 @@ std::string shellOutput(const std::string& command) {
 TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
   const std::string image = scratch + "/image";
   const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR +
-                            "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+                            "' '" + image + "' VANTRIL > '" + scratch + "/build.log' 2>&1";
   ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
   const std::string sample = zybReadFile(image + "/sample.rsp");
   const std::string instance = "INSTANCE = inst1\ninst1.NAME = zybone\nCONTACT = c1\n"
