@@ -13,6 +13,7 @@ ITCP::ITCP(Instance* owner) : instance(owner), port(0), fcmBegin(0), fcmEnd(0) {
 }
 ITCP::~ITCP() {}
 int ITCP::setService(const char* serviceName, unsigned long servicePort) {
+  if (serviceName && strcmp(serviceName, name) == 0 && servicePort == port) return 0;
   if (!serviceName || servicePort == 0 || servicePort > 65535) return 5117;
   IServiceFile* file = IServiceFile::getInstance();
   int rc = file ? file->validate(serviceName, servicePort) : 5116;
