@@ -2,7 +2,6 @@
 // service, autostart and configuration changes, and the client profile.
 #include <errno.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,19 +36,6 @@ const int INSTANCE_TYPE_FILE_LINK = 8;
 void sendEvent(int type, const char* function, int tpoint, int rc, int message,
                MsgTokenHolder& tokens) {
   ureSendInfo(type, function, tpoint, rc, message, &tokens, 0, 1);
-}
-
-// An account about to be created joins the group of its name when one
-// exists by now (another instance's commit may have made it after this
-// account was given a fresh group id).
-void joinExistingGroup(IUser& user) {
-  URETraceScope t("joinExistingGroup");
-  if (user.exists()) return;
-  char group[IUser::GROUP_SIZE];
-  user.getGroupName(group);
-  if (group[0] == '\0') return;
-  struct group* entry = getgrnam(group);
-  if (entry && static_cast<int>(entry->gr_gid) != user.getGID()) user.setGroupName(group);
 }
 
 // 0 with the exit code; non-zero when the command did not run.
@@ -131,7 +117,6 @@ int Instance::commitService() {
 int Instance::commitOwner() {
   URETraceScope t("Instance::commitOwner");
   if (!owner) return t.ret(URE_RC_NO_MEMORY);
-  joinExistingGroup(*owner);
   int rc = owner->commit();
   if (rc == 0) return t.ret(0);
   if (owner->exists()) return t.ret(0);
@@ -169,7 +154,6 @@ int Instance::makeHomeDirectory(int soFar) {
 int Instance::commitFencedUser() {
   URETraceScope t("Instance::commitFencedUser");
   if (!fencedUser) return t.ret(0);
-  joinExistingGroup(*fencedUser);
   int rc = fencedUser->commit();
   if (rc == 0 || fencedUser->exists()) return t.ret(0);
   MsgTokenHolder tokens(name);

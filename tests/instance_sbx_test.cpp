@@ -171,6 +171,27 @@ TEST_F(InstanceInstallTest, FailingCreatesAreReportedAndRegisterNothing) {
   EXPECT_FALSE(contains(run.log, "was created"));
 }
 
+// Two owners of one new group: both were given a fresh group id before the
+// group existed; the second joins the group the first one's commit made.
+TEST_F(InstanceInstallTest, OwnersOfOneNewGroupShareIt) {
+  ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
+  const std::string rsp = writeFile("shared.rsp",
+                                    "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\n"
+                                    "INSTANCE = S1\nS1.NAME = zybsha1\nS1.PASSWORD = Zybsh4r!\n"
+                                    "S1.TYPE = CLIENT\nS1.GROUP_NAME = zybshr1\n"
+                                    "INSTANCE = S2\nS2.NAME = zybsha2\nS2.PASSWORD = Zybsh4r!\n"
+                                    "S2.TYPE = CLIENT\nS2.GROUP_NAME = zybshr1\n");
+  const SetupRun run = install(rsp);
+  EXPECT_EQ(run.code, 0) << run.log;
+  struct group* group = getgrnam("zybshr1");
+  ASSERT_NE(group, nullptr);
+  for (const char* account : {"zybsha1", "zybsha2"}) {
+    struct passwd* user = getpwnam(account);
+    ASSERT_NE(user, nullptr) << account;
+    EXPECT_EQ(user->pw_gid, group->gr_gid) << account;
+  }
+}
+
 // The machine's instances as the instance list reads them: the old node type
 // and service from the configuration file, as far as it is long enough.
 class MachineInstancesTest : public ZybEngineTest {
