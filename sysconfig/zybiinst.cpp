@@ -20,12 +20,11 @@ namespace {
 
 const char* const SQLLIB = "/sqllib";
 
-
 }  // namespace
 
 InstanceData::InstanceData(const char* instanceName)
-    : owner(nullptr), fencedUser(nullptr), nodeType(1), hostName(""), wordWidth("32"),
-      version(8), existsFlag(0), autostart(0) {
+    : owner(nullptr), fencedUser(nullptr), nodeType(1), hostName(""), wordWidth("32"), version(8),
+      existsFlag(0), autostart(0) {
   URETraceScope t("InstanceData::InstanceData");
   name[0] = '\0';
   setName(instanceName);
@@ -52,13 +51,9 @@ void InstanceData::setName(const char* instanceName) {
   ureTraceInt(t.name(), 10, static_cast<int32_t>(existsFlag));
 }
 
-IUser* InstanceData::getUser() const {
-  return owner;
-}
+IUser* InstanceData::getUser() const { return owner; }
 
-IUser* InstanceData::getFencedUser() const {
-  return fencedUser;
-}
+IUser* InstanceData::getFencedUser() const { return fencedUser; }
 
 void InstanceData::setUser(const IUser& user) {
   URETraceScope t("InstanceData::setUser");
@@ -86,9 +81,7 @@ char* InstanceData::getFencedUserName(char* buffer) const {
   return fencedUser->getName(target);
 }
 
-int InstanceData::getNodeType() const {
-  return nodeType.getValue();
-}
+int InstanceData::getNodeType() const { return nodeType.getValue(); }
 
 void InstanceData::setNodeType(int type) {
   URETraceScope t("InstanceData::setNodeType");
@@ -96,9 +89,7 @@ void InstanceData::setNodeType(int type) {
   nodeType.setValue(type);
 }
 
-int InstanceData::getOldNodeType() const {
-  return nodeType.getCommittedValue();
-}
+int InstanceData::getOldNodeType() const { return nodeType.getCommittedValue(); }
 
 void InstanceData::setOldNodeType(int type) {
   URETraceScope t("InstanceData::setOldNodeType");
@@ -112,12 +103,23 @@ char* InstanceData::getNodeTypeStr(char* buffer) const {
   const char* text = "";
   switch (getNodeType()) {
     case 0:
-    case 3: text = "standalone"; break;
-    case 1: text = "iyo"; break;
-    case 2: text = "client"; break;
-    case 4: text = "ovu"; break;
-    case 5: text = "satellite"; break;
-    default: break;
+    case 3:
+      text = "standalone";
+      break;
+    case 1:
+      text = "iyo";
+      break;
+    case 2:
+      text = "client";
+      break;
+    case 4:
+      text = "ovu";
+      break;
+    case 5:
+      text = "satellite";
+      break;
+    default:
+      break;
   }
   return iCopyOut(buffer, own, sizeof(own), text);
 }
@@ -127,35 +129,25 @@ char* InstanceData::getWordWidth(char* buffer) const {
   return iCopyOut(buffer, own, sizeof(own), wordWidth.getValue());
 }
 
-void InstanceData::setWordWidth(const char* width) {
-  wordWidth.setValue(width);
-}
+void InstanceData::setWordWidth(const char* width) { wordWidth.setValue(width); }
 
 char* InstanceData::getHostName(char* buffer) const {
   static char own[256];
   return iCopyOut(buffer, own, sizeof(own), hostName.getValue());
 }
 
-int InstanceData::exists() const {
-  return existsFlag ? 1 : 0;
-}
+int InstanceData::exists() const { return existsFlag ? 1 : 0; }
 
 void InstanceData::setExists(unsigned int flag) {
   URETraceScope t("InstanceData::setExists");
   existsFlag = flag;
 }
 
-INSTALL_VERSION InstanceData::getVersion() const {
-  return version;
-}
+INSTALL_VERSION InstanceData::getVersion() const { return version; }
 
-void InstanceData::setVersion(INSTALL_VERSION release) {
-  version = release;
-}
+void InstanceData::setVersion(INSTALL_VERSION release) { version = release; }
 
-unsigned int InstanceData::getAutostart() const {
-  return autostart;
-}
+unsigned int InstanceData::getAutostart() const { return autostart; }
 
 void InstanceData::setAutostart(unsigned int flag) {
   URETraceScope t("InstanceData::setAutostart");
@@ -185,8 +177,8 @@ int InstanceData::getInstanceDirectory(char* buffer, unsigned long size) const {
 }
 
 Instance::Instance(const char* instanceName)
-    : InstanceData(instanceName), cfgHandler(nullptr), tcpip(nullptr), netbios(nullptr),
-      oldPort(0), authType(""), installerStarted(0) {
+    : InstanceData(instanceName), cfgHandler(nullptr), tcpip(nullptr), netbios(nullptr), oldPort(0),
+      authType(""), installerStarted(0) {
   URETraceScope t("Instance::Instance");
   clientImportProfile[0] = oldServiceName[0] = rspSetID[0] = '\0';
   owner = new (std::nothrow) IUser(name, nullptr, nullptr, nullptr, -1, -1);
@@ -216,9 +208,7 @@ int Instance::getServiceName(char* buffer) const {
   return t.ret(tcpip->getServiceName(buffer));
 }
 
-int Instance::getPortNumber() const {
-  return tcpip ? static_cast<int>(tcpip->getPortNumber()) : 0;
-}
+int Instance::getPortNumber() const { return tcpip ? static_cast<int>(tcpip->getPortNumber()) : 0; }
 
 int Instance::setOldServiceName(const char* serviceName) {
   URETraceScope t("Instance::setOldServiceName");
@@ -264,21 +254,15 @@ int Instance::getFCMBeginPort() const {
   return tcpip ? static_cast<int>(tcpip->getFCMBeginPort()) : 0;
 }
 
-int Instance::getFCMEndPort() const {
-  return tcpip ? static_cast<int>(tcpip->getFCMEndPort()) : 0;
-}
+int Instance::getFCMEndPort() const { return tcpip ? static_cast<int>(tcpip->getFCMEndPort()) : 0; }
 
 int Instance::getMaxLogicalNodes() const {
   return tcpip ? static_cast<int>(tcpip->getMaxLogicalNodes()) : 0;
 }
 
-ITCP* Instance::getTCPIP() {
-  return tcpip;
-}
+ITCP* Instance::getTCPIP() { return tcpip; }
 
-INetbios* Instance::getNetbios() {
-  return netbios;
-}
+INetbios* Instance::getNetbios() { return netbios; }
 
 void Instance::setAuthType(const char* type) {
   URETraceScope t("Instance::setAuthType");
@@ -292,8 +276,14 @@ char* Instance::getAuthType(char* buffer) const {
   if (!exists() || target[0] != '\0') return target;
   char value[1024];
   if (getDBMCfgParm("AUTHENTICATION", value) != 0) return target;
-  static const char* const TEXTS[] = {"SERVER", "CLIENT", "DCS", "DCE", "SERVER_ENCRYPT",
-                                      "DCS_ENCRYPT", "DCE_SERVER_ENCRYPT", "KERBEROS",
+  static const char* const TEXTS[] = {"SERVER",
+                                      "CLIENT",
+                                      "DCS",
+                                      "DCE",
+                                      "SERVER_ENCRYPT",
+                                      "DCS_ENCRYPT",
+                                      "DCE_SERVER_ENCRYPT",
+                                      "KERBEROS",
                                       "KERBEROS_SERVER_ENCRYPT"};
   uint16_t code = 0;
   memcpy(&code, value, sizeof(code));
@@ -335,25 +325,30 @@ int Instance::getDBMCfgFileName(char* buffer, unsigned long size, int type) cons
   if (!buffer || size == 0) return t.ret(0);
   const char* file = "";
   switch (type) {
-    case 1: file = "zybsyssv"; break;
+    case 1:
+      file = "zybsyssv";
+      break;
     case 0:
     case 3:
-    case 5: file = "zybsyssr"; break;
-    case 2: file = "zybsysrq"; break;
-    case 4: file = "zybsysmp"; break;
-    default: break;
+    case 5:
+      file = "zybsyssr";
+      break;
+    case 2:
+      file = "zybsysrq";
+      break;
+    case 4:
+      file = "zybsysmp";
+      break;
+    default:
+      break;
   }
   iCopyCut(buffer, size, file);
   return t.ret(0);
 }
 
-unsigned int Instance::installStarted() const {
-  return installerStarted;
-}
+unsigned int Instance::installStarted() const { return installerStarted; }
 
-void Instance::setInstallStarted(unsigned int flag) {
-  installerStarted = flag;
-}
+void Instance::setInstallStarted(unsigned int flag) { installerStarted = flag; }
 
 int Instance::isActive() const {
   URETraceScope t("Instance::isActive");

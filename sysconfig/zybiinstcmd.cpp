@@ -42,8 +42,8 @@ int iBuildInstanceCreateLine(const InstanceCreateArgs& args, char* buffer, size_
   const bool client = args.nodeType == 2;
   const bool haveFenced = args.fencedUser && args.fencedUser[0] != '\0';
   if (!client && !haveFenced) return t.ret(SYS_INST_NO_FENCED_USER);
-  std::string line = program(args.installPath, "/instance/zybicrt") + " -a " +
-                     iShellQuote(args.authType);
+  std::string line =
+      program(args.installPath, "/instance/zybicrt") + " -a " + iShellQuote(args.authType);
   if (args.traceOn) line += " -d ";
   const char* typeText = args.nodeTypeText ? args.nodeTypeText : "";
   if (iStricmp(typeText, "standalone") != 0) line += " -s " + iShellQuote(typeText);
@@ -56,8 +56,8 @@ int iBuildInstanceCreateLine(const InstanceCreateArgs& args, char* buffer, size_
 int iBuildTirvCreateLine(const TirvCreateArgs& args, char* buffer, size_t size) {
   URETraceScope t("iBuildTirvCreateLine");
   if (buffer && size > 0) buffer[0] = '\0';
-  std::string line = program(args.installPath, "/instance/tirvcrt") + " -g " +
-                     iShellQuote(args.group);
+  std::string line =
+      program(args.installPath, "/instance/tirvcrt") + " -g " + iShellQuote(args.group);
   if (args.traceOn) line += " -d ";
   if (args.backupDir) line += " -b " + iShellQuote(args.backupDir);
   line += servicePiece(args.serviceName, args.port);

@@ -11,8 +11,8 @@
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybiinstcmd.h"
-#include "zybiprodq.h"
 #include "zybiproc.h"
+#include "zybiprodq.h"
 #include "zybiprot.h"
 #include "zybisrvf.h"
 #include "zybisyscodes.h"
@@ -143,8 +143,8 @@ int Instance::makeHomeDirectory(int soFar) {
     return t.ret(soFar);
   }
   int fd = open(home, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 || fchown(fd, static_cast<uid_t>(owner->getUID()),
-                       static_cast<gid_t>(owner->getGID())) != 0) {
+  if (fd < 0 ||
+      fchown(fd, static_cast<uid_t>(owner->getUID()), static_cast<gid_t>(owner->getGID())) != 0) {
     ureTraceErrorInt(t.name(), 20, errno);
   }
   if (fd >= 0) close(fd);
@@ -212,18 +212,21 @@ int Instance::create() {
     char backup[LINE_SIZE];
     const bool haveBackup = ureReadRspFile("TIRV_BACKUP_DIR_NAME", URE_RSP_TEXT, 1, nullptr, backup,
                                            sizeof(backup), rspSetID, nullptr) == 0;
-    TirvCreateArgs args = {installPath, group, traceOn, haveBackup ? backup : nullptr,
-                           serviceName, static_cast<unsigned long>(getPortNumber()), name};
+    TirvCreateArgs args = {installPath, group,
+                           traceOn,     haveBackup ? backup : nullptr,
+                           serviceName, static_cast<unsigned long>(getPortNumber()),
+                           name};
     result = iBuildTirvCreateLine(args, command, sizeof(command));
   } else {
     char authentication[80];
     char typeText[20];
     char fenced[IUser::NAME_SIZE + 1];
     fenced[0] = '\0';
-    InstanceCreateArgs args = {installPath, getAuthType(authentication), traceOn,
-                               getNodeTypeStr(typeText), getNodeType(),
-                               getFencedUserName(fenced), serviceName,
-                               static_cast<unsigned long>(getPortNumber()), name};
+    InstanceCreateArgs args = {installPath,   getAuthType(authentication),
+                               traceOn,       getNodeTypeStr(typeText),
+                               getNodeType(), getFencedUserName(fenced),
+                               serviceName,   static_cast<unsigned long>(getPortNumber()),
+                               name};
     result = iBuildInstanceCreateLine(args, command, sizeof(command));
   }
   if (result != 0) return t.ret(result);

@@ -65,8 +65,7 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-UREInstance::UREInstance(const char* instanceName, unsigned int existing)
-    : Instance(instanceName) {
+UREInstance::UREInstance(const char* instanceName, unsigned int existing) : Instance(instanceName) {
   URETraceScope t("UREInstance::UREInstance");
   if (!existing) return;
   setExists(1);

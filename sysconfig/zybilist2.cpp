@@ -12,8 +12,8 @@
 #include "zybisyscodes.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
-#include "zybure.h"
 #include "zybsqloenv.h"
+#include "zybure.h"
 
 namespace {
 
@@ -61,9 +61,7 @@ InstanceList::InstanceList(int version) : listVersion(0), tirvInstance(nullptr) 
   iInitZYBStaticData();
 }
 
-InstanceList::~InstanceList() {
-  URETraceScope t("InstanceList::~InstanceList");
-}
+InstanceList::~InstanceList() { URETraceScope t("InstanceList::~InstanceList"); }
 
 int InstanceList::setVersion(int version) {
   URETraceScope t("InstanceList::setVersion");
@@ -130,9 +128,7 @@ unsigned int InstanceList::isInstanceInList(Instance* instance) {
   return 0;
 }
 
-int InstanceList::getNumberOfInstances() const {
-  return getCount();
-}
+int InstanceList::getNumberOfInstances() const { return getCount(); }
 
 unsigned int InstanceList::getTypesForInstance(const Instance* instance) const {
   return instance && instance == tirvInstance ? INSTANCE_TYPE_FILE_LINK : INSTANCE_TYPE_ORDINARY;
@@ -161,9 +157,7 @@ OldInstances::OldInstances(const char* text) : InstanceList(0) {
   getInstancesInfo();
 }
 
-OldInstances::~OldInstances() {
-  URETraceScope t("OldInstances::~OldInstances");
-}
+OldInstances::~OldInstances() { URETraceScope t("OldInstances::~OldInstances"); }
 
 void OldInstances::getInstancesInfo() {
   URETraceScope t("OldInstances::getInstancesInfo");
@@ -210,9 +204,7 @@ InstanceManager::InstanceManager(const char* text) : OldInstances(text) {
   URETraceScope t("InstanceManager::InstanceManager");
 }
 
-InstanceManager::~InstanceManager() {
-  URETraceScope t("InstanceManager::~InstanceManager");
-}
+InstanceManager::~InstanceManager() { URETraceScope t("InstanceManager::~InstanceManager"); }
 
 int InstanceManager::SwitchCurrentZYBInstance(const char* instanceName) {
   URETraceScope t("InstanceManager::SwitchCurrentZYBInstance");

@@ -34,23 +34,15 @@ class InstanceSections {
   int position;
 };
 
-InstanceManager* manager() {
-  return URE::getInstance()->getInstanceManager();
-}
+InstanceManager* manager() { return URE::getInstance()->getInstanceManager(); }
 
 }  // namespace
 
-TaskBuildInstanceList::TaskBuildInstanceList() {
-  setEstTime(5);
-}
+TaskBuildInstanceList::TaskBuildInstanceList() { setEstTime(5); }
 
-int TaskBuildInstanceList::getId() {
-  return 4;
-}
+int TaskBuildInstanceList::getId() { return 4; }
 
-int TaskBuildInstanceList::isNeeded() {
-  return 1;
-}
+int TaskBuildInstanceList::isNeeded() { return 1; }
 
 int TaskBuildInstanceList::execute() {
   URETraceScope t("TaskBuildInstanceList::execute");
@@ -93,26 +85,18 @@ int TaskBuildInstanceList::execute() {
 
 TaskSetupInstances::TaskSetupInstances() {}
 
-int TaskSetupInstances::getId() {
-  return 6;
-}
+int TaskSetupInstances::getId() { return 6; }
 
-int TaskSetupInstances::isNeeded() {
-  return 1;
-}
+int TaskSetupInstances::isNeeded() { return 1; }
 
 int TaskSetupInstances::execute() {
   URETraceScope t("TaskSetupInstances::execute");
   return t.ret(0);
 }
 
-TaskCommitInstances::TaskCommitInstances() {
-  setEstTime(20);
-}
+TaskCommitInstances::TaskCommitInstances() { setEstTime(20); }
 
-int TaskCommitInstances::getId() {
-  return 64;
-}
+int TaskCommitInstances::getId() { return 64; }
 
 int TaskCommitInstances::isNeeded() {
   URETraceScope t("TaskCommitInstances::isNeeded");
@@ -130,13 +114,9 @@ int TaskCommitInstances::execute() {
   return t.ret(status);
 }
 
-TaskImportCfgFiles::TaskImportCfgFiles() {
-  setEstTime(20);
-}
+TaskImportCfgFiles::TaskImportCfgFiles() { setEstTime(20); }
 
-int TaskImportCfgFiles::getId() {
-  return 63;
-}
+int TaskImportCfgFiles::getId() { return 63; }
 
 int TaskImportCfgFiles::isNeeded() {
   URETraceScope t("TaskImportCfgFiles::isNeeded");
@@ -162,17 +142,11 @@ int TaskImportCfgFiles::execute() {
   return t.ret(status);
 }
 
-TaskSetInstanceDefaults::TaskSetInstanceDefaults() {
-  setEstTime(1);
-}
+TaskSetInstanceDefaults::TaskSetInstanceDefaults() { setEstTime(1); }
 
-int TaskSetInstanceDefaults::getId() {
-  return 5;
-}
+int TaskSetInstanceDefaults::getId() { return 5; }
 
-int TaskSetInstanceDefaults::isNeeded() {
-  return 1;
-}
+int TaskSetInstanceDefaults::isNeeded() { return 1; }
 
 int TaskSetInstanceDefaults::execute() {
   URETraceScope t("TaskSetInstanceDefaults::execute");

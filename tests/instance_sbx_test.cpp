@@ -3,8 +3,8 @@
 // accounts, groups, services entry, registration, instance directory and
 // autostart), a second run that creates nothing, creates that fail, and the
 // machine's instances as the instance list reads them.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -52,8 +52,8 @@ const std::string& sampleImage() {
   static std::string image;
   if (!image.empty()) return image;
   const std::string out = holder.path + "/image";
-  if (shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR + "' '" + out +
-            "' > '" + holder.path + "/build.log' 2>&1") == 0) {
+  if (shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR + "' '" +
+            out + "' > '" + holder.path + "/build.log' 2>&1") == 0) {
     image = out;
   }
   return image;
@@ -91,7 +91,8 @@ class InstanceInstallTest : public ZybScratchTest {
 
 TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
   ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
-  const std::string rsp = writeFile("two.rsp", zybReadFile(sampleImage() + "/sample.rsp") + kClientSection);
+  const std::string rsp =
+      writeFile("two.rsp", zybReadFile(sampleImage() + "/sample.rsp") + kClientSection);
   const SetupRun first = install(rsp);
   ASSERT_EQ(first.code, 0) << first.log;
 
@@ -113,11 +114,13 @@ TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
   EXPECT_TRUE(contains(zybReadFile("/etc/services"), "zybc_zybinst1\t50000/tcp"));
   EXPECT_TRUE(registered("zybinst1"));
   EXPECT_TRUE(registered("zybcli1"));
-  EXPECT_TRUE(contains(first.calls, "zybicrt -a server -u zybfenc1 -p zybc_zybinst1 zybinst1\n")) << first.calls;
+  EXPECT_TRUE(contains(first.calls, "zybicrt -a server -u zybfenc1 -p zybc_zybinst1 zybinst1\n"))
+      << first.calls;
   EXPECT_TRUE(contains(first.calls, "zybicrt -a server -s client zybcli1\n")) << first.calls;
   // Announced, then reported as created, for each.
   for (const char* name : {"zybinst1", "zybcli1"}) {
-    const size_t ran = first.log.find(std::string("Running the command: '/opt/zyb/v81/instance/zybicrt'"));
+    const size_t ran =
+        first.log.find(std::string("Running the command: '/opt/zyb/v81/instance/zybicrt'"));
     const size_t created = first.log.find(std::string("The instance ") + name + " was created.");
     ASSERT_NE(ran, std::string::npos) << first.log;
     ASSERT_NE(created, std::string::npos) << first.log;
@@ -164,8 +167,11 @@ TEST_F(InstanceInstallTest, FailingCreatesAreReportedAndRegisterNothing) {
   const SetupRun run = install(rsp, "zybicrt=3");
   EXPECT_EQ(run.code, 1) << run.log;
   for (const char* name : {"zybfail1", "zybfail2"}) {
-    EXPECT_TRUE(contains(run.log, std::string("The instance ") + name + " could not be created (3).")) << run.log;
-    EXPECT_TRUE(contains(run.log, std::string("The instance ") + name + " could not be committed")) << run.log;
+    EXPECT_TRUE(
+        contains(run.log, std::string("The instance ") + name + " could not be created (3)."))
+        << run.log;
+    EXPECT_TRUE(contains(run.log, std::string("The instance ") + name + " could not be committed"))
+        << run.log;
     EXPECT_FALSE(registered(name)) << name;
   }
   EXPECT_FALSE(contains(run.log, "was created"));
@@ -232,12 +238,14 @@ TEST_F(MachineInstancesTest, OldNodeTypeAndServiceFromTheConfigurationFile) {
     int oldType;
     bool service;
   };
-  const Case cases[] = {{"zybsz0", -1, 2, false},  {"zybsz41", 41, 2, false}, {"zybsz42", 42, 4, false},
-                        {"zybsz114", 114, 4, false}, {"zybsz115", 115, 4, true}, {"zybsz4k", 4096, 4, true}};
+  const Case cases[] = {{"zybsz0", -1, 2, false},   {"zybsz41", 41, 2, false},
+                        {"zybsz42", 42, 4, false},  {"zybsz114", 114, 4, false},
+                        {"zybsz115", 115, 4, true}, {"zybsz4k", 4096, 4, true}};
   std::string services;
   for (const Case& c : cases) {
     makeInstance(c.name, c.size);
-    services += std::string("zybc_") + c.name + "\t" + std::to_string(50100 + (&c - cases)) + "/tcp\n";
+    services +=
+        std::string("zybc_") + c.name + "\t" + std::to_string(50100 + (&c - cases)) + "/tcp\n";
   }
   // A registered name longer than an instance name is not listed.
   char longName[16] = "zybnamelong";
@@ -279,7 +287,8 @@ TEST_F(MachineInstancesTest, UpdatableOnlyWithItsDirectoriesAndTemplate) {
   const Step steps[] = {
       {"lib missing", "true", 0},
       {"lib a directory", "mkdir '" + sqllib + "/lib'", 0},
-      {"lib a link, template missing", "rmdir '" + sqllib + "/lib' && ln -s '" + install + "/lib' '" + sqllib + "/lib'", 0},
+      {"lib a link, template missing",
+       "rmdir '" + sqllib + "/lib' && ln -s '" + install + "/lib' '" + sqllib + "/lib'", 0},
       {"all in place", "head -c 4096 /dev/zero > '" + install + "/cfg/zybsysmp'", 1},
       {"adm missing", "rmdir '" + sqllib + "/adm'", 0},
   };

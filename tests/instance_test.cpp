@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "sqloenvfile.h"
 #include "zybenginetest.h"
 #include "zybiinst.h"
 #include "zybisrvf.h"
 #include "zybiuser.h"
-#include "sqloenvfile.h"
 #include "zybrecorder.h"
 #include "zybsqloenv.h"
 #include "zybure.h"
@@ -77,15 +77,16 @@ TEST_F(InstanceSettingsTest, NodeTypeFromTypeInAnyCaseElseTheProductsDefault) {
     const char* type;  // null: no TYPE line
     int expected;
   };
-  const Case cases[] = {{"STANDALONE", 3}, {"StandAlone", 3}, {"ovu", 4},       {"Client", 2},
-                        {"iyo", 1},        {"satellite", 5}, {"server", 1},     {nullptr, 1}};
+  const Case cases[] = {{"STANDALONE", 3}, {"StandAlone", 3}, {"ovu", 4},    {"Client", 2},
+                        {"iyo", 1},        {"satellite", 5},  {"server", 1}, {nullptr, 1}};
   engine->setCurrentProduct("ZYB_IYO");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type ? c.type : "absent");
     // Values outside the table's list are added unchecked, as the validator
     // would have refused them before.
     load(std::string("INSTANCE = s1\ns1.NAME = root\n"));
-    if (c.type) ASSERT_EQ(engine->addKeywordToResponseFile(("s1.TYPE = " + std::string(c.type)).c_str()), 0);
+    if (c.type)
+      ASSERT_EQ(engine->addKeywordToResponseFile(("s1.TYPE = " + std::string(c.type)).c_str()), 0);
     int rc = -1;
     UREInstance* instance = settle(kExisting, 0, &rc);
     EXPECT_EQ(rc, 0);
@@ -267,7 +268,8 @@ TEST_F(InstanceSettingsTest, ClientProfileBesideTheResponseFile) {
               "INSTANCE = s1\ns1.NAME = root\ns1.TYPE = CLIENT\n");
     ASSERT_EQ(engine->setResponseFile(c.rspPath.c_str()), 0);
     // The table takes only a readable absolute path; the others are added unchecked.
-    ASSERT_EQ(engine->addKeywordToResponseFile(("s1.CLIENT_IMPORT_PROFILE = " + c.value).c_str()), 0);
+    ASSERT_EQ(engine->addKeywordToResponseFile(("s1.CLIENT_IMPORT_PROFILE = " + c.value).c_str()),
+              0);
     int rc = -1;
     UREInstance* instance = settle(kExisting, 0, &rc);
     EXPECT_EQ(std::string(instance->getClientImportProfile()), c.expected);
@@ -277,8 +279,9 @@ TEST_F(InstanceSettingsTest, ClientProfileBesideTheResponseFile) {
 
 TEST_F(InstanceSettingsTest, PartitionedServerPorts) {
   // Given: first port and count.
-  load("INSTANCE = s1\ns1.NAME = root\ns1.TYPE = OVU\ns1.FCM_PORT_NUMBER = 60000\n"
-       "s1.MAX_LOGICAL_NODES = 6\n");
+  load(
+      "INSTANCE = s1\ns1.NAME = root\ns1.TYPE = OVU\ns1.FCM_PORT_NUMBER = 60000\n"
+      "s1.MAX_LOGICAL_NODES = 6\n");
   int rc = -1;
   UREInstance* given = settle(kExisting, 0, &rc);
   EXPECT_EQ(rc, 0);

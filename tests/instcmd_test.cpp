@@ -66,13 +66,21 @@ TEST(InstanceCreateLine, PiecesFollowTheInstance) {
       {"client: no fenced user", 2, "client", 0, nullptr, "", 0, "[-a][SERVER][-s][client][inst1]"},
       {"client ignores a fenced user", 2, "client", 0, "fenc1", "", 0,
        "[-a][SERVER][-s][client][inst1]"},
-      {"port only", 1, "iyo", 0, "fenc1", "", 50000, "[-a][SERVER][-s][iyo][-u][fenc1][-p][50000][inst1]"},
+      {"port only", 1, "iyo", 0, "fenc1", "", 50000,
+       "[-a][SERVER][-s][iyo][-u][fenc1][-p][50000][inst1]"},
       {"name wins over port", 1, "iyo", 0, "fenc1", "svc", 50000,
        "[-a][SERVER][-s][iyo][-u][fenc1][-p][svc][inst1]"},
   };
   for (const Case& c : cases) {
-    InstanceCreateArgs args = {install.path.c_str(), "SERVER", c.trace, c.typeText, c.nodeType,
-                               c.fenced, c.service, c.port, "inst1"};
+    InstanceCreateArgs args = {install.path.c_str(),
+                               "SERVER",
+                               c.trace,
+                               c.typeText,
+                               c.nodeType,
+                               c.fenced,
+                               c.service,
+                               c.port,
+                               "inst1"};
     char line[2048];
     ASSERT_EQ(iBuildInstanceCreateLine(args, line, sizeof line), 0) << c.what;
     EXPECT_EQ(run(line), c.args) << c.what << ": " << line;
@@ -81,7 +89,8 @@ TEST(InstanceCreateLine, PiecesFollowTheInstance) {
   InstanceCreateArgs partitioned = {"/opt/zyb/v81", "SERVER", 1, "ovu", 4, "f", "", 0, "i"};
   char line[2048];
   ASSERT_EQ(iBuildInstanceCreateLine(partitioned, line, sizeof line), 0);
-  EXPECT_EQ(std::string(line), "'/opt/zyb/v81/instance/zybicrt' -a 'SERVER' -d  -s 'ovu' -u 'f' 'i'");
+  EXPECT_EQ(std::string(line),
+            "'/opt/zyb/v81/instance/zybicrt' -a 'SERVER' -d  -s 'ovu' -u 'f' 'i'");
 }
 
 TEST(InstanceCreateLine, HostileValuesStayOneArgumentEach) {
@@ -98,7 +107,8 @@ TEST(InstanceCreateLine, HostileValuesStayOneArgumentEach) {
     ASSERT_EQ(iBuildTirvCreateLine(tirv, line, sizeof line), 0);
     EXPECT_EQ(run(line), "[-g]" + v + "[-b]" + v + v) << line;
 
-    ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 0, value, value, line, sizeof line), 0);
+    ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 0, value, value, line, sizeof line),
+              0);
     EXPECT_EQ(run(line), "[-u]" + v + v) << line;
     ASSERT_EQ(iBuildProfileImportLine(install.path.c_str(), value, line, sizeof line), 0);
     EXPECT_EQ(run(line), v) << line;
@@ -119,10 +129,13 @@ TEST(InstanceCreateLine, NonClientWithoutFencedUserIsRefused) {
 TEST(InstanceCommandLines, UpdateAndTirvForms) {
   EchoInstallPath install;
   char line[1024];
-  ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 0, nullptr, "inst1", line, sizeof line), 0);
+  ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 0, nullptr, "inst1", line, sizeof line),
+            0);
   EXPECT_EQ(run(line), "[-k][inst1]");
-  ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 1, "fenc1", "inst1", line, sizeof line), 0);
-  EXPECT_EQ(std::string(line), iShellQuote((install.path + "/instance/tirvupdt").c_str()) + " 'inst1'");
+  ASSERT_EQ(iBuildInstanceUpdateLine(install.path.c_str(), 1, "fenc1", "inst1", line, sizeof line),
+            0);
+  EXPECT_EQ(std::string(line),
+            iShellQuote((install.path + "/instance/tirvupdt").c_str()) + " 'inst1'");
   TirvCreateArgs tirv = {install.path.c_str(), "tirvgrp", 1, nullptr, "", 50001, "tirv1"};
   ASSERT_EQ(iBuildTirvCreateLine(tirv, line, sizeof line), 0);
   EXPECT_EQ(run(line), "[-g][tirvgrp][-d][-p][50001][tirv1]");
@@ -140,7 +153,8 @@ TEST(InstanceCommandLines, TooLongIsRefusedNotCut) {
   EXPECT_EQ(iBuildInstanceCreateLine(args, shorter.data(), shorter.size()), 5006);
   EXPECT_STREQ(shorter.data(), "");
   char small[16] = "left";
-  EXPECT_EQ(iBuildInstanceUpdateLine("/opt/zyb/v81", 0, nullptr, "inst1", small, sizeof small), 5006);
+  EXPECT_EQ(iBuildInstanceUpdateLine("/opt/zyb/v81", 0, nullptr, "inst1", small, sizeof small),
+            5006);
   EXPECT_STREQ(small, "");
   EXPECT_EQ(iBuildProfileImportLine("/opt/zyb/v81", "p", small, sizeof small), 5006);
   EXPECT_EQ(iBuildProfileImportLine("/opt/zyb/v81", "p", nullptr, 0), 5006);

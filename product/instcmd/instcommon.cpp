@@ -1,6 +1,5 @@
 #include "instcommon.h"
 
-#include <algorithm>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -9,6 +8,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 #include "zybclpanswer.h"
 #include "zybrewrite.h"

@@ -38,10 +38,14 @@ int main(int argc, char** argv) {
     const std::string word = argv[i];
     std::string* value = nullptr;
     if (word == "-d") continue;
-    if (word == "-g") value = &group;
-    else if (word == "-b") value = &backup;
-    else if (word == "-p") value = &service;
-    else if (!word.empty() && word[0] == '-') return usage(("unknown option " + word).c_str());
+    if (word == "-g")
+      value = &group;
+    else if (word == "-b")
+      value = &backup;
+    else if (word == "-p")
+      value = &service;
+    else if (!word.empty() && word[0] == '-')
+      return usage(("unknown option " + word).c_str());
     if (value) {
       if (i + 1 >= argc) return usage(("no value for " + word).c_str());
       *value = argv[++i];

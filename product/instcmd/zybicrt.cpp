@@ -15,7 +15,8 @@
 namespace {
 
 int usage(const char* why) {
-  fprintf(stderr, "zybicrt: %s\nusage: zybicrt -a AUTH [-d] [-s TYPE] [-u FENCED] [-p SERVICE] NAME\n",
+  fprintf(stderr,
+          "zybicrt: %s\nusage: zybicrt -a AUTH [-d] [-s TYPE] [-u FENCED] [-p SERVICE] NAME\n",
           why);
   return 2;
 }
@@ -39,11 +40,16 @@ int main(int argc, char** argv) {
     const std::string word = argv[i];
     std::string* value = nullptr;
     if (word == "-d") continue;
-    if (word == "-a") value = &auth;
-    else if (word == "-s") value = &type;
-    else if (word == "-u") value = &fenced;
-    else if (word == "-p") value = &service;
-    else if (!word.empty() && word[0] == '-') return usage(("unknown option " + word).c_str());
+    if (word == "-a")
+      value = &auth;
+    else if (word == "-s")
+      value = &type;
+    else if (word == "-u")
+      value = &fenced;
+    else if (word == "-p")
+      value = &service;
+    else if (!word.empty() && word[0] == '-')
+      return usage(("unknown option " + word).c_str());
     if (value) {
       if (i + 1 >= argc) return usage(("no value for " + word).c_str());
       *value = argv[++i];
