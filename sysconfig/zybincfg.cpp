@@ -190,6 +190,8 @@ int ZYBCfgHandler::initializeParms() {
   return t.ret(0);
 }
 
+// An instance without a response-file section checks its values by the
+// top-level keyword rules.
 int ZYBCfgHandler::setDBMCfgParm(const char* name, const char* value) {
   URETraceScope t("ZYBCfgHandler::setDBMCfgParm");
   if (instance == nullptr) {
@@ -201,7 +203,8 @@ int ZYBCfgHandler::setDBMCfgParm(const char* name, const char* value) {
   char section[256];
   instance->getRspSetID(section);
   if (value == nullptr || strlen(value) >= static_cast<size_t>(VALUE_TEXT_SIZE) ||
-      !IsValueOk(section, name, value, URE::getInstance()->getResponseFile()))
+      !IsValueOk(section[0] != '\0' ? section : nullptr, name, value,
+                 URE::getInstance()->getResponseFile()))
     return t.ret(SYS_CFG_PARM_REFUSED);
   storeValue(cfgValues[row], value);
   return t.ret(0);
@@ -256,7 +259,7 @@ int ZYBCfgHandler::setProfileRegVar(const char* name, const char* value) {
   section[0] = '\0';
   if (instance != nullptr) instance->getRspSetID(section);
   if (value == nullptr || strlen(value) >= static_cast<size_t>(VALUE_TEXT_SIZE) ||
-      !IsValueOk(instance != nullptr ? section : nullptr, name, value,
+      !IsValueOk(section[0] != '\0' ? section : nullptr, name, value,
                  URE::getInstance()->getResponseFile()))
     return t.ret(SYS_CFG_VAR_REFUSED);
   storeValue(envValues[row], value);
