@@ -8,8 +8,8 @@
 #include "zybiinstops.h"
 #include "zybiload.h"
 #include "zybincfg.h"
-#include "zybiprodq.h"
 #include "zybiproc.h"
+#include "zybiprodq.h"
 #include "zybiquote.h"
 #include "zybisyscodes.h"
 #include "zybitrc.h"
@@ -272,14 +272,15 @@ int iStartZYBInstance(const char* name) {
   char home[IUser::HOME_SIZE];
   owner.getHomeDir(home);
   char command[2048];
-  if (iCopyBounded(command, iShellQuote((std::string(home) + "/sqllib/adm/zybstart").c_str())
-                                .c_str()) != 0)
-    return t.ret(startFailure(name, 20, URE_RC_BUFFER_TOO_SMALL, URE_RC_BUFFER_TOO_SMALL,
-                              "LAUNCH_FAILED"));
+  if (iCopyBounded(command,
+                   iShellQuote((std::string(home) + "/sqllib/adm/zybstart").c_str()).c_str()) != 0)
+    return t.ret(
+        startFailure(name, 20, URE_RC_BUFFER_TOO_SMALL, URE_RC_BUFFER_TOO_SMALL, "LAUNCH_FAILED"));
   InstallProcess process(command, nullptr, 0, 0, 0);
   process.setUser(&owner);
   int rc = process.execute(1, 0);
-  if (rc != 0) return t.ret(startFailure(name, 20, rc, static_cast<unsigned long>(rc), "LAUNCH_FAILED"));
+  if (rc != 0)
+    return t.ret(startFailure(name, 20, rc, static_cast<unsigned long>(rc), "LAUNCH_FAILED"));
   unsigned long exitCode = 0;
   rc = process.exitCode(exitCode);
   process.traceOutput(fn, 30);
@@ -322,7 +323,8 @@ int iStopZYBInstance(const char* name) {
   state[5] = '\0';
   char text[1024];
   text[0] = '\0';
-  const int length = ureFunctionAs<IsysGetSQLstateMsgFn>(stateMessage)(text, sizeof(text), 79, state);
+  const int length =
+      ureFunctionAs<IsysGetSQLstateMsgFn>(stateMessage)(text, sizeof(text), 79, state);
   tokens.addToken(static_cast<int32_t>(rc));
   if (length > 0) tokens.addToken(text);
   sendInstanceError(t.name(), 20, rc, SYS_INST_STOP_FAILED, tokens);

@@ -23,8 +23,8 @@ int iStopZYBInstance(const char* name);
 // Cataloguing in the current instance (zybilist2.cpp).
 int iCatalogTCPIPNode(const char* node, const char* host, const char* service);
 int iCatalogDCSDatabase(const char* database, const char* target);
-int iCatalogDataBase(const char* name, const char* alias, unsigned char entryType,
-                     const char* node, const char* path);
+int iCatalogDataBase(const char* name, const char* alias, unsigned char entryType, const char* node,
+                     const char* path);
 
 extern "C" {
 // The message text of an SQL state into the buffer (zybilist2.cpp).

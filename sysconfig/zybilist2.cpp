@@ -119,8 +119,8 @@ int iCatalogDCSDatabase(const char* database, const char* target) {
 // The database is catalogued without a path (the engine takes its default
 // place): callers hand the directory entry's drive, which is not a place
 // to catalogue into.
-int iCatalogDataBase(const char* name, const char* alias, unsigned char entryType,
-                     const char* node, const char* path) {
+int iCatalogDataBase(const char* name, const char* alias, unsigned char entryType, const char* node,
+                     const char* path) {
   URETraceScope t("iCatalogDataBase");
   (void)path;
   UREFunction function = nullptr;
@@ -156,9 +156,15 @@ int iGetSQLStateMsg(char* buffer, short bufferSize, short lineWidth, char* sqlst
   ureTraceInt(t.name(), 60, answer);
   if (answer > 0 && answer < bufferSize) return t.ret(0);
   switch (answer) {
-    case -1: return t.ret(URE_RC_NO_MEMORY);
-    case -2: case -4: case -5: return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
-    case -3: return t.ret(URE_RC_NOT_FOUND_ID);
-    default: return t.ret(URE_RC_BUFFER_TOO_SMALL);
+    case -1:
+      return t.ret(URE_RC_NO_MEMORY);
+    case -2:
+    case -4:
+    case -5:
+      return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
+    case -3:
+      return t.ret(URE_RC_NOT_FOUND_ID);
+    default:
+      return t.ret(URE_RC_BUFFER_TOO_SMALL);
   }
 }

@@ -14,8 +14,8 @@
 #include "zybiinst.h"
 #include "zybiinstops.h"
 #include "zybiload.h"
-#include "zybiprodq.h"
 #include "zybiproc.h"
+#include "zybiprodq.h"
 #include "zybiquote.h"
 #include "zybirspf.h"
 #include "zybisecret.h"
@@ -100,16 +100,29 @@ Number numberAt(const char* value) {
 // One "name=value" line of a value read from the machine, in its own type.
 void printValue(const char* name, int type, char* value) {
   switch (type) {
-    case SQLF_TYPE_INT16: printf("%s=%d\n", name, numberAt<int16_t>(value)); break;
-    case SQLF_TYPE_UINT16: printf("%s=%u\n", name, numberAt<uint16_t>(value)); break;
-    case SQLF_TYPE_INT32: printf("%s=%d\n", name, numberAt<int32_t>(value)); break;
-    case SQLF_TYPE_UINT32: printf("%s=%u\n", name, numberAt<uint32_t>(value)); break;
+    case SQLF_TYPE_INT16:
+      printf("%s=%d\n", name, numberAt<int16_t>(value));
+      break;
+    case SQLF_TYPE_UINT16:
+      printf("%s=%u\n", name, numberAt<uint16_t>(value));
+      break;
+    case SQLF_TYPE_INT32:
+      printf("%s=%d\n", name, numberAt<int32_t>(value));
+      break;
+    case SQLF_TYPE_UINT32:
+      printf("%s=%u\n", name, numberAt<uint32_t>(value));
+      break;
     case SQLF_TYPE_UINT64:
       printf("%s=%llu\n", name, static_cast<unsigned long long>(numberAt<uint64_t>(value)));
       break;
-    case SQLF_TYPE_TEXT: printf("%s=%s\n", name, value); break;
-    case SQLF_TYPE_FLOAT32: printf("%s=%f\n", name, numberAt<float>(value)); break;
-    default: break;
+    case SQLF_TYPE_TEXT:
+      printf("%s=%s\n", name, value);
+      break;
+    case SQLF_TYPE_FLOAT32:
+      printf("%s=%f\n", name, numberAt<float>(value));
+      break;
+    default:
+      break;
   }
 }
 
@@ -175,8 +188,9 @@ int ZYBCfgHandler::initializeParms() {
   if (instance != nullptr && section[0] != '\0') {
     for (int i = 0; i < ZYB_CFG_PARM_ROWS; ++i) {
       value[0] = '\0';
-      if (ureReadRspFile(configVars[i].name, URE_RSP_TEXT, 1, nullptr, value, sizeof(value), section,
-                         nullptr) == 0 && value[0] != '\0')
+      if (ureReadRspFile(configVars[i].name, URE_RSP_TEXT, 1, nullptr, value, sizeof(value),
+                         section, nullptr) == 0 &&
+          value[0] != '\0')
         storeValue(cfgValues[i], value);
     }
   }
@@ -184,7 +198,8 @@ int ZYBCfgHandler::initializeParms() {
   for (int i = 0; i < ZYB_CFG_ENV_VAR_ROWS; ++i) {
     value[0] = '\0';
     if (ureReadRspFile(rspEnvVars[i].name, URE_RSP_TEXT, 1, nullptr, value, sizeof(value), prefix,
-                       nullptr) == 0 && value[0] != '\0')
+                       nullptr) == 0 &&
+        value[0] != '\0')
       storeValue(envValues[i], value);
   }
   return t.ret(0);
@@ -278,8 +293,8 @@ int ZYBCfgHandler::getProfileRegVar(const char* name, char* buf) const {
   const char* target =
       instance != nullptr && instance->exists() ? instanceName(own) : SQLO_GLOBAL_PROFILE;
   std::string variable = rspEnvVars[row].name;
-  const int rc = sqloPRegValuePE(SQLO_PREG_GET, nullptr, &variable[0], buf, target,
-                                 SQLO_NODE_INSTANCE);
+  const int rc =
+      sqloPRegValuePE(SQLO_PREG_GET, nullptr, &variable[0], buf, target, SQLO_NODE_INSTANCE);
   if (rc != 0) buf[0] = '\0';
   return t.ret(rc);
 }

@@ -150,8 +150,8 @@ int IProtocol::addToZybComm(const char* word) {
   char section[256];
   instance->getRspSetID(section);
   char value[TEXT_SIZE];
-  if (ureReadRspFile("ZYBCOMM", URE_RSP_TEXT, 1, nullptr, value, sizeof(value), section,
-                     nullptr) == 0)
+  if (ureReadRspFile("ZYBCOMM", URE_RSP_TEXT, 1, nullptr, value, sizeof(value), section, nullptr) ==
+      0)
     return t.ret(0);
   value[0] = '\0';
   if (instance->getProfileRegVar("ZYBCOMM", value) != 0) value[0] = '\0';
@@ -174,9 +174,7 @@ INetbios::INetbios(Instance* boundInstance, const char* name, unsigned short ada
   if (name != nullptr) setNName(name, adapter);
 }
 
-INetbios::~INetbios() {
-  URETraceScope t("INetbios::~INetbios");
-}
+INetbios::~INetbios() { URETraceScope t("INetbios::~INetbios"); }
 
 int INetbios::setInstance(Instance* boundInstance) {
   URETraceScope t("INetbios::setInstance");
@@ -316,8 +314,8 @@ int INetbios::commit() {
 // ---------------------------------------------------------------------------
 
 ITCP::ITCP(Instance* boundInstance)
-    : IProtocol(boundInstance, QOPROIF_TCPIP), defaultPort(0), fcmBegin(0), fcmEnd(0),
-      heldPort(0), heldFcmBegin(0), heldFcmEnd(0) {
+    : IProtocol(boundInstance, QOPROIF_TCPIP), defaultPort(0), fcmBegin(0), fcmEnd(0), heldPort(0),
+      heldFcmBegin(0), heldFcmEnd(0) {
   URETraceScope t("ITCP::ITCP");
   record.service[0] = '\0';
   record.port = 0;
@@ -384,8 +382,7 @@ void ITCP::reserveStoredService() {
     services->reservePort(record.port, record.port);
     heldPort = record.port;
   }
-  if (record.service[0] != '\0' &&
-      (record.port == 0 || services->getPort(record.service) == 0)) {
+  if (record.service[0] != '\0' && (record.port == 0 || services->getPort(record.service) == 0)) {
     services->reserveService(record.service);
     iCopyBounded(heldName, record.service);
   }
@@ -393,8 +390,7 @@ void ITCP::reserveStoredService() {
 
 int ITCP::setService(const char* name, unsigned long port) {
   URETraceScope t("ITCP::setService");
-  if (name != nullptr && strcmp(name, record.service) == 0 && port == record.port)
-    return t.ret(0);
+  if (name != nullptr && strcmp(name, record.service) == 0 && port == record.port) return t.ret(0);
   if (fixed) return t.ret(SYS_PROT_SERVICE_FIXED);
   if (!fits(name, sizeof(record.service))) return t.ret(SYS_SRV_NAME_UNUSABLE);
   releaseStoredService();
@@ -569,6 +565,6 @@ int ITCP::commit() {
 int ITCP::commitFCM() {
   URETraceScope t("ITCP::commitFCM");
   if (fcmBegin >= fcmEnd || fcmServiceName[0] == '\0') return t.ret(0);
-  return t.ret(IServiceFile::getInstance()->addService(fcmServiceName, fcmBegin, fcmEnd, "tcp",
-                                                       "", ""));
+  return t.ret(
+      IServiceFile::getInstance()->addService(fcmServiceName, fcmBegin, fcmEnd, "tcp", "", ""));
 }

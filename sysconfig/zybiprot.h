@@ -57,7 +57,7 @@ class INetbios : public IProtocol {
   ~INetbios() override;
 
   int setNName(const char* name, unsigned short adapter);
-  int getNName(char* out) const;                     // 9 bytes
+  int getNName(char* out) const;  // 9 bytes
   int getAdapterNumber(unsigned short* out) const;
   int getDefaultNName(const char* instanceName, char* out);
   int getDefaultNName(char* out);
@@ -85,7 +85,7 @@ class ITCP : public IProtocol {
   ~ITCP() override;
 
   int setService(const char* name, unsigned long port);
-  int getServiceName(char* out) const;               // SERVICE_NAME_SIZE bytes
+  int getServiceName(char* out) const;  // SERVICE_NAME_SIZE bytes
   unsigned long getPortNumber() const;
   int getDefaultService(const char* instanceName, char* outName, unsigned long* outPort);
   int getDefaultService(char* outName, unsigned long* outPort);

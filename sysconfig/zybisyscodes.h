@@ -26,14 +26,14 @@ enum : int {
 
 // Engine operations on instances: switching, starting, stopping and cataloguing.
 enum : int {
-  SYS_INST_SWITCH_FAILED = 5104,         // the instance could not be made the current one
-  SYS_INST_CURRENT_FAILED = 5105,        // the current instance could not be read
-  SYS_INST_START_FAILED = 5110,          // the instance's start command failed
-  SYS_INST_STOP_FAILED = 5111,           // the instance could not be stopped
-  SYS_INST_CATALOG_DB_FAILED = 5115,     // a database could not be catalogued
-  SYS_INST_CATALOG_NODE_FAILED = 5262,   // a TCP/IP node could not be catalogued
-  SYS_INST_CATALOG_DCS_FAILED = 5263,    // a DCS entry could not be catalogued
-  SYS_SQL_INSTANCE_NOT_ACTIVE = -1026,   // the engine's answer to stopping a stopped instance
+  SYS_INST_SWITCH_FAILED = 5104,        // the instance could not be made the current one
+  SYS_INST_CURRENT_FAILED = 5105,       // the current instance could not be read
+  SYS_INST_START_FAILED = 5110,         // the instance's start command failed
+  SYS_INST_STOP_FAILED = 5111,          // the instance could not be stopped
+  SYS_INST_CATALOG_DB_FAILED = 5115,    // a database could not be catalogued
+  SYS_INST_CATALOG_NODE_FAILED = 5262,  // a TCP/IP node could not be catalogued
+  SYS_INST_CATALOG_DCS_FAILED = 5263,   // a DCS entry could not be catalogued
+  SYS_SQL_INSTANCE_NOT_ACTIVE = -1026,  // the engine's answer to stopping a stopped instance
 };
 
 // The configuration handler: database-manager parameters and registry variables.
@@ -56,14 +56,14 @@ enum : int {
 
 // Communication protocols (TCP/IP and NetBIOS of an instance).
 enum : int {
-  SYS_PROT_NNAME_REFUSED = 5185,         // the kit refused the workstation name
-  SYS_PROT_TCPIP_ABSENT = 5186,          // TCP/IP is not present on this machine
-  SYS_PROT_NETBIOS_REFUSED = 5187,       // the kit refused the NetBIOS settings
-  SYS_PROT_SERVICE_FIXED = 5188,         // the TCP/IP service may no longer change
-  SYS_PROT_NNAME_NOT_MADE = 5189,        // the kit made no workstation name
-  SYS_PROT_NO_INSTANCE = 5193,           // a default asked of a protocol without an instance
-  SYS_PROT_OTHER_INSTANCE = 5194,        // a default asked for another instance
-  SYS_PROT_SERVICE_NOT_WRITTEN = 5371,   // the TCP/IP service entry could not be written
+  SYS_PROT_NNAME_REFUSED = 5185,        // the kit refused the workstation name
+  SYS_PROT_TCPIP_ABSENT = 5186,         // TCP/IP is not present on this machine
+  SYS_PROT_NETBIOS_REFUSED = 5187,      // the kit refused the NetBIOS settings
+  SYS_PROT_SERVICE_FIXED = 5188,        // the TCP/IP service may no longer change
+  SYS_PROT_NNAME_NOT_MADE = 5189,       // the kit made no workstation name
+  SYS_PROT_NO_INSTANCE = 5193,          // a default asked of a protocol without an instance
+  SYS_PROT_OTHER_INSTANCE = 5194,       // a default asked for another instance
+  SYS_PROT_SERVICE_NOT_WRITTEN = 5371,  // the TCP/IP service entry could not be written
 };
 
 #endif

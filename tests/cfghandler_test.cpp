@@ -3,6 +3,7 @@
 // installed edition, commits that find no configuration file, the rows that
 // stand twice, and the engine's checker and SQL-state texts.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@
 #include "zybenginetest.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
+#include "zybiload.h"
 #include "zybincfg.h"
 #include "zybinsttest.h"
-#include "zybiload.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
@@ -59,12 +60,12 @@ TEST_F(CfgHandlerTest, SettersRefuseWhatDoesNotApplyOrFailsItsRule) {
       {&own, false, "ZYBNOSUCH", "1", 5062},
       {&own, false, "zybcomm", "TCPIP", 5062},  // names are compared with case
       {&own, true, "NOSUCHPARM", "1", 5063},
-      {&own, true, "MAXAGENTS", "0", 5068},     // below the keyword's range
+      {&own, true, "MAXAGENTS", "0", 5068},  // below the keyword's range
       {&own, true, "MAXAGENTS", "   ", 5068},
       {&own, true, "MAXAGENTS", "400", 0},
       {&own, false, "ZYBCOMM", "TCPIP", 0},
-      {&own, false, "ZYBCOMM", " ", 5059},      // blank: the pending value stays
-      {&own, false, "ZYBCOMM", "NETBIOS", 5059}, // the keyword's list has no NETBIOS
+      {&own, false, "ZYBCOMM", " ", 5059},        // blank: the pending value stays
+      {&own, false, "ZYBCOMM", "NETBIOS", 5059},  // the keyword's list has no NETBIOS
       {&own, false, "ZYBCOMM", std::string(1100, 'A').c_str(), 5059},
       {&global, false, "ZYBCODEPAGE", "1208", 0},
   };
@@ -84,9 +85,10 @@ TEST_F(CfgHandlerTest, SettersRefuseWhatDoesNotApplyOrFailsItsRule) {
 }
 
 TEST_F(CfgHandlerTest, ResponseFileFillsTheSlotsOfItsSection) {
-  load("INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.MAXAGENTS = 300\n"
-       "inst1.SVCENAME = BLANK\ninst1.ZYBCOMM = TCPIP\ninst1.ZYBCODEPAGE = BLANK\n"
-       "ZYBCODEPAGE = 819\nINSTANCE = inst2\ninst2.NAME = zybown2\ninst2.ZYBCOMM = APPC\n");
+  load(
+      "INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.MAXAGENTS = 300\n"
+      "inst1.SVCENAME = BLANK\ninst1.ZYBCOMM = TCPIP\ninst1.ZYBCODEPAGE = BLANK\n"
+      "ZYBCODEPAGE = 819\nINSTANCE = inst2\ninst2.NAME = zybown2\ninst2.ZYBCOMM = APPC\n");
   ZybTestInstance instance("zybown1", scratch + "/sqllib", false, "inst1");
   ZYBCfgHandler& own = *instance.getCfgHandler();
   ASSERT_EQ(own.initializeParms(), 0);
@@ -189,6 +191,25 @@ TEST_F(CfgHandlerTest, SqlStateTextsMapTheEngineAnswers) {
   ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysSqlfvald=17");
   char value[] = "10";
   EXPECT_EQ(iSqlfvald(nullptr, value, 0), 17);
+}
+
+}  // namespace
+
+namespace {
+
+// The SQL-state text belongs to the library's interface, under its C name.
+TEST(EngineInterface, SqlStateTextIsExportedWithCLinkage) {
+  const std::string command =
+      std::string("nm -D --defined-only '") + ZYB_BINARY_DIR + "/libzybure.so.1' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string symbols;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof(chunk), pipe)) > 0) symbols.append(chunk, got);
+  pclose(pipe);
+  EXPECT_NE(symbols.find(" T iGetSQLStateMsg\n"), std::string::npos);
+  EXPECT_EQ(symbols.find("iCatalogDataBase"), std::string::npos) << "not exported";
 }
 
 }  // namespace

@@ -67,8 +67,10 @@ class InstanceOpsTest : public ZybEngineTest {
   static void SetUpTestSuite() {
     ASSERT_TRUE(inSandbox);
     for (const char* user : {OWNER1, OWNER2})
-      ASSERT_EQ(system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user +
-                        " >/dev/null").c_str()), 0);
+      ASSERT_EQ(
+          system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user + " >/dev/null")
+                     .c_str()),
+          0);
   }
   void SetUp() override {
     ZybEngineTest::SetUp();
@@ -77,10 +79,12 @@ class InstanceOpsTest : public ZybEngineTest {
     const std::string start = zybProductInstallDir() + "/adm/zybstart";
     for (const char* user : {OWNER1, OWNER2}) {
       const std::string dir = sqllib(user);
-      ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/adm' && cp '" + start +
-                        "' '" + dir + "/adm/' && head -c " + std::to_string(SYSTEM_FILE_SIZE) +
-                        " /dev/zero > '" + dir + "/zybsystm' && chown -R " + user + " '" + dir +
-                        "'").c_str()), 0);
+      ASSERT_EQ(
+          system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/adm' && cp '" + start + "' '" +
+                  dir + "/adm/' && head -c " + std::to_string(SYSTEM_FILE_SIZE) + " /dev/zero > '" +
+                  dir + "/zybsystm' && chown -R " + user + " '" + dir + "'")
+                     .c_str()),
+          0);
     }
     ASSERT_EQ(system("rm -rf /var/zyb"), 0);
     calls = scratch + "/calls.log";
@@ -105,10 +109,10 @@ class InstanceOpsTest : public ZybEngineTest {
     const sqlf_param_info* info = nullptr;
     sqlf_get_param_info(token, SQLF_KIND_DBM, &info);
     const std::string file = zybReadFile(sqllib(user) + "/zybsystm");
-    const size_t size = info->type == SQLF_TYPE_TEXT ? static_cast<size_t>(info->length) + 1
-                        : info->type == SQLF_TYPE_UINT64                    ? 8
-                        : info->type <= SQLF_TYPE_UINT16                    ? 2
-                                                                            : 4;
+    const size_t size = info->type == SQLF_TYPE_TEXT     ? static_cast<size_t>(info->length) + 1
+                        : info->type == SQLF_TYPE_UINT64 ? 8
+                        : info->type <= SQLF_TYPE_UINT16 ? 2
+                                                         : 4;
     return file.size() >= info->offset + size ? file.substr(info->offset, size) : "<short>";
   }
 
@@ -223,8 +227,9 @@ TEST_F(InstanceOpsTest, CataloguesAsTheOwnerWhatAnotherProcessScans) {
 
 TEST_F(InstanceOpsTest, ParametersAreWrittenByTheProcessorAsTheOwnerAndReadBack) {
   ZybRecorder recorder(ZYB_ON_ENGINE);
-  load("INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.MAXAGENTS = 400\n"
-       "inst1.SVCENAME = zybsvc1\ninst1.DIAGPATH = /tmp/$(touch /tmp/zybpwned)\n");
+  load(
+      "INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.MAXAGENTS = 400\n"
+      "inst1.SVCENAME = zybsvc1\ninst1.DIAGPATH = /tmp/$(touch /tmp/zybpwned)\n");
   unlink("/tmp/zybpwned");
   {
     ZybTestInstance instance(OWNER1, sqllib(OWNER1), true, "inst1", true);
@@ -282,8 +287,9 @@ TEST_F(InstanceOpsTest, VariablesAreSetThroughTheRegistryCommandAndReadBack) {
   ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_CREATE_REGISTRY, nullptr, SQLO_NODE_INSTANCE), 0);
   std::string name = OWNER1;
   ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_ADD_INSTANCE, &name[0], SQLO_NODE_INSTANCE), 0);
-  load("INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.ZYBCOMM = TCPIP\ninst1.MAXAGENTS = 500\n"
-       "ZYBCODEPAGE = 1208\n");
+  load(
+      "INSTANCE = inst1\ninst1.NAME = zybown1\ninst1.ZYBCOMM = TCPIP\ninst1.MAXAGENTS = 500\n"
+      "ZYBCODEPAGE = 1208\n");
   {
     ZybTestInstance instance(OWNER1, sqllib(OWNER1), true, "inst1", true);
     ASSERT_EQ(instance.getCfgHandler()->initializeParms(), 0);
@@ -306,7 +312,8 @@ TEST_F(InstanceOpsTest, VariablesAreSetThroughTheRegistryCommandAndReadBack) {
   std::string variable = "ZYBCODEPAGE";
   char stored[256] = "";
   ASSERT_EQ(sqloPRegValuePE(SQLO_PREG_GET, nullptr, &variable[0], stored, SQLO_GLOBAL_PROFILE,
-                            SQLO_NODE_INSTANCE), 0);
+                            SQLO_NODE_INSTANCE),
+            0);
   EXPECT_STREQ(stored, "1208");
 }
 

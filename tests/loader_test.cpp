@@ -163,7 +163,8 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
     std::function<int(UREFunction)> call;
   } cases[] = {
       {1, "isysOpenDirectoryScan (null)", [&](UREFunction f) {
-         return noInstance(ureFunctionAs<IsysOpenDirectoryScanFn>(f)(nullptr, &handle, &count, &ca)); }},
+         return noInstance(
+             ureFunctionAs<IsysOpenDirectoryScanFn>(f)(nullptr, &handle, &count, &ca)); }},
       {3, "isysGetNextDirectoryEntry 0", [&](UREFunction f) {
          return ureFunctionAs<IsysGetNextDirectoryEntryFn>(f)(handle, &entry, &ca) == 0; }},
       {2, "isysCloseDirectoryScan 0", [&](UREFunction f) {
@@ -208,7 +209,8 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
          return ureFunctionAs<IsysDetectTableInDatabaseFn>(f)(db, "businessview", text, &code,
                                                               text, &found) != 0 || found; }},
       {36, "isysCatalogDCSDatabase SAMPLE HOSTDB", [&](UREFunction f) {
-         return noInstance(ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca)); }},
+         return noInstance(
+             ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca)); }},
       {37, "isysCatalogTCPIPNode NODE1 host zybsvc", [&](UREFunction f) {
          return noInstance(
              ureFunctionAs<IsysCatalogTCPIPNodeFn>(f)("NODE1", "host", "zybsvc", &ca)); }},

@@ -202,7 +202,6 @@ TEST_F(ProtocolsTest, TcpipCommitOfAnInstanceSetsItsParameterAndVariable) {
   ASSERT_EQ(instance.getProfileRegVar("ZYBCOMM", value), 0);
   EXPECT_STREQ(value, "TCPIP");
   EXPECT_NE(zybReadFile(services).find("zybc_zyb1\t50030/tcp"), std::string::npos);
-
 }
 
 }  // namespace

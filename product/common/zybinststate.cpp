@@ -185,11 +185,19 @@ int standinAppendRecord(const std::string& path, const std::vector<std::string>&
 
 size_t standinFieldSize(const sqlf_param_info& info) {
   switch (info.type) {
-    case SQLF_TYPE_INT16: case SQLF_TYPE_UINT16: return 2;
-    case SQLF_TYPE_INT32: case SQLF_TYPE_UINT32: case SQLF_TYPE_FLOAT32: return 4;
-    case SQLF_TYPE_UINT64: return 8;
-    case SQLF_TYPE_TEXT: return static_cast<size_t>(info.length) + 1;
-    default: return 0;
+    case SQLF_TYPE_INT16:
+    case SQLF_TYPE_UINT16:
+      return 2;
+    case SQLF_TYPE_INT32:
+    case SQLF_TYPE_UINT32:
+    case SQLF_TYPE_FLOAT32:
+      return 4;
+    case SQLF_TYPE_UINT64:
+      return 8;
+    case SQLF_TYPE_TEXT:
+      return static_cast<size_t>(info.length) + 1;
+    default:
+      return 0;
   }
 }
 
@@ -203,8 +211,9 @@ int standinReadParameter(const std::string& instance, int token, void* out) {
   const size_t size = standinFieldSize(*info);
   std::string field(size, '\0');
   const size_t offset = static_cast<size_t>(info->offset);
-  if (offset < file.size()) field.replace(0, std::min(size, file.size() - offset),
-                                          file, offset, std::min(size, file.size() - offset));
+  if (offset < file.size())
+    field.replace(0, std::min(size, file.size() - offset), file, offset,
+                  std::min(size, file.size() - offset));
   if (info->type == SQLF_TYPE_TEXT) field[size - 1] = '\0';
   memcpy(out, field.data(), size);
   return 0;

@@ -21,14 +21,14 @@ struct sqlf_param_info;
 
 // SQL codes of the stand-ins' own refusals.
 enum : int {
-  STANDIN_SQL_NO_INSTANCE = -1390,     // no such instance, or none is current
-  STANDIN_SQL_NOT_ACTIVE = -1026,      // the instance is not running
-  STANDIN_SQL_DUPLICATE = -1005,       // the alias, node or entry is catalogued already
-  STANDIN_SQL_BAD_NAME = -104,         // a name that is empty or too long
-  STANDIN_SQL_NO_CONFIG = -1093,       // the instance has no "zybsystm"
-  STANDIN_SQL_BAD_PARAMETER = -5130,   // unknown parameter, or one the file has no place for
-  STANDIN_SQL_BAD_VALUE = -5131,       // a value that does not fit the parameter's type
-  STANDIN_SQL_IO = -902,               // a state file could not be read or written
+  STANDIN_SQL_NO_INSTANCE = -1390,    // no such instance, or none is current
+  STANDIN_SQL_NOT_ACTIVE = -1026,     // the instance is not running
+  STANDIN_SQL_DUPLICATE = -1005,      // the alias, node or entry is catalogued already
+  STANDIN_SQL_BAD_NAME = -104,        // a name that is empty or too long
+  STANDIN_SQL_NO_CONFIG = -1093,      // the instance has no "zybsystm"
+  STANDIN_SQL_BAD_PARAMETER = -5130,  // unknown parameter, or one the file has no place for
+  STANDIN_SQL_BAD_VALUE = -5131,      // a value that does not fit the parameter's type
+  STANDIN_SQL_IO = -902,              // a state file could not be read or written
 };
 
 // The instance's directory ("" when no account has the name).

@@ -3,12 +3,12 @@
 // callers expect (or failing when a test asks for it).
 #include <ctype.h>
 #include <stdio.h>
-#include <strings.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/wait.h>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 #include "zybclpanswer.h"
 #include "zybinststate.h"
@@ -95,11 +95,6 @@ void clearText(char* text) {
 
 }  // namespace
 
-
-
-
-
-
 int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
                               const char* user, const char* password) {
   standinRecord("isysConnectToDataBase %s user=%s password=%s", orNone(alias), orNone(user),
@@ -113,7 +108,6 @@ int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle) {
   int code = 0;
   return static_cast<int16_t>(standinFailure("isysDisConnectFromDataBase", &code) ? code : 0);
 }
-
 
 int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
                        char* message) {
@@ -145,15 +139,12 @@ int isysCloseTablespaceQuery(struct sqlca* ca) {
   return deliveryOutcome("isysCloseTablespaceQuery", ca);
 }
 
-
-
 int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca) {
   standinRecord("isysGetSqlcaErrMsg %d %d", size, width);
   int code = 0;
   if (standinFailure("isysGetSqlcaErrMsg", &code) || buffer == nullptr || size <= 0) return -1;
   return formatSqlcaMessage(buffer, size, ca);
 }
-
 
 int isysZybKivCfgGet(const char* first, const char* second, const char* third, const char* fourth,
                      int parameter, char* value, int version) {
@@ -182,8 +173,6 @@ int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, lon
   return standinFailure("isysDetectTableInDatabase", &failure) ? failure : 0;
 }
 
-
-
 int isysAddContact(const char* host, const char* user, const char* password, const char* unused,
                    const char* name, const char* address, int pager, const char* description,
                    int number) {
@@ -201,7 +190,6 @@ int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag) {
   int code = 0;
   return standinFailure("isysSqlfvald", &code) ? code : 0;
 }
-
 
 int isysZYBGetContacts(int kind, char* first, char* second) {
   standinRecord("isysZYBGetContacts %d", kind);
@@ -416,7 +404,8 @@ int isysCatalogDataBase(const char* database, const char* alias, unsigned char t
   if (rc != 0) return rc;
   const char* aliasName = alias != nullptr && alias[0] != '\0' ? alias : database;
   if (!directoryName(database) || !directoryName(aliasName) ||
-      (type != ZYB_DBDIR_LOCAL && type != ZYB_DBDIR_REMOTE && type != ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) ||
+      (type != ZYB_DBDIR_LOCAL && type != ZYB_DBDIR_REMOTE &&
+       type != ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) ||
       (type == ZYB_DBDIR_REMOTE && !directoryName(node)) || (path != nullptr && strlen(path) > 215))
     return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
   return catalogue(ca, "zybdbdir",
