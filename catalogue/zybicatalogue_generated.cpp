@@ -676,7 +676,7 @@ const CatalogueFilesetRow catalogueFilesetRows[] = {
     {CATALOGUE_RPM, "MSG_JP_EUC", "zyb-msg-jp-euc-8.1.0-1", "MSG", "JP", "EUC", 278, pre204, 1, req204, 2, false, 0},  // 204
     {CATALOGUE_RPM, "MSG_KR_EUC", "zyb-msg-kr-euc-8.1.0-1", "MSG", "KR", "EUC", 279, pre205, 1, req205, 2, false, 0},  // 205
     {CATALOGUE_RPM, "MSG_PL_ISO", "zyb-msg-pl-iso-8.1.0-1", "MSG", "PL", "ISO", 280, pre206, 1, req206, 2, false, 0},  // 206
-    {CATALOGUE_RPM, "MSG_BR_ISO", "zyb-msg-br-iso-8.1.0-1", "MSG", "BR", "ISO", 281, pre207, 1, req207, 2, false, 0},  // 207
+    {CATALOGUE_RPM, "MSG_BR_ISO", "zyb-msg-br-iso-8.1.0-1", "MSG", "BR", "ISO", 167, pre207, 1, req207, 2, false, 0},  // 207
     {CATALOGUE_RPM, "MSG_RU_ISO", "zyb-msg-ru-iso-8.1.0-1", "MSG", "RU", "ISO", 282, pre208, 1, req208, 2, false, 0},  // 208
     {CATALOGUE_RPM, "MSG_CN_EUC", "zyb-msg-cn-euc-8.1.0-1", "MSG", "CN", "EUC", 283, pre209, 1, req209, 2, false, 0},  // 209
     {CATALOGUE_RPM, "MSG_TW_EUC", "zyb-msg-tw-euc-8.1.0-1", "MSG", "TW", "EUC", 284, pre210, 1, req210, 2, false, 0},  // 210
@@ -750,7 +750,7 @@ const CatalogueFilesetRow catalogueFilesetRows[] = {
     {CATALOGUE_RPM, "GUI_HELP_TW_EUC", "zyb-gui-help-tw-euc-8.1.0-1", "GUI_HELP", "TW", "EUC", 307, pre278, 2, nullptr, 0, false, 0},  // 278
     {CATALOGUE_RPM, "OVU_PRODUCT_SIGNATURE", "zyb-ovu-product-signature-8.1.0-1", "OVU_PRODUCT_SIGNATURE", nullptr, nullptr, 166, pre279, 8, req279, 1, false, 0},  // 279
     {CATALOGUE_RPM, "TRANSFORMER_PROCEDURES", "zyb-transformer-procedures-8.1.0-1", "TRANSFORMER_PROCEDURES", nullptr, nullptr, -1, pre280, 1, req280, 1, false, 0},  // 280
-    {CATALOGUE_RPM, "DATA_WH_TRANSFORMERS", "zyb-data-wh-transformers-8.1.0-1", "DATA_WH_TRANSFORMERS", nullptr, nullptr, 167, pre281, 1, nullptr, 0, true, 0},  // 281
+    {CATALOGUE_RPM, "DATA_WH_TRANSFORMERS", "zyb-data-wh-transformers-8.1.0-1", "DATA_WH_TRANSFORMERS", nullptr, nullptr, 281, pre281, 1, nullptr, 0, true, 0},  // 281
     {CATALOGUE_JAVA, "JDK", "JDK", nullptr, nullptr, nullptr, 111, nullptr, 0, nullptr, 0, false, 0},  // 282
 };
 const uint32_t catalogueFilesetCount = 283;

@@ -110,6 +110,10 @@ class DocFileset : public Fileset {
   bool checkOnCD(const char* location) override;
   int install(const char* location) override;
   int remove() override;
+  // The directory that holds the target of the documentation link
+  // /var/zyb/v81/doc (read as at most `size` characters); false when the link
+  // cannot be read or the directory not formed.
+  static bool getDocInstallDir(char* buffer, int size);
 };
 
 // The Java runtime: selected without following any link; absent from the

@@ -63,23 +63,6 @@ bool parseKilobytes(const char* text, uint32_t* out) {
   return true;
 }
 
-// After a read that filled the buffer without a line end: true when the
-// line ends right there (a line of exactly the buffer's length), else false
-// with the stream unchanged.
-bool lineEndsHere(FILE* file) {
-  int c = std::fgetc(file);
-  if (c == '\n' || c == EOF) return true;
-  std::ungetc(c, file);
-  return false;
-}
-
-// Drops the rest of a line that did not fit the read buffer.
-void skipRestOfLine(FILE* file) {
-  int c;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') {
-  }
-}
-
 }  // namespace
 
 Fileset& FilesetList::iterator::operator*() const {
@@ -137,15 +120,24 @@ void FilesetList::readSizeFile() {
     return;
   }
   char line[1024];
-  while (std::fgets(line, sizeof(line), file) != nullptr) {
-    size_t length = std::strlen(line);
-    if (length > 0 && line[length - 1] == '\n') {
-      line[--length] = '\0';
-    } else if (!lineEndsHere(file)) {
+  // Lines are read whole, so that a NUL byte inside one cannot hide where it
+  // ends: such a line is skipped and the next one read.
+  char* raw = nullptr;
+  size_t rawSize = 0;
+  ssize_t got;
+  while ((got = getline(&raw, &rawSize, file)) >= 0) {
+    size_t length = static_cast<size_t>(got);
+    if (length > 0 && raw[length - 1] == '\n') --length;
+    if (length >= sizeof(line)) {
       ureTraceErrorText(t.name(), 10, "line too long, skipped");
-      skipRestOfLine(file);
       continue;
     }
+    if (std::memchr(raw, '\0', length) != nullptr) {
+      ureTraceErrorText(t.name(), 10, "line with a NUL byte, skipped");
+      continue;
+    }
+    std::memcpy(line, raw, length);
+    line[length] = '\0';
     char* colon = std::strchr(line, ':');
     if (colon != nullptr) *colon = '\0';
     Fileset* fileset = getFilesetByToken(line);
@@ -161,6 +153,7 @@ void FilesetList::readSizeFile() {
     }
     fileset->size = kilobytes;
   }
+  std::free(raw);
   std::fclose(file);
 }
 

@@ -2,10 +2,17 @@
 // the command runner and answers from the listings they print.
 #include "zybifilesetun.h"
 
+#include <dirent.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
+#include "zybicodes.h"
 #include "zybiexp.h"
+#include "zybiinfo.h"
 #include "zybilists.h"
 #include "zybiproc.h"
 #include "zybiquote.h"
@@ -126,6 +133,123 @@ unsigned long copyOut(const char* text, char* buffer, unsigned long size) {
   return len + 1 > size ? len + 1 - size : 0;
 }
 
+// ---------------------------------------------------------------------------
+// The media listing
+//
+// The package tool expands macros ("%(...)" runs a command) in the names of
+// the package files it is asked to read, and reads braces, brackets, "*",
+// "?", quotes and backslashes in them as patterns or quoting. So the shell
+// never expands the package names: the driver lists the directory itself,
+// changes into it (the location never reaches the package tool), hands every
+// file name over with its "%" made literal, and refuses a name the tool
+// would read as another one. A file that is no package is not taken as a
+// list of further files to read (--nomanifest). The install form names the
+// package file by the location, so a location the tool would read as
+// another one is refused as a whole.
+
+const char* const PACKAGE_SUFFIX = ".rpm";
+const char* const PATTERN_CHARACTERS = "{[*?'\"\\";
+// Room for one listing command, well inside the runner's run line.
+const size_t LISTING_COMMAND_BUDGET = 2048;
+
+bool takenAsWritten(const std::string& name) {
+  return name.find_first_of(PATTERN_CHARACTERS) == std::string::npos;
+}
+
+std::string literalPercent(const std::string& name) {
+  std::string escaped;
+  for (char c : name) escaped += c == '%' ? std::string("%%") : std::string(1, c);
+  return escaped;
+}
+
+void tellMedia(int message, const char* location, const char* name) {
+  MsgTokenHolder tokens(location);
+  if (name) tokens.addToken(name);
+  ureSendInfo(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 40, 0, message, &tokens, 0, 1);
+}
+
+// The names the shell pattern "*.rpm" stood for, in byte order; false when
+// the directory cannot be read.
+bool packageFileNames(const char* location, std::vector<std::string>& names) {
+  URETraceScope t("packageFileNames");
+  DIR* directory = opendir(location);
+  if (!directory) return false;
+  size_t suffix = strlen(PACKAGE_SUFFIX);
+  while (struct dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name[0] == '.' || name.size() <= suffix ||
+        name.compare(name.size() - suffix, suffix, PACKAGE_SUFFIX) != 0)
+      continue;
+    names.push_back(name);
+  }
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// The directory word for "cd": a relative location gets "./" so that the
+// shell neither searches CDPATH nor reads it as an option.
+std::string directoryWord(const char* location) {
+  return iShellQuote(location[0] == '/' ? location : (std::string("./") + location).c_str());
+}
+
+// One run of the package tool over a batch of names; its exit code.
+int listBatch(const std::string& start, const std::string& words, std::string& listing,
+              std::string& errors) {
+  URETraceScope t("listBatch");
+  std::string command = start + words + LISTING_FORMAT;
+  InstallProcess process(command.c_str());
+  process.runAsEnglish(1);
+  int rc = runCommand(process, false, "FilesetUtility::scanMedia", 10);
+  std::unique_ptr<char[]> out(takeOutput(process, false));
+  std::unique_ptr<char[]> err(takeOutput(process, true));
+  listing += out.get();
+  errors += err.get();
+  return t.ret(rc);
+}
+
+// Standard output of the package tool over every package file at the
+// location. What cannot be read is told to the user, with the tool's error
+// output in the log.
+char* listPackageMedia(const char* location) {
+  URETraceScope t("listPackageMedia");
+  // The install form names the package file by the location: a location the
+  // tool would read as another one is no media to install from.
+  if (!takenAsWritten(location) || location[0] == '~') {
+    tellMedia(URE_MSG_MEDIA_PATH_REFUSED, location, nullptr);
+    return copyText("");
+  }
+  std::vector<std::string> names;
+  bool readable = packageFileNames(location, names);
+  std::string start =
+      std::string("cd ") + directoryWord(location) + " && /bin/rpm -q -p --nomanifest";
+  std::string listing, errors, words;
+  bool complete = readable;
+  int listed = 0;
+  for (const std::string& name : names) {
+    if (!takenAsWritten(name)) {
+      tellMedia(URE_MSG_MEDIA_NAME_REFUSED, location, name.c_str());
+      continue;
+    }
+    std::string word = " " + iShellQuote(literalPercent("./" + name).c_str());
+    size_t commandSize = start.size() + words.size() + word.size() + strlen(LISTING_FORMAT);
+    if (!words.empty() && commandSize > LISTING_COMMAND_BUDGET) {
+      complete = listBatch(start, words, listing, errors) == 0 && complete;
+      words.clear();
+    }
+    words += word;
+    ++listed;
+  }
+  if (!words.empty()) complete = listBatch(start, words, listing, errors) == 0 && complete;
+  if (!complete || listed == 0) {
+    tellMedia(URE_MSG_MEDIA_NOT_READ, location, nullptr);
+    if (!errors.empty()) {
+      ureSendInfoString(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 50, 0, &errors[0], 0);
+    }
+  }
+  return copyText(listing.c_str());
+}
+
 std::string packageLocation() {
   const char* location = URE::getInstance()->getPackageLocation(nullptr);
   return location ? location : "";
@@ -180,8 +304,7 @@ void FilesetUtility::scanMedia(const char* location) {
     std::string installer = packageLocation() + DOC_INSTALLER;
     mediaList = runListing(iShellQuote(installer.c_str()) + " -q -a", t.name(), false);
   } else {
-    mediaList = runListing(
-        "/bin/rpm -q -p " + pathWord(location) + "/*.rpm" + LISTING_FORMAT, t.name(), true);
+    mediaList = listPackageMedia(location);
   }
 }
 
@@ -308,6 +431,7 @@ const char* const JAVA_JRE = "VorlixJava2-JRE-1.3.1";
 const char* const JAVA_SDK_PACKAGE = "VorlixJava2-SDK-1.3.1-2.0";
 const char* const JAVA_MEDIA_DIR = "/Java-1.3";
 const char* const DOC_ROOT = "/var/zyb/v81/doc/htmlcd";
+const char* const DOC_LINK = "/var/zyb/v81/doc";
 const char* const FALLBACK_LOCALE = "en_US";
 const int RC_WITH_ERRORS = 5079;   // run-result code: the install went on with errors
 const int PATH_SIZE = 1024;
@@ -421,6 +545,24 @@ int DocFileset::install(const char* location) {
 int DocFileset::remove() {
   URETraceScope t("DocFileset::remove");
   return t.ret(0);
+}
+
+bool DocFileset::getDocInstallDir(char* buffer, int size) {
+  URETraceScope t("DocFileset::getDocInstallDir");
+  if (!buffer || size <= 0) return t.ret(0) != 0;
+  std::unique_ptr<char[]> target(new char[static_cast<size_t>(size) + 1]);
+  ssize_t length = readlink(DOC_LINK, target.get(), static_cast<size_t>(size));
+  // A target that fills the whole buffer may have been cut.
+  if (length < 0 || length >= size) {
+    ureTraceErrorText(t.name(), 10, DOC_LINK);
+    return t.ret(0) != 0;
+  }
+  target[static_cast<size_t>(length)] = '\0';
+  if (ossDirectoryName(target.get(), buffer, static_cast<size_t>(size)) != 0) {
+    ureTraceErrorText(t.name(), 20, target.get());
+    return t.ret(0) != 0;
+  }
+  return t.ret(1) != 0;
 }
 
 bool JavaFileset::checkInstalled() {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybifilesetun.h"
 #include "zybiinfo.h"
@@ -226,7 +227,17 @@ void rollBack(Fileset* failed, const std::vector<Fileset*>& attempted) {
     // Kinds whose remove runs nothing must not report the last command's output.
     FilesetUtility::getInstance()->clearProcessOutput();
     int rc = fileset->remove();
-    sendOutputs(URE_TYPE_LOG, 50, 60, rc);
+    // A failed erase of a package that is still there leaves it installed:
+    // the user must hear which. (The failed fileset itself is often not
+    // installed at all, and its erase fails for that reason alone.)
+    bool leftInstalled = rc != 0 && fileset->packageName &&
+                         FilesetUtility::getInstance()->isInstalled(fileset->packageName);
+    sendOutputs(leftInstalled ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG, 50, 60, rc);
+    if (leftInstalled) {
+      MsgTokenHolder tokens(fileset->packageName);
+      ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 70, rc, URE_MSG_PACKAGE_LEFT_INSTALLED, &tokens,
+                  0, 1);
+    }
     // An erased package is no longer installed: a later run must install it
     // again rather than skip it. Documentation sets are never removed.
     if (rc == 0 && fileset != failed && !dynamic_cast<DocFileset*>(fileset))

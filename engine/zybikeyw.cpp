@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "zybikwrule.h"
 #include "zybikwtable.h"
@@ -31,23 +33,6 @@ char* duplicate(const char* text) {
 }
 
 bool isBlankWord(const char* value) { return value != nullptr && strcmp_ci(value, "BLANK") == 0; }
-
-// A name is a prefixed form of a row's name with prefix S when it is S, any
-// one separator character and the row's name. The separator is deliberately
-// not examined; an empty S is no section.
-bool isPrefixedForm(const char* name, const char* section, const char* rowName) {
-  size_t sectionLength = std::strlen(section);
-  if (sectionLength == 0 || std::strlen(name) < sectionLength + 2) return false;
-  return strncmp_ci(name, section, static_cast<unsigned int>(sectionLength)) == 0 &&
-         strcmp_ci(name + sectionLength + 1, rowName) == 0;
-}
-
-bool anyPrefixedForm(const char* name, char** sections, int count, const char* rowName) {
-  for (int i = 0; i < count; ++i) {
-    if (sections[i] != nullptr && isPrefixedForm(name, sections[i], rowName)) return true;
-  }
-  return false;
-}
 
 bool onThisPlatform(const KeywordTableRow& row) { return (row.platforms & KW_PLATFORM_THIS) != 0; }
 
@@ -216,50 +201,109 @@ keyword& keyword::setName(const char* text) {
   return *this;
 }
 
+namespace {
+
+// The rows of this platform by upper-case name, in table order, with the
+// section kinds each row's prefix list names.
+struct RowIndex {
+  std::unordered_map<std::string, std::vector<int>> byName;
+  std::vector<unsigned> kinds;  // bit per RspSectionKind
+
+  RowIndex() : kinds(static_cast<size_t>(kwTableSize), 0u) {
+    for (int i = 0; i < kwTableSize; ++i) {
+      if (!onThisPlatform(kwTable[i])) continue;
+      byName[rspUpperCase(kwTable[i].name)].push_back(i);
+      kinds[static_cast<size_t>(i)] = kindsOf(kwTable[i].prefixKinds);
+    }
+  }
+
+  static unsigned kindsOf(const char* list) {
+    static const struct {
+      const char* word;
+      RspSectionKind kind;
+    } words[] = {{"NEW_NODE", RSP_SECTION_NODE}, {"CONTACT", RSP_SECTION_CONTACT},
+                 {"DATABASE", RSP_SECTION_DATABASE}};
+    unsigned bits = 0;
+    for (const char* p = list; p != nullptr && *p != '\0';) {
+      size_t length = std::strcspn(p, " ");
+      for (const auto& w : words) {
+        if (std::strlen(w.word) == length && std::strncmp(p, w.word, length) == 0)
+          bits |= 1u << w.kind;
+      }
+      p += length;
+      while (*p == ' ') ++p;
+    }
+    return bits;
+  }
+
+  const std::vector<int>* rows(const std::string& upperName) const {
+    auto found = byName.find(upperName);
+    return found != byName.end() ? &found->second : nullptr;
+  }
+};
+
+const RowIndex& rowIndex() {
+  static const RowIndex index;
+  return index;
+}
+
+// The first row named upperRowName that the test accepts, when it comes
+// before best.
+template <typename Accepts>
+void firstRow(const std::string& upperRowName, Accepts accepts, int& best) {
+  const std::vector<int>* rows = rowIndex().rows(upperRowName);
+  if (rows == nullptr) return;
+  for (int row : *rows) {
+    if (row >= best) return;
+    if (accepts(row)) {
+      best = row;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 int keyword::findRow(const char* candidate) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  for (int i = 0; i < kwTableSize; ++i) {
-    const KeywordTableRow& r = kwTable[i];
-    if (onThisPlatform(r) && r.masks[KW_MASK_PLAIN] != 0 && strcmp_ci(candidate, r.name) == 0)
-      return i;
-  }
-  return owner != nullptr ? findPrefixedRow(candidate) : -1;
+  std::string upper = rspUpperCase(candidate);
+  int best = kwTableSize;
+  firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
+  if (best < kwTableSize) return best;
+  return owner != nullptr ? findPrefixedRow(candidate, upper) : -1;
 }
 
-int keyword::findPrefixedRow(const char* candidate) const {
-  for (int i = 0; i < kwTableSize; ++i) {
-    if (onThisPlatform(kwTable[i]) && rowMatchesPrefixed(i, candidate)) return i;
-  }
-  return -1;
-}
-
-bool keyword::rowMatchesPrefixed(int index, const char* candidate) const {
-  const KeywordTableRow& r = kwTable[index];
+// The first row in table order that the name is a prefixed form of: with the
+// file-link section, an instance section or a section of a kind the row
+// names. Only the rows named by what follows a section and its separator are
+// looked at.
+int keyword::findPrefixedRow(const char* candidate, const std::string& upper) const {
+  int best = kwTableSize;
   const char* tirv = owner->getTirvInstance();
-  bool hasTirv = tirv != nullptr && *tirv != '\0';
-  if (r.masks[KW_MASK_FILELINK] != 0 && hasTirv && isPrefixedForm(candidate, tirv, r.name))
-    return true;
-  if (r.masks[KW_MASK_INSTANCE] != 0 &&
-      !(hasTirv && strncmp_ci(candidate, tirv, static_cast<unsigned int>(std::strlen(tirv))) == 0)) {
-    for (int i = 0; i < owner->getInstanceCount(); ++i) {
-      const char* section = owner->getInstanceName(i);
-      if (section != nullptr && isPrefixedForm(candidate, section, r.name)) return true;
+  size_t tirvLength = tirv != nullptr ? std::strlen(tirv) : 0;
+  bool beginsWithTirv =
+      tirvLength > 0 && strncmp_ci(candidate, tirv, static_cast<unsigned int>(tirvLength)) == 0;
+  if (beginsWithTirv && upper.size() >= tirvLength + 2) {
+    firstRow(upper.substr(tirvLength + 1),
+             [](int row) { return kwTable[row].masks[KW_MASK_FILELINK] != 0; }, best);
+  }
+  const RspSectionIndex& sections = owner->getSectionIndex();
+  if (!beginsWithTirv) {
+    for (size_t length : sections.prefixLengths(RSP_SECTION_INSTANCE, upper)) {
+      firstRow(upper.substr(length + 1),
+               [](int row) { return kwTable[row].masks[KW_MASK_INSTANCE] != 0; }, best);
     }
   }
-  if (r.prefixKinds == nullptr) return false;
-  for (const char* kind = r.prefixKinds; *kind != '\0';) {
-    size_t length = std::strcspn(kind, " ");
-    std::string kindName(kind, length);
-    kind += length;
-    while (*kind == ' ') ++kind;
-    char** sections = nullptr;
-    int count = 0;
-    if (owner->getListPrefixVals(kindName.c_str(), &sections, &count) == 0 &&
-        anyPrefixedForm(candidate, sections, count, r.name))
-      return true;
+  for (int kind = RSP_SECTION_NODE; kind < RSP_SECTION_KINDS; ++kind) {
+    unsigned bit = 1u << kind;
+    for (size_t length : sections.prefixLengths(static_cast<RspSectionKind>(kind), upper)) {
+      firstRow(upper.substr(length + 1),
+               [&](int row) { return (rowIndex().kinds[static_cast<size_t>(row)] & bit) != 0; },
+               best);
+    }
   }
-  return false;
+  return best < kwTableSize ? best : -1;
 }
 
 void keyword::storeValue(const char* text, size_t length) {
@@ -353,7 +397,7 @@ const char* keyword::getValue() const {
   URETraceScope t("keyword::getValue");
   const char* result = value;
   if (status == KW_STATUS_VALID && isBlankWord(value)) result = "";
-  if (result != nullptr) {
+  if (result != nullptr && URETrace::getInstance()->isEnabled()) {
     ureTraceText("keyword::getValue", 10, rspIsSecretName(name) ? URE_MASKED_VALUE : result);
   }
   return result;

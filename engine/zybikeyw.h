@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class ResponseFile;
 
@@ -66,8 +67,7 @@ class keyword {
   void clear();
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate) const;
-  int findPrefixedRow(const char* candidate) const;
-  bool rowMatchesPrefixed(int index, const char* candidate) const;
+  int findPrefixedRow(const char* candidate, const std::string& upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);
 

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -31,6 +32,13 @@ const size_t MAX_MESSAGE_SIZE = 1u << 20;
 // opened without following a symbolic link at their names, and only their
 // owner may write them.
 const unsigned int LOG_FILE_MODE = 0644;
+
+bool isBlankText(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (!isspace(static_cast<unsigned char>(*text))) return false;
+  }
+  return true;
+}
 
 // A line and its line feed; false when the stream took less than that.
 bool writeWithNewline(FILE* stream, const char* text) {
@@ -153,6 +161,13 @@ void URELogObserver::logEvent(const UREInfo& event) {
   }
   const int32_t type = event.getType();
   const unsigned int format = event.isFormatStringEnabled();
+  // An error or warning without text (a failed command that printed
+  // nothing) says nothing: no bare prefix line.
+  const int32_t kind = type & LOG_TYPE_MASK;
+  if (rc == 0 && (kind == URE_TYPE_LOG_ERROR || kind == URE_TYPE_LOG_WARNING) &&
+      isBlankText(message.data())) {
+    return;
+  }
   const size_t lineSize = size + PREFIX_SPARE;
   if (openFailed && rc == 0 && type == URE_TYPE_LOG_ERROR) {
     logError(message.data());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include "zybiexp.h"
@@ -33,20 +34,6 @@ enum Name {
 };
 const int NAME_MESSAGES[NAME_COUNT] = {3, 1, 2, 8, 4, 281, 14, 6, 7, 13};
 const char* const TRANSFORMERS_TOKEN = "DATA_WH_TRANSFORMERS";
-
-// The transformers' own display name, when their fileset numbers it apart
-// from message 281 and the catalogue has that text: the catalogue may number
-// display names its own way, and 281 then names some other fileset.
-void useOwnTransformersName(char* name) {
-  URETraceScope t("useOwnTransformersName");
-  Fileset* fileset = FilesetList::getInstance()->getFilesetByToken(TRANSFORMERS_TOKEN);
-  if (!fileset || fileset->nameId <= 0 || fileset->nameId == NAME_MESSAGES[N_TRANSFORMERS])
-    return;
-  char own[NAME_SIZE];
-  own[0] = '\0';
-  if (ureGetString(fileset->nameId, own, NAME_SIZE, nullptr) == 0)
-    snprintf(name, NAME_SIZE, "%s", own);
-}
 
 enum Rule { NO_RULE, SPATIAL, CONNECTORS, TRANSFORMERS, LIFE_SCIENCES, RELATIONAL };
 
@@ -87,7 +74,6 @@ bool readTexts(Texts& texts) {
       return false;
     }
   }
-  useOwnTransformersName(texts.names[N_TRANSFORMERS]);
   if (ureGetString(MSG_PREREQ_GENERIC, texts.generic, NAME_SIZE, nullptr) != 0) {
     ureTraceErrorInt(FN, 10, MSG_PREREQ_GENERIC);
     return false;
@@ -95,19 +81,38 @@ bool readTexts(Texts& texts) {
   return true;
 }
 
-// Message 3111 with its four tokens, cut to the message buffer.
-void fillGeneric(const char* product, const std::string& needed, char* message) {
+// A catalogue text with its "%s" placeholders filled by the values in
+// order ("%%" stands for "%"), as text: the catalogue's wording is never
+// taken as a format, so any other "%" stays as it is written.
+std::string fillPlaceholders(const char* text, std::initializer_list<const char*> values) {
+  URETraceScope t("fillPlaceholders");
+  std::string filled;
+  auto next = values.begin();
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      filled += '%';
+      ++p;
+    } else if (p[0] == '%' && p[1] == 's' && next != values.end()) {
+      filled += *next++;
+      ++p;
+    } else {
+      filled += *p;
+    }
+  }
+  return filled;
+}
+
+// The filled text in the message buffer, cut to its size.
+void setMessage(const std::string& text, char* message) {
+  snprintf(message, MESSAGE_SIZE, "%s", text.c_str());
+}
+
+// Message 3111: the product, the products of which one is needed, the
+// release and the product again.
+void fillGeneric(const Texts& texts, const char* product, const std::string& needed,
+                 char* message) {
   URETraceScope t("fillGeneric");
-  MsgTokenHolder tokens(product);
-  tokens.addToken(needed.c_str());
-  tokens.addToken(RELEASE);
-  tokens.addToken(product);
-  // Room for the catalogue text and every token, so nothing is refused for size.
-  size_t size = strlen(product) * 2 + needed.size() + strlen(RELEASE) + NAME_SIZE + 1;
-  std::unique_ptr<char[]> full(new char[size]);
-  full[0] = '\0';
-  ureGetString(MSG_PREREQ_GENERIC, full.get(), static_cast<int>(size), &tokens);
-  snprintf(message, MESSAGE_SIZE, "%s", full.get());
+  setMessage(fillPlaceholders(texts.generic, {product, needed.c_str(), RELEASE, product}), message);
 }
 
 // -1 with the message filled when the rule is not met, else 0.
@@ -118,25 +123,25 @@ int applyRule(Rule rule, const bool installed[EDITION_COUNT], const Texts& texts
   switch (rule) {
     case SPATIAL:
       if (installed[SOLO] || installed[IYO] || installed[OVU]) return 0;
-      fillGeneric(n[N_MERIDIX], std::string(n[N_SOLO]) + "\n" + n[N_IYO] + "\n" + n[N_OVU],
-                  message);
+      fillGeneric(texts, n[N_MERIDIX],
+                  std::string(n[N_SOLO]) + "\n" + n[N_IYO] + "\n" + n[N_OVU], message);
       return -1;
     case TRANSFORMERS:
       if (installed[OVU]) return 0;
-      fillGeneric(n[N_TRANSFORMERS], n[N_OVU], message);
+      fillGeneric(texts, n[N_TRANSFORMERS], n[N_OVU], message);
       return -1;
     case LIFE_SCIENCES:
     case RELATIONAL:
       if (installed[HALVERD_GRAND] || installed[OVU]) return 0;
-      fillGeneric(rule == LIFE_SCIENCES ? n[N_PONTIVA_HELIX] : n[N_PONTIVA], servers, message);
+      fillGeneric(texts, rule == LIFE_SCIENCES ? n[N_PONTIVA_HELIX] : n[N_PONTIVA], servers,
+                  message);
       return -1;
     case CONNECTORS: {
       if (installed[QUAV_HUB] && ureIsFeatureInstalled("QUAV_AGENT") == 1) return 0;
-      MsgTokenHolder tokens(RELEASE);
       char text[CONNECTORS_SIZE];
       text[0] = '\0';
-      if (ureGetString(MSG_PREREQ_CONNECTORS, text, CONNECTORS_SIZE, &tokens) == 0)
-        snprintf(message, MESSAGE_SIZE, "%s", text);
+      if (ureGetString(MSG_PREREQ_CONNECTORS, text, CONNECTORS_SIZE, nullptr) == 0)
+        setMessage(fillPlaceholders(text, {RELEASE}), message);
       else
         ureTraceErrorInt(FN, 20, MSG_PREREQ_CONNECTORS);
       return -1;

@@ -7,12 +7,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <algorithm>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 #include "zybiexp.h"
+#include "base/zybrewrite.h"
 #include "zybiinfo.h"
 #include "zybirspline.h"
 #include "zybisecret.h"
@@ -80,6 +80,13 @@ bool eachLine(FILE* file, Handler handle) {
   int lineNumber = 0;
   while (std::fgets(buffer, sizeof(buffer), file) != nullptr) handle(buffer, ++lineNumber);
   return std::ferror(file) == 0;
+}
+
+// Whether a line can be a declaration of kind at all: its name, which begins
+// at the first non-blank character, must begin with the kind. Most lines are
+// not, and are not split for the declaration passes.
+bool mayDeclare(const char* line, const char* kind) {
+  return strncmp_ci(rspSkipBlanks(line), kind, static_cast<unsigned int>(std::strlen(kind))) == 0;
 }
 
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
@@ -214,9 +221,11 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
   bool ok = eachLine(file, [this](char* line, int) {
+    if (!mayDeclare(line, "INSTANCE") && !mayDeclare(line, "TIRV_INSTANCE")) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+      sectionsChanged();
     } else if (isDeclaration(parts, "TIRV_INSTANCE")) {
       std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", parts.value);
     }
@@ -230,10 +239,13 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   URETraceScope t("ResponseFile::RetrievePrefixInfo");
   freeList(*list, *count);
   *capacity = 0;
+  sectionsChanged();
   bool ok = eachLine(file, [&](char* line, int) {
+    if (!mayDeclare(line, kind)) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
+      sectionsChanged();
     }
   });
   if (!ok) status = RSP_STATUS_READ_ERROR;
@@ -276,6 +288,7 @@ int ResponseFile::ExpandListIfRequired() {
 }
 
 void ResponseFile::dropAllKeywords() {
+  keywordIndex.clear();
   delete[] keywords;
   keywords = nullptr;
   keywordCount = 0;
@@ -285,7 +298,12 @@ void ResponseFile::dropAllKeywords() {
 void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
   URETraceScope t("ResponseFile::addKeyword");
   if (line == nullptr || status == RSP_STATUS_NO_MEMORY) return;
-  ureTraceText("ResponseFile::addKeyword", 10, rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
+  // Looking for a secret in every line costs more than the rest of the
+  // line's work: only a trace that records it needs to know.
+  if (URETrace::getInstance()->isEnabled()) {
+    ureTraceText("ResponseFile::addKeyword", 10,
+                 rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
+  }
   if (!ExpandListIfRequired()) return;
   keyword parsed(line, lineNumber, this);
   keyword& slot = keywords[keywordCount];
@@ -300,28 +318,56 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
     ++invalidCount;
   }
   ++keywordCount;
-  if (slot.allowMultiple() == 0) removeEarlierDuplicate(keywordCount - 1, invalidCount);
+  int first = indexKeyword(keywordCount - 1);
+  if (slot.allowMultiple() == 0 && first < keywordCount - 1) {
+    removeEarlierDuplicate(first, invalidCount);
+  }
 }
 
-void ResponseFile::removeEarlierDuplicate(int newIndex, int& invalidCount) {
-  URETraceScope t("ResponseFile::removeEarlierDuplicate");
-  const char* name = keywords[newIndex].getName();
-  if (name == nullptr) return;
-  for (int i = 0; i < newIndex; ++i) {
-    const char* earlier = keywords[i].getName();
-    if (earlier == nullptr || strcmp_ci(earlier, name) != 0) continue;
-    char shown[KEYWORD_NAME_SHOWN_SIZE];
-    MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
-    ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
-                kMsgDuplicateKeyword, &tokens, 0, 1);
-    if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
-    for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
-    keyword empty;
-    keywords[keywordCount - 1].swap(empty);
-    --keywordCount;
-    t.ret(i);
-    return;
+// Adds the keyword at index (the last one) to the index; answers the first
+// position that holds its name.
+int ResponseFile::indexKeyword(int index) {
+  const char* name = keywords[index].getName();
+  if (name == nullptr) return index;
+  std::vector<int>& positions = keywordIndex[rspUpperCase(name)];
+  positions.push_back(index);
+  return positions.front();
+}
+
+// Drops the keyword at index from the index; every later one moves down.
+void ResponseFile::unindexKeyword(int index) {
+  const char* name = keywords[index].getName();
+  if (name != nullptr) {
+    auto found = keywordIndex.find(rspUpperCase(name));
+    if (found != keywordIndex.end()) {
+      std::vector<int>& positions = found->second;
+      positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+      if (positions.empty()) keywordIndex.erase(found);
+    }
   }
+  for (auto& entry : keywordIndex) {
+    for (int& position : entry.second) {
+      if (position > index) --position;
+    }
+  }
+}
+
+// The later line wins: the earlier keyword of the same name goes, with
+// message 5009 naming it.
+void ResponseFile::removeEarlierDuplicate(int i, int& invalidCount) {
+  URETraceScope t("ResponseFile::removeEarlierDuplicate");
+  const char* earlier = keywords[i].getName();
+  char shown[KEYWORD_NAME_SHOWN_SIZE];
+  MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
+  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
+              kMsgDuplicateKeyword, &tokens, 0, 1);
+  if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
+  unindexKeyword(i);
+  for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
+  keyword empty;
+  keywords[keywordCount - 1].swap(empty);
+  --keywordCount;
+  t.ret(i);
 }
 
 keyword* ResponseFile::getKeyword(int i) {
@@ -333,11 +379,11 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  for (int i = start < 0 ? 0 : start; i < keywordCount; ++i) {
-    const char* held = keywords[i].getName();
-    if (held != nullptr && strcmp_ci(held, name) == 0) return t.ret(i);
-  }
-  return t.ret(-1);
+  auto found = keywordIndex.find(rspUpperCase(name));
+  if (found == keywordIndex.end()) return t.ret(-1);
+  const std::vector<int>& positions = found->second;
+  auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);
+  return t.ret(at != positions.end() ? *at : -1);
 }
 
 keyword* ResponseFile::getKeyword(const char* name, int start) {
@@ -357,21 +403,37 @@ int ResponseFile::numberOfKeywords(const char* name, int start) const {
 void ResponseFile::addInstance(const char* name) {
   URETraceScope t("ResponseFile::addInstance");
   iAppendToList(name, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addContact(const char* name) {
   URETraceScope t("ResponseFile::addContact");
   iAppendToList(name, &contacts, &contactCount, &contactCapacity, kAddedEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addDatabase(const char* name) {
   URETraceScope t("ResponseFile::addDatabase");
   iAppendToList(name, &databases, &databaseCount, &databaseCapacity, kAddedEntry);
+  sectionsChanged();
 }
 
 void ResponseFile::addNode(const char* name) {
   URETraceScope t("ResponseFile::addNode");
   iAppendToList(name, &nodes, &nodeCount, &nodeCapacity, kAddedEntry);
+  sectionsChanged();
+}
+
+const RspSectionIndex& ResponseFile::getSectionIndex() const {
+  if (!sectionIndex) {
+    std::unique_ptr<RspSectionIndex> index(new RspSectionIndex());
+    for (int i = 0; i < instanceCount; ++i) index->add(RSP_SECTION_INSTANCE, instances[i]);
+    for (int i = 0; i < nodeCount; ++i) index->add(RSP_SECTION_NODE, nodes[i]);
+    for (int i = 0; i < contactCount; ++i) index->add(RSP_SECTION_CONTACT, contacts[i]);
+    for (int i = 0; i < databaseCount; ++i) index->add(RSP_SECTION_DATABASE, databases[i]);
+    sectionIndex = std::move(index);
+  }
+  return *sectionIndex;
 }
 
 const char* ResponseFile::getInstanceName(int i) const {
@@ -514,22 +576,24 @@ void ResponseFile::CheckAgentKeywords(int set) {
 
 int ResponseFile::outputToFile(const char* outPath) {
   URETraceScope t("ResponseFile::outputToFile");
-  // The copy may hold passwords: a new file is readable by its owner only.
-  int fd = outPath != nullptr ? open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
-  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
-  if (file == nullptr) {
-    if (fd >= 0) close(fd);
+  // The lines are gathered first and the file is replaced as a whole, so a
+  // failure leaves the file that was there before.
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* lines = outPath != nullptr ? open_memstream(&text, &size) : nullptr;
+  if (lines == nullptr) {
     status = RSP_STATUS_WRITE_ERROR;
     return t.ret(status);
   }
-  for (int i = 0; i < keywordCount; ++i) {
+  bool written = true;
+  for (int i = 0; i < keywordCount && written; ++i) {
     if (keywords[i].getStatus() != KW_STATUS_VALID) continue;
-    if (keywords[i].appendToOutputFile(file) != KW_STATUS_VALID) {
-      status = RSP_STATUS_WRITE_ERROR;
-      break;
-    }
+    written = keywords[i].appendToOutputFile(lines) == KW_STATUS_VALID;
   }
-  if (std::fclose(file) != 0) status = RSP_STATUS_WRITE_ERROR;
+  written = std::fclose(lines) == 0 && written;
+  // The copy may hold passwords: a new file is readable by its owner only.
+  if (!written || zybRewriteFile(outPath, text, size, 0600) != 0) status = RSP_STATUS_WRITE_ERROR;
+  std::free(text);
   return t.ret(status);
 }
 

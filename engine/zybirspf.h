@@ -5,7 +5,12 @@
 #define ZYBIRSPF_H
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include "zybikeyw.h"
+#include "zybirspfsect.h"
 
 // Response-file statuses.
 enum : int {
@@ -46,6 +51,8 @@ class ResponseFile {
   const char* getTirvInstance() const { return tirvInstance; }
   int getInstanceCount() const { return instanceCount; }
   const char* getInstanceName(int i) const;
+  // The declared and added section names, indexed for the keyword match.
+  const RspSectionIndex& getSectionIndex() const;
 
   int outputToFile(const char* path);
 
@@ -69,7 +76,10 @@ class ResponseFile {
   void CheckAgentKeywords(int set);
   int ExpandListIfRequired();
   void dropAllKeywords();
-  void removeEarlierDuplicate(int newIndex, int& invalidCount);
+  void removeEarlierDuplicate(int earlierIndex, int& invalidCount);
+  void sectionsChanged() { sectionIndex.reset(); }
+  int indexKeyword(int index);
+  void unindexKeyword(int index);
 
   int keywordCount;
   int keywordCapacity;
@@ -91,6 +101,11 @@ class ResponseFile {
   char** encrypted;
   int encryptedCount;
   int encryptedCapacity;
+  // Positions of the keywords by upper-case name, ascending: lookups and
+  // the duplicate check find a name without walking the array.
+  std::unordered_map<std::string, std::vector<int>> keywordIndex;
+  // Built on first use after the section lists last changed.
+  mutable std::unique_ptr<RspSectionIndex> sectionIndex;
 };
 
 // A response file without a file: the wizard registers section names in it

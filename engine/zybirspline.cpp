@@ -11,15 +11,24 @@
 #include "zybitrc.h"
 
 size_t rspCharLength(const char* text) {
-  if (*text == '\0') return 1;
+  // A byte below 0x80 at a character boundary is a character of its own in
+  // every multi-byte encoding the scan handles; only others need the locale.
+  if (static_cast<unsigned char>(*text) < 0x80) return 1;
   std::mbstate_t state{};
   size_t n = std::mbrlen(text, MB_LEN_MAX, &state);
   if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2) || n == 0) return 1;
   return n;
 }
 
+// isspace, without a call for the bytes of ASCII (which every locale reads
+// the same way).
+static inline bool isBlankByte(unsigned char c) {
+  if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+  return std::isspace(c) != 0;
+}
+
 bool rspIsBlankChar(const char* text, size_t length) {
-  return length == 1 && std::isspace(static_cast<unsigned char>(*text));
+  return length == 1 && isBlankByte(static_cast<unsigned char>(*text));
 }
 
 const char* rspEndOfNonBlank(const char* text) {
@@ -37,7 +46,7 @@ const char* rspEndOfNonBlank(const char* text) {
 }
 
 char* rspSkipBlanks(char* text) {
-  while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+  while (*text != '\0' && isBlankByte(static_cast<unsigned char>(*text))) ++text;
   return text;
 }
 
@@ -97,14 +106,15 @@ RspLineParts rspSplitLine(char* line) {
 bool rspEncipheredDeclaration(const char* line, char* name, size_t size) {
   URETraceScope t("rspEncipheredDeclaration");
   static const char word[] = "ENCRYPTED";
-  const char* p = line;
-  while (*p == ' ') ++p;
+  // Blanks are the blanks of every other line: a declaration that the
+  // keyword pass reads as an ENCRYPTED line, whatever blanks surround its
+  // word and "=", declares its name, so that the written copy (which has no
+  // blanks) reads back with the same values.
+  const char* p = rspSkipBlanks(line);
   if (std::strncmp(p, word, sizeof(word) - 1) != 0) return false;
-  p += sizeof(word) - 1;
-  while (*p == ' ') ++p;
+  p = rspSkipBlanks(p + sizeof(word) - 1);
   if (*p != '=') return false;
-  ++p;
-  while (*p == ' ') ++p;
+  p = rspSkipBlanks(p + 1);
   // Any blank ends the name: keyword names never end in one, so a carriage
   // return (CRLF files) or a trailing tab would leave a declaration that can
   // never match and the scrambled digits would be taken as the clear value.

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <vector>
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybilog.h"
@@ -215,6 +216,22 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
   printWrapped(text.data(), PRINT_SIZE);
 }
 
+// The install log keeps the outcome too: the final message as printed and
+// the exit code the entry returns.
+void logFinalReport(const Outcome& outcome, const char* product, int exitCode) {
+  URETraceScope t("logFinalReport");
+  if (outcome.result == 0) return;
+  int message = outcome.result;
+  if (product[0] != '\0' && message == 5078) message = 5402;
+  if (product[0] != '\0' && message == 5079) message = 5403;
+  ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
+              outcome.tokens.get(), 0, 1);
+  MsgTokenHolder code;
+  code.addToken(static_cast<int32_t>(exitCode));
+  code.addToken(static_cast<int32_t>(outcome.result));
+  ureSendInfo(URE_TYPE_LOG, "iSilentInstallMain", 910, exitCode, URE_MSG_EXIT_CODE, &code, 0, 1);
+}
+
 void writeResultFile(URE* engine) {
   URETraceScope t("writeResultFile");
   std::vector<char> name(1023, '\0');
@@ -309,6 +326,7 @@ int iSilentInstallMain(int argc, char** argv) {
   runInstall(engine, options, product, outcome);
   printFinalReport(outcome, product, options.logFile);
   const int exitCode = iGetInstallExitCode(outcome.result);
+  logFinalReport(outcome, product, exitCode);
   URELogObserver::getInstance()->closeLog();
   if (options.resultFile) writeResultFile(engine);
   URETrace::trcExit("iSilentInstallMain", static_cast<int32_t>(exitCode));

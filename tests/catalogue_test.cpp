@@ -957,6 +957,19 @@ TEST_F(SizeFileTest, LinesSetSizesByTheirRules) {
   for (const Case& c : cases) EXPECT_EQ(fs(c.token)->getSize(), c.size) << c.token;
 }
 
+// A NUL byte inside a line makes that line unreadable, not the next one.
+TEST_F(SizeFileTest, ALineWithANulByteIsSkippedAndTheNextOneRead) {
+  fs("ENGINE")->size = 1;
+  fs("SQL_ASSIST")->size = 2;
+  fs("BASE_CLIENT")->size = 3;
+  write(runtime + "/.fsinfo", std::string("ENGINE:7\0junk\nSQL_ASSIST:55\nBASE_CLIENT\0:9\n"
+                                          "BASE_CLIENT:66\n", 58));
+  reload();
+  EXPECT_EQ(fs("ENGINE")->getSize(), 1u);
+  EXPECT_EQ(fs("SQL_ASSIST")->getSize(), 55u);
+  EXPECT_EQ(fs("BASE_CLIENT")->getSize(), 66u);
+}
+
 TEST_F(SizeFileTest, CommonSizeFileServesWhenTheImageHasNone) {
   write(root + "/common/.fsinfo", "ENGINE:48600\n");
   reload();

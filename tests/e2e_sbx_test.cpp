@@ -87,6 +87,8 @@ struct Shared {
   std::string image;    // tools/build_sample_image output
   std::string broken;   // the same, CLIENT_APPLICATION_ENABLER cannot be installed
   std::string lacking;  // the sample without the CLIENT_APPLICATION_ENABLER package
+  std::string unreadable;  // the sample with a damaged package file
+  std::string hostile;  // the sample under a directory whose name holds a macro
   std::string keeper;   // preload library; empty when no compiler is at hand
   std::string buildLog;
   bool ready = false;
@@ -138,6 +140,14 @@ Shared& shared() {
             "'/zyb-client-application-enabler-*.rpm") != 0) {
     return s;
   }
+  s.unreadable = s.scratch + "/unreadable";
+  if (shell("cp -a '" + s.image + "' '" + s.unreadable + "' && cd '" + s.unreadable +
+            "' && head -c 300 " + "zyb-msg-en-iso-*.rpm > damaged && mv damaged zyb-msg-en-iso-*.rpm") != 0) {
+    return s;
+  }
+  // Expanded as a macro, the name would create ~/zybe2e-ran.
+  s.hostile = s.scratch + "/%(cd;touch zybe2e-ran)";
+  if (shell("cp -a '" + s.image + "' '" + s.hostile + "'") != 0) return s;
   writeFile(s.scratch + "/keeper.c", kKeeperSource);
   if (shell("cc -shared -fPIC -o '" + s.scratch + "/keeper.so' '" + s.scratch + "/keeper.c' -ldl 2>/dev/null") == 0) {
     s.keeper = s.scratch + "/keeper.so";
@@ -275,6 +285,13 @@ const std::vector<MistakeCase>& mistakeCases() {
        {"(CLIENT_APPLICATION_ENABLER) is needed by the selection but is neither installed nor on the install "
         "media."},
        nullptr},
+      // A package file the tool cannot read: the user hears that the image
+      // could not be read, and the log holds the tool's own words.
+      {"package file damaged", {"-idir", "{image}/../unreadable/install", "-r", "{rsp}", "-l", "{log}"},
+       kSample, 5273, {"The response file {rsp} is not valid for this installation."},
+       {"Not every package of the install image at {image}/../unreadable could be read",
+        "zyb-msg-en-iso-8.1.0-1.i386.rpm"},
+       nullptr},
       // The log cannot be made: its lines go to the standard error stream.
       {"log directory missing", {"-idir", "{image}/install", "-r", "{rsp}", "-l", "{dir}/nowhere/install.log"},
        kOtherProduct, 5273, {"The response file {rsp} is not valid for this installation."}, {},
@@ -339,9 +356,14 @@ TEST_F(SilentInstall, AFailedInstallLeavesThePackageDatabaseAsBefore) {
       << run.out;
   EXPECT_TRUE(contains(run.log, "Install the product packages:.......Failed")) << run.log;
   EXPECT_TRUE(says(run.log, "The package zyb-client-application-enabler-8.1.0-1 could not be installed.")) << run.log;
+  // The outcome and the code the install returns stand in the log too.
+  EXPECT_TRUE(says(run.log, "The installation of Runtime client failed.")) << run.log;
+  EXPECT_TRUE(says(run.log, "The installation ends with the exit code 1603 (result 5078).")) << run.log;
   EXPECT_EQ(run.leftovers, "");
   EXPECT_EQ(installedPackages(), before);
   EXPECT_EQ(access("/opt/zyb/v81/bin/zyb", F_OK), -1);
+  // The packages own their directories: the rollback leaves none behind.
+  EXPECT_EQ(shellOutput("find /opt/zyb/v81 -type d -empty 2>/dev/null"), "");
 }
 
 // A second install that fails takes back only what it installed itself:
@@ -439,7 +461,9 @@ std::vector<SecretRow> secretKeywords() {
 
 // One section of each kind that a secret keyword of this platform may use
 // (node sections are not of this platform).
-const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nDATABASE = DB1\nCONTACT = CONTACT1\n";
+const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nDATABASE = DB1\nCONTACT = CONTACT1\n"
+                         "CONTACT1.CONTACT_NAME = Ada\nCONTACT1.EMAIL = ada@example.com\n"
+                         "CONTACT1.INSTANCE = ZYB\n";
 
 const char kTooLongKeyword[] = "ZYB.FENCED_PASSWORD";  // its rule allows 14 characters
 
@@ -564,6 +588,21 @@ TEST_F(SilentInstall, ASecretLineWithoutEqualsSignIsNotShown) {
   EXPECT_TRUE(says(run.log, "The entry KIV_PASSWORD ******** is given more than once")) << run.log;
   const std::string everything = run.out + run.err + run.log + zybReadFile(kHistory) + zybReadFile(dir + "/trace");
   EXPECT_FALSE(contains(everything, "QzForgotEq1"));
+}
+
+// An image under a directory whose name the package tool would expand as a
+// macro installs like any other, and nothing in its name runs.
+TEST_F(SilentInstall, AnImageUnderAHostileDirectoryNameInstallsAndRunsNothing) {
+  // Start from an empty package database, so that the packages really come
+  // from that image.
+  shell("rpm -qa 'zyb-*' | xargs -r rpm -e --nodeps >/dev/null 2>&1");
+  const std::string dir = caseDir("hostile");
+  const SetupRun run = install(dir, images().hostile, images().image + "/sample.rsp");
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
+  EXPECT_TRUE(contains(installedPackages(), "zyb-client-application-enabler-8.1.0-1"));
+  EXPECT_EQ(access((std::string(getenv("HOME")) + "/zybe2e-ran").c_str(), F_OK), -1);
+  EXPECT_EQ(access("/zybe2e-ran", F_OK), -1);
 }
 
 }  // namespace

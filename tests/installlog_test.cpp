@@ -63,6 +63,26 @@ TEST_F(LogToStandardErrorTest, TypesDecidePrefixOrSilence) {
   EXPECT_EQ(logged([] { ureSendProgress(0x4000001 | 0x200, 9, 1, "f", 1); }), "");
 }
 
+// A failed command that printed nothing sends empty error texts: they leave
+// no bare prefix line; an empty plain text is still an empty line.
+TEST_F(LogToStandardErrorTest, EmptyErrorAndWarningTextsLeaveNoLine) {
+  log->setEnabled(1);
+  struct Case {
+    int type;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {URE_TYPE_LOG_ERROR, "", ""},        {URE_TYPE_LOG_ERROR, " \n", ""},
+      {URE_TYPE_LOG_WARNING, "", ""},      {URE_TYPE_LOG_ERROR, "failed", "ERR: failed\n"},
+      {URE_TYPE_LOG_OUTPUT, "", "\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(logged([&] { ureSendInfoString(c.type, "f", 1, 0, &text[0], 0); }), c.line)
+        << std::hex << c.type << " '" << c.text << "'";
+  }
+}
+
 TEST_F(LogToStandardErrorTest, EventWithoutTextOrNumber) {
   log->setEnabled(1);
   EXPECT_EQ(logged([] { ureSendInfo(URE_TYPE_LOG_ERROR, "f", 1, 0, 0, nullptr, 0, 0); }),

@@ -243,6 +243,32 @@ TEST_F(KeywordAgainstTable, Probes) {
   }
 }
 
+// The match sees the sections as they are when the keyword is made: one
+// added later counts, and of sections that begin alike each is tried.
+TEST_F(KeywordAgainstTable, SectionsAddedLaterAndSectionsThatBeginAlike) {
+  EXPECT_EQ(keyword("LATE", "PORT_NUMBER", "5000", &sections).getStatus(), KW_STATUS_UNKNOWN);
+  sections.addInstance("LATE");
+  EXPECT_EQ(keyword("LATE", "PORT_NUMBER", "5000", &sections).getStatus(), KW_STATUS_VALID);
+  sections.addInstance("INST");
+  sections.addDatabase("SAMPLE1");
+  const KeywordProbe probes[] = {
+      {"INST", "PORT_NUMBER", "5000", KW_STATUS_VALID},
+      {"INST1", "PORT_NUMBER", "5000", KW_STATUS_VALID},
+      {nullptr, "INST1XPORT_NUMBER", "5000", KW_STATUS_VALID},  // any separator
+      {nullptr, "INST_1_PORT_NUMBER", "5000", KW_STATUS_UNKNOWN},
+      {"sample1", "ALIAS", "MYDB", KW_STATUS_VALID},
+      {"SAMPLE1", "PORT_NUMBER", "5000", KW_STATUS_UNKNOWN},
+  };
+  for (const KeywordProbe& p : probes) {
+    keyword k(p.prefix, p.name, p.value, &sections);
+    EXPECT_EQ(k.getStatus(), p.status) << (p.prefix ? p.prefix : "") << "." << p.name;
+  }
+  // A name that begins with the file-link section is no instance keyword.
+  sections.setTirvInstance("INST");
+  EXPECT_EQ(keyword("INST1", "PORT_NUMBER", "5000", &sections).getStatus(), KW_STATUS_UNKNOWN);
+  EXPECT_EQ(keyword("LATE", "PORT_NUMBER", "5000", &sections).getStatus(), KW_STATUS_VALID);
+}
+
 TEST_F(KeywordAgainstTable, OptionString) {
   const struct {
     const char* value;

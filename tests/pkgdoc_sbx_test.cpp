@@ -4,11 +4,14 @@
 // installed sets are looked for under /var/zyb.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "zybifilesetinfo.h"
 #include "zybifilesetun.h"
 #include "zybilists.h"
 #include "zybimage.h"
@@ -120,6 +123,45 @@ TEST_F(DocumentationMedia, InstallCallsTheInstallerPerLanguageAndRollsBackQuietl
   // text, certainly not the failed installer's output.
   ASSERT_EQ(erasesOf(events).size(), 6u);
   for (const Erase& e : erasesOf(events)) EXPECT_EQ(e.text, "") << e.tpoint;
+}
+
+// The documentation's install directory is the one that holds the target of
+// the documentation link.
+TEST(DocInstallDir, IsTheDirectoryOfTheLinksTarget) {
+  const char* link = "/var/zyb/v81/doc";
+  struct stat st {};
+  // The other tests may have made the documentation directory: put it aside.
+  ASSERT_EQ(system("mkdir -p /var/zyb/v81"), 0);
+  if (lstat(link, &st) == 0) {
+    ASSERT_EQ(rename(link, "/var/zyb/v81/doc.aside"), 0);
+  }
+  char buffer[64];
+  EXPECT_FALSE(DocFileset::getDocInstallDir(buffer, sizeof buffer));  // no link
+
+  const struct {
+    const char* target;
+    int size;
+    bool ok;
+    const char* directory;
+  } cases[] = {
+      {"/opt/zyb/docs/html", 64, true, "/opt/zyb/docs"},
+      {"html/v81", 64, true, "html"},
+      {"html", 64, true, "."},
+      {"/opt/zyb/docs/html", 18, false, ""},  // the target does not fit
+      {"/opt/zyb/docs/html", 19, true, "/opt/zyb/docs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    unlink(link);
+    ASSERT_EQ(symlink(c.target, link), 0);
+    char out[64] = "unchanged";
+    EXPECT_EQ(DocFileset::getDocInstallDir(out, c.size), c.ok);
+    if (c.ok) {
+      EXPECT_STREQ(out, c.directory);
+    }
+  }
+  unlink(link);
+  if (lstat("/var/zyb/v81/doc.aside", &st) == 0) rename("/var/zyb/v81/doc.aside", link);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ const bool inSandbox = zybRequireSandbox();
 const char* const IMAGE = "/tmp/zybpkgtask";
 const char* const HUGE_FILESET = "REPLICATION_TOOLS";
 const char* const BROKEN_FILESET = "COMMAND_LINE_PROCESSOR";
+const char* const STUCK_FILESET = "CONFIGURATION_ASSISTANT";  // its erase fails
 
 // The events the tests read, as the shared recorder keeps them, with the
 // views these cases look through.
@@ -71,6 +72,7 @@ class PackageTask : public ::testing::Test {
   static void SetUpTestSuite() {
     ZybImageOptions options;
     options.broken = {BROKEN_FILESET};
+    options.failingRemoval = {STUCK_FILESET};
     options.sizes = {{HUGE_FILESET, 4000000000ul}};
     options.files = {{"VANTRIL_PRODUCT_SIGNATURE", "/opt/zyb/v81/cfg/zybvnt.lvl"},
                      {"BASE_CLIENT", "/opt/zyb/v81/cfg/zybsysrq"}};
@@ -80,7 +82,7 @@ class PackageTask : public ::testing::Test {
         "UNICODE_CONVERSION", "SQL_ASSIST", BROKEN_FILESET, "SYSTEM_ADMIN_TOOLS",
         HUGE_FILESET, "SYSTEM_BIND_FILES", "SAMPLE_DATABASE_SOURCE",
         "CLIENT_APPLICATION_ENABLER", "INFORMATION_CATALOGUE_MANAGER",
-        "APPLICATION_DEVELOPMENT_TOOLS"};
+        "APPLICATION_DEVELOPMENT_TOOLS", STUCK_FILESET};
     ASSERT_EQ(zybBuildImage(zybCatalogueDataFile(), IMAGE, tokens, options), 0);
     // The Java runtime has a directory of its own on the media; its package
     // cannot be installed here.
@@ -268,6 +270,30 @@ TEST_F(PackageTask, AFailureRollsBackWhatThisRunInstalledNewestFirst) {
   // What was erased counts as not installed, so another run installs it.
   EXPECT_FALSE(fileset("SQL_ASSIST")->isInstalled());
   EXPECT_FALSE(fileset(BROKEN_FILESET)->isInstalled());
+}
+
+// A rollback whose erase fails names the package it leaves installed, with
+// the package tool's output as errors; the failed fileset, which was never
+// installed, is not reported so.
+TEST_F(PackageTask, ARollbackThatCannotEraseAPackageSaysWhichIsLeftInstalled) {
+  selectComponents({STUCK_FILESET, BROKEN_FILESET});
+  ASSERT_EQ(TaskRunPI::isRspFileOK(), 1);
+  EXPECT_EQ(task.execute(), 3);
+
+  std::vector<Event> left = events.messages(5211);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].type, URE_TYPE_LOG_ERROR);
+  EXPECT_EQ(left[0].tokens, std::vector<std::string>{fileset(STUCK_FILESET)->packageName});
+  EXPECT_NE(left[0].text.find(fileset(STUCK_FILESET)->packageName), std::string::npos);
+  bool scriptOutput = false;
+  for (const Event& e : events.all)
+    if (e.type == URE_TYPE_LOG_ERROR && e.tpoint == 60 &&
+        e.text.find("removal of " + std::string(STUCK_FILESET) + " refused") != std::string::npos)
+      scriptOutput = true;
+  EXPECT_TRUE(scriptOutput);
+
+  EXPECT_NE(installedPackages().find(fileset(STUCK_FILESET)->packageName), std::string::npos);
+  EXPECT_TRUE(fileset(STUCK_FILESET)->isInstalled());
 }
 
 TEST_F(PackageTask, NotEnoughSpaceStopsBeforeAnythingIsInstalled) {

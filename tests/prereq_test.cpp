@@ -18,8 +18,8 @@ ZybMessages catalogueTexts() {
   return {{1, "Partitioned"},  {2, "Workgroup"},   {3, "Personal"},     {4, "Hub"},
           {6, "Spatial"},      {7, "Relational"},  {8, "HostConnect"},  {13, "Life"},
           {14, "Ports"},       {281, "Transformers"},
-          {3111, "%1 needs one of:\\n%2\\nat release %3 for %4."},
-          {3112, "Connectors need the hub and its agent at release %1."}};
+          {3111, "%s needs one of:\\n%s\\nat release %s for %s."},
+          {3112, "Connectors need the hub and its agent at release %s."}};
 }
 
 // The display-name message of the transformers' fileset in this catalogue.
@@ -137,15 +137,24 @@ TEST_F(PrereqCheck, WarehouseManagerNeedsPartitionedServerOnlyForTransformers) {
   EXPECT_EQ(check("QUAV_HUB"), 0);
 }
 
-TEST_F(PrereqCheck, TransformersAreNamedByTheirOwnDisplayNameWhenTheCatalogueHasIt) {
-  ASSERT_NE(transformersName(), 281);
+// The catalogue gives the transformers the display name the check reads.
+TEST_F(PrereqCheck, TransformersAreNamedByMessage281) {
+  EXPECT_EQ(transformersName(), 281);
+}
+
+// The texts are filled as text: only "%s" takes a value and "%%" is one
+// "%"; whatever else a catalogue text holds stays as it is written.
+TEST_F(PrereqCheck, PlaceholdersAreFilledAsText) {
   ZybMessages texts = catalogueTexts();
-  texts.push_back({transformersName(), "Own transformers"});
+  texts[texts.size() - 2] = {3111, "%s (100%% %d %n %x %1) needs:\\n%s\\nat %s for %s, %s."};
+  texts[texts.size() - 1] = {3112, "%n%s%%s %s"};
   useTexts(texts);
-  transformers()->selectionRequested = true;
-  EXPECT_EQ(check("QUAV_HUB"), -1);
-  EXPECT_EQ(eventText(),
-            "Own transformers needs one of:\nPartitioned\nat release 8 for Own transformers.");
+  EXPECT_EQ(check("PONTIVA"), -1);
+  EXPECT_EQ(eventText(), "Relational (100% %d %n %x %1) needs:\nPartitioned\nHostConnect\n"
+                         "at 8 for Relational, %s.");
+  recorder.events.clear();
+  EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
+  EXPECT_EQ(eventText(), "%n8%s %s");
 }
 
 TEST_F(PrereqCheck, WarehouseConnectorsNeedHubAndAgent) {
@@ -200,7 +209,7 @@ TEST_F(PrereqCheck, EveryTextIsNeededEvenByProductsWithoutRule) {
 TEST_F(PrereqCheck, LongMessageIsWrappedForTheScreenOnly) {
   ZybMessages texts = catalogueTexts();
   texts.back() = {3112, std::string(30, 'a') + " " + std::string(30, 'b') + " " +
-                            std::string(30, 'c') + " %1"};
+                            std::string(30, 'c') + " %s"};
   useTexts(texts);
   EXPECT_EQ(check("QUAV_HUB_PORTS"), -1);
   EXPECT_EQ(eventText().find('\n'), std::string::npos);

@@ -206,15 +206,18 @@ TEST_F(ScratchDir, EncipheredValuesAreDecipheredWhereTheRowAllows) {
   EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);
 }
 
-TEST_F(ScratchDir, DeclarationsThatDeclareNothing) {
+// Blanks around the word and the "=" are the blanks of every other line;
+// only the exact upper-case word declares.
+TEST_F(ScratchDir, DeclarationsTakeBlanksAsEveryLineDoes) {
   std::string cipher = scrambled("abc");
-  std::string text = "INSTANCE = I1\nENCRYPTED\t= I1.PASSWORD\nencrypted = I1.CONFIRM_PASSWORD\n"
+  std::string text = "INSTANCE = I1\n\tENCRYPTED\t=\tI1.PASSWORD\nencrypted = I1.CONFIRM_PASSWORD\n"
                      "I1.PASSWORD = " + cipher + "\nI1.CONFIRM_PASSWORD = " + cipher + "\n";
   ResponseFile file(writeFile("decl.rsp", text).c_str());
-  EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 0);
+  EXPECT_EQ(file.IsEncrypted("I1.PASSWORD"), 1);
   EXPECT_EQ(file.IsEncrypted("I1.CONFIRM_PASSWORD"), 0);
-  EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);  // still keywords
-  EXPECT_EQ(std::string(valueOf(file, "I1.PASSWORD")), cipher);
+  EXPECT_EQ(file.numberOfKeywords("ENCRYPTED", 0), 2);  // both are keywords
+  EXPECT_STREQ(valueOf(file, "I1.PASSWORD"), "abc");
+  EXPECT_EQ(std::string(valueOf(file, "I1.CONFIRM_PASSWORD")), cipher);
 }
 
 TEST_F(ScratchDir, DeclaredNameEndsAtAnyBlank) {
@@ -369,6 +372,21 @@ TEST_F(ScratchDir, ManyKeywordsGrowTheArray) {
   EXPECT_EQ(file.getKeyword(1200)->getLine(), 1201);
 }
 
+// Lookups by name keep file order across the removal of a duplicate.
+TEST_F(ScratchDir, LookupsAfterADuplicateWasRemoved) {
+  ResponseFile file(writeFile("dups.rsp", "LANG = EN\nINSTALL_TYPE = TYPICAL\nLANG = DE\n"
+                                          "install_type = CUSTOM\nLANG = FR\n").c_str());
+  ASSERT_EQ(file.numberOfKeywords(), 4);
+  EXPECT_EQ(file.getKeywordIndex("INSTALL_TYPE", 0), 2);
+  EXPECT_STREQ(file.getKeyword("Install_Type", 0)->getValue(), "CUSTOM");
+  EXPECT_EQ(file.getKeywordIndex("lang", 0), 0);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 1), 1);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 2), 3);
+  EXPECT_EQ(file.getKeywordIndex("LANG", 4), -1);
+  EXPECT_EQ(file.numberOfKeywords("LANG", 1), 2);
+  EXPECT_EQ(file.getKeywordIndex("NOPE", 0), -1);
+}
+
 // ---------------------------------------------------------------------------
 // Writer
 
@@ -392,6 +410,68 @@ TEST_F(ScratchDir, WrittenCopyReadsBackWithTheSameValues) {
   EXPECT_EQ(again.getStatus(), RSP_STATUS_OK);
   EXPECT_STREQ(valueOf(again, "INST1.PASSWORD"), "Pw=1 x");
   EXPECT_STREQ(valueOf(again, "INST1.DIAGPATH"), "");
+}
+
+// A written copy reads back with every keyword as the original had it:
+// name, value, verdict and order, enciphered or not.
+TEST_F(ScratchDir, WrittenCopiesReadBackTheSame) {
+  std::string cipher = scrambled("s3cret");
+  std::string kiv = scrambled("k1v");
+  writeFile("beside.txt", "x\n");
+  const struct {
+    const char* name;
+    std::string text;
+  } files[] = {
+      {"declaration after a tab", "\tENCRYPTED=KIV_PASSWORD\nKIV_PASSWORD=" + kiv + "\n"},
+      {"tabs around the equals sign", "ENCRYPTED\t=\tKIV_PASSWORD\nKIV_PASSWORD = " + kiv + "\n"},
+      {"lower-case declaration", "encrypted = KIV_PASSWORD\nKIV_PASSWORD = " + kiv + "\n"},
+      {"declared name with a tail", "INSTANCE = I1\nENCRYPTED = I1.PASSWORD*old\nI1.PASSWORD = " +
+                                        cipher + "\n"},
+      {"instance section declared late", "I1.PASSWORD = " + cipher + "\nI1.DIAGPATH = BLANK\n"
+                                         "ENCRYPTED = I1.PASSWORD\nINSTANCE = I1\n"},
+      {"values with equals signs, comments and CRLF", "INSTALL_SOURCE_PATH = /mnt/cd=1 ** media\r\n"
+                                                      "LANG = EN\r\nLANG = DE ## second\r\n"},
+      {"later duplicate", "INSTALL_TYPE = TYPICAL\nINSTALL_TYPE = CUSTOM\nCOMP = BASE_CLIENT\n"},
+      {"relative file beside the response file", "FILE = beside.txt\n"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    ResponseFile original(writeFile("original.rsp", f.text).c_str());
+    ASSERT_EQ(original.getStatus(), RSP_STATUS_OK);
+    std::string copy = scratch + "/copy.rsp";
+    ASSERT_EQ(original.outputToFile(copy.c_str()), RSP_STATUS_OK);
+    ResponseFile again(copy.c_str());
+    EXPECT_EQ(again.getStatus(), RSP_STATUS_OK) << zybReadFile(copy);
+    ASSERT_EQ(again.numberOfKeywords(), original.numberOfKeywords()) << zybReadFile(copy);
+    for (int i = 0; i < original.numberOfKeywords(); ++i) {
+      keyword* a = original.getKeyword(i);
+      keyword* b = again.getKeyword(i);
+      EXPECT_STREQ(b->getName(), a->getName());
+      EXPECT_STREQ(b->getValue(), a->getValue()) << a->getName();
+      EXPECT_EQ(b->getStatus(), a->getStatus()) << a->getName();
+      EXPECT_EQ(again.IsEncrypted(b->getName()), original.IsEncrypted(a->getName()))
+          << a->getName();
+    }
+  }
+}
+
+// The copy replaces the file whole: a file that was there is either left as
+// it was or holds the whole copy, a new one is its owner's alone.
+TEST_F(ScratchDir, WrittenCopyReplacesTheFileWhole) {
+  ResponseFile file(writeFile("w.rsp", "LANG = EN\n").c_str());
+  std::string target = writeFile("target.rsp", "OLD = 1\n");
+  chmod(target.c_str(), 0640);
+  std::string link = scratch + "/link.rsp";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(file.outputToFile(link.c_str()), RSP_STATUS_WRITE_ERROR);
+  EXPECT_EQ(zybReadFile(target), "OLD = 1\n");
+
+  ResponseFile again(writeFile("w2.rsp", "LANG = EN\n").c_str());
+  EXPECT_EQ(again.outputToFile(target.c_str()), RSP_STATUS_OK);
+  EXPECT_EQ(zybReadFile(target), "LANG=EN\n");
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // an existing file keeps its mode
 }
 
 TEST_F(ScratchDir, WriterFailures) {

@@ -89,6 +89,10 @@ EXTERNAL_MASKS = {"JAVA_COMMON": 1, "APPLICATION_DEVELOPMENT_TOOLS": 2, "DEVELOP
 VARIANT_KINDS = ("MSG", "JAVAHELP", "GUIHELP")
 FIRST_COMPONENT_NAME_ID = 112
 FIRST_VARIANT_NAME_ID = 244
+# Display-name ids that others name (the prerequisite check reads 281 as the
+# transformers' name): the row that would get such an id gets the named row's
+# id in exchange, so the ids stay distinct.
+FIXED_NAME_IDS = {"DATA_WH_TRANSFORMERS": 281}
 
 
 class DataError(Exception):
@@ -327,6 +331,12 @@ class Catalogue:
             row["package"] = (row["directory"] if row["kind"] == "doc"
                               else "%s-%s-%s" % (self.package(row["token"]), self.version, self.release))
         self.filesets[-1]["package"] = self.filesets[-1]["token"]
+        for token, wanted in FIXED_NAME_IDS.items():
+            row = self.filesets[index[token]]
+            holder = next((r for r in self.filesets if r["name_id"] == wanted), None)
+            if holder is not None and holder is not row:
+                holder["name_id"] = row["name_id"]
+            row["name_id"] = wanted
         for product in self.products:
             require(product["signature"] in index, "unknown signature " + product["signature"])
             product["signature_id"] = index[product["signature"]]
@@ -462,6 +472,10 @@ class Catalogue:
         require(len(ids) == len(set(ids)), "display-name ids are not distinct")
         require(min(ids) == 111 and max(ids) == 307, "display-name ids run %d to %d" % (min(ids), max(ids)))
         require(all(r["title"] for r in self.filesets if r["name_id"] != -1), "a named row has no title")
+        for token, wanted in FIXED_NAME_IDS.items():
+            require(self.filesets[self.index[token]]["name_id"] == wanted,
+                    "%s has display-name id %d, expected %d"
+                    % (token, self.filesets[self.index[token]]["name_id"], wanted))
 
     def check_locales(self):
         seen = {}

@@ -30,6 +30,7 @@ int zybBuildImage(const std::string& data, const std::string& outDir,
     command += " --size " + tokenValue(size.first, std::to_string(size.second));
   for (const auto& file : options.files) command += " --file " + tokenValue(file.first, file.second);
   for (const auto& token : options.broken) command += " --broken " + word(token);
+  for (const auto& token : options.failingRemoval) command += " --failing-removal " + word(token);
   command += " " + word(data) + " " + word(outDir);
   for (const auto& token : tokens) command += " " + word(token);
   command += " >/dev/null";

@@ -12,6 +12,7 @@ struct ZybImageOptions {
   std::vector<std::pair<std::string, unsigned long>> sizes;  // token, KB in .fsinfo
   std::vector<std::pair<std::string, std::string>> files;    // token, extra file it installs
   std::vector<std::string> broken;   // tokens whose install fails (unmet requirement)
+  std::vector<std::string> failingRemoval;  // tokens whose erase fails (removal script)
   bool pairs = false;                // data is a "TOKEN PACKAGE" list, not the catalogue's
   bool catalogues = true;            // copy the build's message catalogues
 };
