@@ -375,7 +375,9 @@ int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca) {
   clearText(instance);
   int rc = deliveryOutcome("isysGetCurrentZYBInstance", ca);
   if (rc != 0) return rc;
-  if (currentInstance().empty()) return failWith(ca, STANDIN_SQL_NO_INSTANCE, "42704");
+  // No instance current: an empty name (the calls on the current instance
+  // then refuse).
+  if (currentInstance().empty()) return 0;
   snprintf(instance, 9, "%-8.8s", currentInstance().c_str());
   return 0;
 }
