@@ -7,6 +7,13 @@
 #include <new>
 #include <string>
 #include "zybibounded.h"
+#include "zybiexp.h"
+#include "zybiinstops.h"
+#include "zybiload.h"
+#include "zybiproc.h"
+#include "zybiprodq.h"
+#include "zybiquote.h"
+#include "zybure.h"
 #include "zybincfg.h"
 #include "zybiprot.h"
 #include "zybisrvf.h"
@@ -368,4 +375,149 @@ char* Instance::getRspSetID(char* buffer) const {
 void Instance::setClientImportProfile(const char* path) {
   URETraceScope t("Instance::setClientImportProfile");
   iCopyCut(clientImportProfile, sizeof(clientImportProfile), path);
+}
+
+// ---------------------------------------------------------------------------
+// Engine operations on one instance: activity, the current instance, start
+// and stop.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Resolves an engine library function from the engine's runtime location.
+int resolveEngineFunction(int number, UREFunction* function, unsigned int announce) {
+  char location[1024];
+  location[0] = '\0';
+  URE::getInstance()->getRuntimeLocation(location);
+  return ureCacheGetFunction(location, number, function, announce);
+}
+
+void sendInstanceError(const char* fn, int tpoint, int rc, int message, MsgTokenHolder& tokens) {
+  ureSendInfo(URE_TYPE_LOG_ERROR, fn, tpoint, rc, message, &tokens, 0, 1);
+}
+
+int startFailure(const char* name, int tpoint, int rc, unsigned long code, const char* reason) {
+  MsgTokenHolder tokens(name);
+  tokens.addToken(static_cast<uint64_t>(code));
+  tokens.addToken(reason);
+  sendInstanceError("iStartZYBInstance", tpoint, rc, SYS_INST_START_FAILED, tokens);
+  return SYS_INST_START_FAILED;
+}
+
+const char* orEmptyName(const char* name) { return name != nullptr ? name : ""; }
+
+}  // namespace
+
+unsigned int iIsInstanceActive(const char* name, int node) {
+  URETraceScope t("iIsInstanceActive");
+  UREFunction function = nullptr;
+  const int rc = resolveEngineFunction(URE_FN_isysIsInstanceActive, &function, 1);
+  if (rc != 0) {
+    ureTraceInt(t.name(), 10, rc);
+    return 0;
+  }
+  const int answer = ureFunctionAs<IsysIsInstanceActiveFn>(function)(name, node);
+  t.ret(answer);
+  return static_cast<unsigned int>(answer);
+}
+
+int iSwitchCurrentZYBInstance(const char* name) {
+  URETraceScope t("iSwitchCurrentZYBInstance");
+  if (!iIsAnyProductInstalled()) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  UREFunction function = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysSwitchCurrentZYBInstance, &function, 0);
+  if (rc != 0) return t.ret(rc);
+  if (name != nullptr) ureTraceText(t.name(), 20, name);
+  rc = ureFunctionAs<IsysSwitchCurrentZYBInstanceFn>(function)(name);
+  if (rc == 0) return t.ret(0);
+  MsgTokenHolder tokens(orEmptyName(name));
+  tokens.addToken(static_cast<int32_t>(rc));
+  sendInstanceError(t.name(), 40, rc, SYS_INST_SWITCH_FAILED, tokens);
+  return t.ret(SYS_INST_SWITCH_FAILED);
+}
+
+int iGetCurrentZYBInstance(char* name, struct sqlca* ca) {
+  URETraceScope t("iGetCurrentZYBInstance");
+  if (!iIsAnyProductInstalled()) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  UREFunction function = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysGetCurrentZYBInstance, &function, 0);
+  if (rc != 0) return t.ret(rc);
+  rc = ureFunctionAs<IsysGetCurrentZYBInstanceFn>(function)(name, ca);
+  if (rc != 0) {
+    MsgTokenHolder tokens;
+    tokens.addToken(static_cast<int32_t>(rc));
+    sendInstanceError(t.name(), 40, rc, SYS_INST_CURRENT_FAILED, tokens);
+    return t.ret(SYS_INST_CURRENT_FAILED);
+  }
+  iStripBlanks(name, ZYB_CURRENT_INSTANCE_SIZE - 1);
+  return t.ret(0);
+}
+
+int iStartZYBInstance(const char* name) {
+  URETraceScope t("iStartZYBInstance");
+  const char* fn = t.name();
+  IUser owner(name, nullptr, nullptr, nullptr, -1, -1);
+  if (!owner.exists()) return t.ret(startFailure(orEmptyName(name), 20, 0, 0, "DOES_NOT_EXIST"));
+
+  // The start command is one word, whatever the home directory holds.
+  char home[IUser::HOME_SIZE];
+  owner.getHomeDir(home);
+  char command[2048];
+  if (iCopyBounded(command,
+                   iShellQuote((std::string(home) + "/sqllib/adm/zybstart").c_str()).c_str()) != 0)
+    return t.ret(
+        startFailure(name, 20, URE_RC_BUFFER_TOO_SMALL, URE_RC_BUFFER_TOO_SMALL, "LAUNCH_FAILED"));
+  InstallProcess process(command, nullptr, 0, 0, 0);
+  process.setUser(&owner);
+  int rc = process.execute(1, 0);
+  if (rc != 0)
+    return t.ret(startFailure(name, 20, rc, static_cast<unsigned long>(rc), "LAUNCH_FAILED"));
+  unsigned long exitCode = 0;
+  rc = process.exitCode(exitCode);
+  process.traceOutput(fn, 30);
+  if (rc != 0)
+    return t.ret(startFailure(name, 40, rc, static_cast<unsigned long>(rc), "EXIT_CODE_FAILED"));
+  if (exitCode == 0 || exitCode == 1 || exitCode == 256) return t.ret(0);
+  process.printOutputToLog(fn, 1);
+  ureTraceErrorInt(fn, 50, static_cast<int32_t>(exitCode));
+  return t.ret(startFailure(name, 60, 0, exitCode, "PROCESS_ERROR"));
+}
+
+int iStopZYBInstance(const char* name) {
+  URETraceScope t("iStopZYBInstance");
+  UREFunction stop = nullptr;
+  UREFunction stateMessage = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysStopZYBInstance, &stop, 1);
+  if (rc == 0) rc = resolveEngineFunction(URE_FN_isysGetSQLstateMsg, &stateMessage, 1);
+  if (rc != 0) return t.ret(rc);
+  char current[ZYB_CURRENT_INSTANCE_SIZE];
+  rc = URE::getInstance()->getInstanceManager()->GetCurrentZYBInstance(current);
+  if (rc != 0) return t.ret(rc);
+
+  MsgTokenHolder tokens(orEmptyName(name));
+  // The stop runs as the owner, or not at all.
+  const URE* engine = URE::getInstance();
+  rc = engine->changeRealUser(current);
+  if (rc != 0) {
+    tokens.addToken(static_cast<int32_t>(rc));
+    sendInstanceError(t.name(), 20, rc, SYS_INST_STOP_FAILED, tokens);
+    return t.ret(SYS_INST_STOP_FAILED);
+  }
+  struct sqlca ca;
+  memset(&ca, 0, sizeof(ca));
+  rc = ureFunctionAs<IsysStopZYBInstanceFn>(stop)(&ca);
+  engine->changeRealUser(0);
+  if (rc == 0 || rc == SYS_SQL_INSTANCE_NOT_ACTIVE) return t.ret(0);
+
+  char state[6];
+  memcpy(state, ca.sqlstate, sizeof(ca.sqlstate));
+  state[5] = '\0';
+  char text[1024];
+  text[0] = '\0';
+  const int length =
+      ureFunctionAs<IsysGetSQLstateMsgFn>(stateMessage)(text, sizeof(text), 79, state);
+  tokens.addToken(static_cast<int32_t>(rc));
+  if (length > 0) tokens.addToken(text);
+  sendInstanceError(t.name(), 20, rc, SYS_INST_STOP_FAILED, tokens);
+  return t.ret(SYS_INST_STOP_FAILED);
 }

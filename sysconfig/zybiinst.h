@@ -98,6 +98,7 @@ class Instance : public InstanceData {
   int setProfileRegVar(const char* name, const char* value);
   int getProfileRegVar(const char* name, char* out) const;
   int commitCfgVarChanges();
+  ZYBCfgHandler* getCfgHandler() const { return cfgHandler; }
   void printProfileReg();
   void printDBMCfg();
   int getDBMCfgFileName(char* buffer, unsigned long size, int nodeType) const;
@@ -213,14 +214,6 @@ class InstanceManager : public OldInstances {
   int importConfigFiles();
   Instance* addRspInstance(const char* section);
 };
-
-// Engine operations on instances (through the engine function library).
-struct sqlca;
-unsigned int iIsInstanceActive(const char* name, int node);
-int iSwitchCurrentZYBInstance(const char* name);
-int iGetCurrentZYBInstance(char* name, sqlca* ca);
-int iStartZYBInstance(const char* name);
-int iStopZYBInstance(const char* name);
 
 // Prints the name of every instance of the engine's manager (debugging).
 void test_inst();

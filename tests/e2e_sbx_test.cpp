@@ -515,11 +515,14 @@ struct SecretCase {
   int result;
 };
 
+// A valid file installs with errors: the instance's ZYBCHGPWD_ULVAR is no
+// variable of an ordinary instance, so its configuration commit fails, and
+// that message shows the value masked as well (result 5079, exit code 1).
 TEST_F(SilentInstall, NoSecretShowsInAnyOutput) {
   const SecretCase cases[] = {
-      {"valid, text trace", false, false, 0},
+      {"valid, text trace", false, false, 1},
       {"invalid, text trace", true, false, 5273},
-      {"valid, HTML trace", false, true, 0},
+      {"valid, HTML trace", false, true, 1},
       {"invalid, HTML trace", true, true, 5273},
   };
   for (const SecretCase& c : cases) {
@@ -571,6 +574,8 @@ TEST_F(SilentInstall, NoSecretShowsInAnyOutput) {
       EXPECT_TRUE(says(run.log, std::string("The value ******** given for keyword ") + kTooLongKeyword +
                                     " is not valid."))
           << run.log;
+    } else {
+      EXPECT_TRUE(contains(run.log, "ZYBCHGPWD_ULVAR (value ********)")) << run.log;
     }
   }
 }
