@@ -16,6 +16,10 @@
 #include <vector>
 #include "zybenginetest.h"
 #include "zybiinst.h"
+#include "zybiinstops.h"
+#include "zybinsttest.h"
+#include "zybrunnertest.h"
+#include "zybure.h"
 #include "zybimage.h"
 #include "zybisrvf.h"
 #include "zybscratch.h"
@@ -91,8 +95,10 @@ class InstanceInstallTest : public ZybScratchTest {
 
 TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
   ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
-  const std::string rsp =
-      writeFile("two.rsp", zybReadFile(sampleImage() + "/sample.rsp") + kClientSection);
+  const std::string profile = writeFile("client.prf", "[zybinst1]\nDBALIAS=SAMPLE\n");
+  const std::string rsp = writeFile("two.rsp", zybReadFile(sampleImage() + "/sample.rsp") +
+                                                   "ZYBINST.CLIENT_IMPORT_PROFILE = " + profile +
+                                                   "\n" + kClientSection);
   const SetupRun first = install(rsp);
   ASSERT_EQ(first.code, 0) << first.log;
 
@@ -140,6 +146,10 @@ TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
   ASSERT_EQ(lstat((sqllib + "/lib").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(static_cast<unsigned char>(zybReadFile(homeOf("zybcli1") + "/sqllib/zybsystm")[40]), 2);
+  // The client profile was imported into its instance, as the current one.
+  EXPECT_EQ(zybReadFile(sqllib + "/cfg/zybcfimp.prf"), "[zybinst1]\nDBALIAS=SAMPLE\n");
+  EXPECT_TRUE(contains(first.log, "The client profile " + profile + " was imported into the"))
+      << first.log;
   // Autostart is a variable of the server's profile only.
   EXPECT_TRUE(contains(zybReadFile(sqllib + "/profile.env"), "ZYBAUTOSTART='YES'"));
   EXPECT_FALSE(contains(zybReadFile(homeOf("zybcli1") + "/sqllib/profile.env"), "ZYBAUTOSTART"));
@@ -296,6 +306,64 @@ TEST_F(MachineInstancesTest, UpdatableOnlyWithItsDirectoriesAndTemplate) {
     ASSERT_EQ(shell(step.command), 0) << step.what;
     EXPECT_EQ(instance.isUpdatable(), step.updatable) << step.what;
   }
+}
+
+TEST_F(MachineInstancesTest, StartAndStopSwitchOnlyWhenNeededAndSwitchBack) {
+  zybLinkInstallTree(scratch + "/inst", true);
+  const std::string start = zybProductInstallDir() + "/adm/zybstart";
+  for (const char* name : {"zybss1", "zybss2"}) {
+    makeInstance(name, 4096);
+    const std::string sqllib = homeOf(name) + "/sqllib";
+    ASSERT_EQ(shell("cp '" + start + "' '" + sqllib + "/adm/' && chown -R " + name + " '" + sqllib + "'"), 0);
+  }
+  const std::string calls = scratch + "/calls.log";
+  ASSERT_EQ(zybWriteFile(calls, ""), 0);
+  chmod(calls.c_str(), 0666);
+  setenv("ZYB_PRODUCT_LOG", calls.c_str(), 1);
+  InstanceManager* manager = engine->getInstanceManager();
+  Instance* first = nullptr;
+  Instance* second = nullptr;
+  ASSERT_EQ(manager->getInstance("zybss1", &first), 0);
+  ASSERT_EQ(manager->getInstance("zybss2", &second), 0);
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance("zybss2"), 0);
+  auto switches = [&]() {
+    std::vector<std::string> seen;
+    for (const std::string& line : zybReadLines(calls))
+      if (line.rfind("isysSwitchCurrentZYBInstance ", 0) == 0) seen.push_back(line.substr(29));
+    zybWriteFile(calls, "");
+    return seen;
+  };
+  switches();
+  char current[ZYB_CURRENT_INSTANCE_SIZE];
+
+  // Another instance is current: switch to it, start, switch back.
+  EXPECT_EQ(manager->StartZYBInstance("zybss1"), 0);
+  EXPECT_EQ(switches(), std::vector<std::string>({"zybss1", "zybss2"}));
+  EXPECT_EQ(first->installStarted(), 1u);
+  EXPECT_TRUE(first->isActive());
+  ASSERT_EQ(manager->GetCurrentZYBInstance(current), 0);
+  EXPECT_STREQ(current, "zybss2");
+  // Already active: nothing is switched or run.
+  EXPECT_EQ(manager->StartZYBInstance("zybss1"), 0);
+  EXPECT_TRUE(switches().empty());
+  // Already current: no switch at all.
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance("zybss2"), 0);
+  switches();
+  EXPECT_EQ(manager->StartZYBInstance("zybss2"), 0);
+  EXPECT_TRUE(switches().empty());
+  EXPECT_EQ(second->installStarted(), 1u);
+  // Stopping: the current one without a switch, and the mark is gone.
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance("zybss2"), 0);
+  switches();
+  EXPECT_EQ(manager->StopZYBInstance("zybss2"), 0);
+  EXPECT_TRUE(switches().empty());
+  EXPECT_EQ(second->installStarted(), 0u);
+  EXPECT_FALSE(second->isActive());
+  // A stopped one: 0 at once; an unlisted one: -1.
+  EXPECT_EQ(manager->StopZYBInstance("zybss2"), 0);
+  EXPECT_EQ(manager->StartZYBInstance("zybnone"), -1);
+  EXPECT_EQ(manager->StopZYBInstance(nullptr), -1);
+  unsetenv("ZYB_PRODUCT_LOG");
 }
 
 }  // namespace
