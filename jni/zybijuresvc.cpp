@@ -1,11 +1,13 @@
 // Natives of the URE class about communication protocols, services and
-// ports. The services file and the TCP/IP protocol object they work through
-// are not part of this build yet: until then each answers its failure value,
-// and those whose failure the wizard must see raise the native exception
-// with the services file's "not initialised" code.
+// ports, over the services file. The TCP/IP protocol object that the
+// protocol natives work through is not part of this build yet: until then
+// each of those answers its failure value, and those whose failure the
+// wizard must see raise the native exception with the services file's
+// "not initialised" code.
 #include "com_vorlix_zyb_install_core_URE.h"
 #include "zybijnicodes.h"
 #include "zybijniutil.h"
+#include "zybisrvf.h"
 #include "zybitrc.h"
 
 namespace {
@@ -86,12 +88,23 @@ JNIEXPORT void JNICALL URE_NATIVE(getDefaultFCMInfoNative)(JNIEnv* env, jclass, 
 JNIEXPORT jstring JNICALL URE_NATIVE(getNewServiceNameNative)(JNIEnv* env, jclass,
                                                               jstring baseName) {
   URETraceScope t(__func__);
-  JavaChars name(env, baseName, t.name());
-  if (!name.get()) return nullptr;
-  ureTraceErrorText(t.name(), 20, NO_SERVICES);
-  generateNativeException(env, JNI_RC_SERVICES_UNAVAILABLE, "URE.getNewServiceName(String)",
-                          "IServiceFile::generateServiceName(const char*, char*, int");
-  return nullptr;
+  char generated[IServiceFile::NAME_BUFFER] = "";
+  int rc = JNI_RC_SERVICES_UNAVAILABLE;
+  {
+    JavaChars name(env, baseName, t.name());
+    if (!name.get()) return nullptr;
+    IServiceFile* services = IServiceFile::getInstance();
+    if (services) rc = services->generateServiceName(name.get(), generated, 0);
+  }
+  if (rc != 0) {
+    ureTraceErrorInt(t.name(), 20, rc);
+    generateNativeException(env, rc, "URE.getNewServiceName(String)",
+                            "IServiceFile::generateServiceName(const char*, char*, int");
+    return nullptr;
+  }
+  jstring text = iCreateJavaString(env, generated, 1);
+  if (!text) ureTraceErrorText(t.name(), 30, "Null jstring");
+  return text;
 }
 
 JNIEXPORT void JNICALL URE_NATIVE(reservePortsNative)(JNIEnv*, jclass, jint, jint) {
@@ -124,8 +137,9 @@ JNIEXPORT jint JNICALL URE_NATIVE(getExistingPortNumberNative)(JNIEnv* env, jcla
                                                                jstring service) {
   URETraceScope t(__func__);
   JavaChars name(env, service, t.name());
-  if (name.get()) ureTraceErrorText(t.name(), 20, NO_SERVICES);
-  return t.ret(0);
+  if (!name.get()) return t.ret(0);
+  IServiceFile* services = IServiceFile::getInstance();
+  return t.ret(services ? static_cast<jint>(services->getPort(name.get())) : 0);
 }
 
 }  // extern "C"

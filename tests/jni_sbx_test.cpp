@@ -127,4 +127,16 @@ TEST(JavaBridgeLog, FromSetLogfileToCleanup) {
   EXPECT_GT(text.size(), text.find("no terminator") + std::string("no terminator").size() + 1);
 }
 
+
+TEST(JavaBridgeServices, NamesAndPortsOfTheServicesFile) {
+  ASSERT_EQ(zybWriteFile("/etc/services",
+                         "# test entries\nzybc_inst\t50000/tcp\nzybc_inst0\t50001/tcp\n"
+                         "udponly\t50010/udp\n"),
+            0);
+  const std::string before = zybReadFile("/etc/services");
+  ZybJavaRun run = zybRunJavaDriver("services", {});
+  EXPECT_JAVA_GROUP_PASSES(run, "services");
+  EXPECT_EQ(zybReadFile("/etc/services"), before) << "names and ports are only looked up";
+}
+
 }  // namespace

@@ -46,6 +46,7 @@ public final class JniDriver {
       case "log": driver.log(); break;
       case "start": driver.start(); break;
       case "summary": driver.summary(); break;
+      case "services": driver.services(); break;
       default: throw new IllegalArgumentException("no group " + group);
     }
     System.exit(driver.c.finish(group));
@@ -140,11 +141,23 @@ public final class JniDriver {
     c.raises("getStringNative size -5", 5006, () -> URE.getStringNative(1, -5));
     c.raises("getXIQMsgNative absurd size", 5002,
         () -> URE.getXIQMsgNative(1, Integer.MAX_VALUE));
-    c.raises("getNewServiceNameNative", 5116, () -> URE.getNewServiceNameNative("zyb"));
     c.raises("generateNewServiceNative", 5116,
         () -> URE.generateNewServiceNative(new TCPIPProtocol(), "inst"));
     c.raises("getDefaultFCMInfoNative", 5116,
         () -> URE.getDefaultFCMInfoNative(new TCPIPProtocol(), "inst", 4));
+  }
+
+  // The services file the test wrote: zybc_inst 50000 and zybc_inst0 50001
+  // over tcp, udponly 50010 over udp only.
+  private void services() {
+    c.eq("port of a tcp entry", 50000, URE.getExistingPortNumberNative("zybc_inst"));
+    c.eq("udp entry only", 0, URE.getExistingPortNumberNative("udponly"));
+    c.eq("absent entry", 0, URE.getExistingPortNumberNative("absent"));
+    c.eq("name taken twice", "zybc_inst1", URE.getNewServiceNameNative("zybc_inst"));
+    c.eq("name in use over udp only", "udponly", URE.getNewServiceNameNative("udponly"));
+    c.eq("free name", "fresh", URE.getNewServiceNameNative("fresh"));
+    c.raises("name longer than a service name", -1,
+        () -> URE.getNewServiceNameNative("n".repeat(80)));
   }
 
   // Token holders and event records that Java makes; handles are full addresses.
