@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "base/zybrewrite.h"
 #include "zybiinfo.h"
@@ -26,7 +28,6 @@ const int kAddedEntry = 80;     // contacts, databases and nodes added later: 79
 const int kEncipheredEntry = 1024;
 const int kKeywordStep = 500;
 const int kListStep = 5;
-const int kMsgDuplicateKeyword = 5009;
 
 void freeList(char**& list, int& count) {
   if (list != nullptr) {
@@ -56,7 +57,7 @@ void appendEntry(const char* name, char*** list, int* count, int* capacity, unsi
   if (size == 0 || !reserveEntry(list, *count, capacity)) return;
   char* entry = static_cast<char*>(std::calloc(size, 1));
   if (entry == nullptr) return;
-  std::snprintf(entry, size, "%s", name);
+  iCopyCut(entry, size, name);
   (*list)[(*count)++] = entry;
 }
 
@@ -116,7 +117,7 @@ ResponseFile::ResponseFile(const char* filePath) {
     t.ret(status);
     return;
   }
-  std::snprintf(path, sizeof(path), "%s", filePath);
+  iCopyCut(path, sizeof(path), filePath);
   ureTraceText("ResponseFile::ResponseFile", 10, path);
   FILE* file = std::fopen(filePath, "re");
   if (file == nullptr) {
@@ -227,7 +228,7 @@ void ResponseFile::RetrieveInstances(FILE* file) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
       sectionsChanged();
     } else if (isDeclaration(parts, "TIRV_INSTANCE")) {
-      std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", parts.value);
+      iCopyCut(tirvInstance, sizeof(tirvInstance), parts.value);
     }
   });
   if (!ok) status = RSP_STATUS_READ_ERROR;
@@ -359,8 +360,8 @@ void ResponseFile::removeEarlierDuplicate(int i, int& invalidCount) {
   const char* earlier = keywords[i].getName();
   char shown[KEYWORD_NAME_SHOWN_SIZE];
   MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
-  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
-              kMsgDuplicateKeyword, &tokens, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, URE_RC_ALREADY_REGISTERED,
+              URE_RC_ALREADY_REGISTERED, &tokens, 0, 1);
   if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
   unindexKeyword(i);
   for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
@@ -612,7 +613,7 @@ FilelessResponseFile::FilelessResponseFile(unsigned int first, unsigned int seco
 
 void FilelessResponseFile::setTirvInstance(const char* name) {
   URETraceScope t("FilelessResponseFile::setTirvInstance");
-  std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", name != nullptr ? name : "");
+  iCopyCut(tirvInstance, sizeof(tirvInstance), name);
 }
 
 // ---------------------------------------------------------------------------
