@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybifilesetinfo.h"
@@ -264,7 +265,7 @@ int URE::appendBaseSummary(const char* label, const char* value, int indent) {
                           ? snprintf(line, sizeof(line) - 1, "%-40s   %s", labelPart, value)
                           : snprintf(line, sizeof(line) - 1, "%-40s", labelPart);
   if (written < 0) line[0] = '\0';
-  strcat(line, "\n");
+  iAppendBounded(line, "\n");
   addToSummaryString(line);
   return t.ret(0);
 }
