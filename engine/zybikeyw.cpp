@@ -279,18 +279,18 @@ int keyword::findPrefixedRow(const char* candidate, const std::string& upper) co
   }
   const RspSectionIndex& sections = owner->getSectionIndex();
   if (!beginsWithTirv) {
-    for (size_t length : sections.prefixLengths(RSP_SECTION_INSTANCE, upper)) {
+    sections.eachPrefixLength(RSP_SECTION_INSTANCE, upper, [&](size_t length) {
       firstRow(upper.substr(length + 1),
                [](int row) { return kwTable[row].masks[KW_MASK_INSTANCE] != 0; }, best);
-    }
+    });
   }
   for (int kind = RSP_SECTION_NODE; kind < RSP_SECTION_KINDS; ++kind) {
     unsigned bit = 1u << kind;
-    for (size_t length : sections.prefixLengths(static_cast<RspSectionKind>(kind), upper)) {
+    sections.eachPrefixLength(static_cast<RspSectionKind>(kind), upper, [&](size_t length) {
       firstRow(upper.substr(length + 1),
                [&](int row) { return (rowIndex().kinds[static_cast<size_t>(row)] & bit) != 0; },
                best);
-    }
+    });
   }
   return best < kwTableSize ? best : -1;
 }
