@@ -423,7 +423,10 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  auto found = keywordIndex.find(rspUpperCase(name));
+  // One key buffer per thread for the lookups: no allocation per read.
+  static thread_local std::string key;
+  rspUpperCaseInto(name, key);
+  auto found = keywordIndex.find(key);
   if (found == keywordIndex.end()) return t.ret(-1);
   const std::vector<int>& positions = found->second;
   auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);

@@ -4,10 +4,15 @@
 #include "zybiupper.h"
 
 std::string rspUpperCase(const char* text) {
-  std::string upper = text != nullptr ? text : "";
+  std::string upper;
+  rspUpperCaseInto(text, upper);
+  return upper;
+}
+
+void rspUpperCaseInto(const char* text, std::string& upper) {
+  upper.assign(text != nullptr ? text : "");
   const UpperCaseTable toUpper;
   for (char& c : upper) c = static_cast<char>(toUpper(static_cast<unsigned char>(c)));
-  return upper;
 }
 
 void RspSectionIndex::add(RspSectionKind kind, const char* name) {

@@ -15,6 +15,8 @@ enum RspSectionKind { RSP_SECTION_INSTANCE, RSP_SECTION_NODE, RSP_SECTION_CONTAC
 
 // Upper-cases byte by byte, as the case-insensitive comparisons do.
 std::string rspUpperCase(const char* text);
+// The same into upper, whose room is kept for the next call.
+void rspUpperCaseInto(const char* text, std::string& upper);
 
 class RspSectionIndex {
  public:
