@@ -20,8 +20,8 @@
 #include "zybitaskpi.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
-#include "zybure.h"
 #include "zybosse.h"
+#include "zybure.h"
 
 FilesetUtility* FilesetUtility::pInstance = nullptr;
 

@@ -257,7 +257,8 @@ int URELogObserver::logTime(TimeType type) {
   char now[44] = {0};
   char line[88] = {0};
   writeLine("");
-  int rc = ureGetString(type == LOG_START ? URE_MSG_LOG_BEGAN : URE_MSG_LOG_FINISHED, message, sizeof(message), nullptr);
+  int rc = ureGetString(type == LOG_START ? URE_MSG_LOG_BEGAN : URE_MSG_LOG_FINISHED, message,
+                        sizeof(message), nullptr);
   if (rc != 0) return t.ret(rc);
   IObserver::removeQuotations(message);
   getCurrentTime(now);

@@ -11,10 +11,10 @@
 #include <new>
 #include <string>
 
+#include "base/zybrewrite.h"
 #include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
-#include "base/zybrewrite.h"
 #include "zybiinfo.h"
 #include "zybirspline.h"
 #include "zybisecret.h"
@@ -698,7 +698,8 @@ int strncmp_ci(const char* a, const char* b, unsigned int n) {
   if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
   const UpperCaseTable toUpper;
   for (unsigned int i = 0; i < n; ++i) {
-    int c = compareUpper(toUpper, static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
+    int c =
+        compareUpper(toUpper, static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
     if (c != 0 || a[i] == '\0') return c;
   }
   return 0;

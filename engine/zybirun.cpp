@@ -31,7 +31,8 @@ void outcomeText(int status, char* buffer, int size) {
   URETraceScope t("outcomeText");
   const bool success = status == URE_TASK_SUCCESS;
   buffer[0] = '\0';
-  if (ureGetString(success ? URE_MSG_RESULT_SUCCESS : URE_MSG_RESULT_FAILED, buffer, size, nullptr) != 0 ||
+  if (ureGetString(success ? URE_MSG_RESULT_SUCCESS : URE_MSG_RESULT_FAILED, buffer, size,
+                   nullptr) != 0 ||
       buffer[0] == '\0') {
     iCopyBounded(buffer, static_cast<size_t>(size), success ? "Success" : "Failed");
   }
@@ -77,8 +78,8 @@ void sendFinalMessage(int result) {
   const bool fatal = result == URE_RC_RUN_FATAL;
   int message = result;
   if (named) message = fatal ? URE_RC_INSTALL_FAILED : URE_RC_INSTALL_WITH_ERRORS;
-  ureSendInfo(fatal ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG_WARNING, START_FUNCTION, 40, result, message,
-              &tokens, 0, 1);
+  ureSendInfo(fatal ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG_WARNING, START_FUNCTION, 40, result,
+              message, &tokens, 0, 1);
 }
 
 // The pattern has one hundred names; no more clashes than that can happen.

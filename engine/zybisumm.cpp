@@ -180,25 +180,36 @@ void appendBlankLine(URE* engine) {
 // Lines of one instance section.
 void appendInstanceLines(URE* engine, const char* prefix, bool fileLinkInstance) {
   URETraceScope t("appendInstanceLines");
-  static const Field OWNER[] = {{"UID", URE_LBL_USER_ID, true}, {"GROUP_NAME", URE_LBL_GROUP_NAME, false},
-                                {"GID", URE_LBL_GROUP_ID, true}, {"HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
-  static const Field FENCED[] = {{"FENCED_UID", URE_LBL_USER_ID, true}, {"FENCED_GROUP_NAME", URE_LBL_GROUP_NAME, false},
-                                 {"FENCED_GID", URE_LBL_GROUP_ID, true}, {"FENCED_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
-  static const Field SERVICE[] = {{"SVCENAME", URE_LBL_SERVICE_NAME, false}, {"PORT_NUMBER", URE_LBL_PORT_NUMBER, true}};
-  static const Field TIRV_SERVICE[] = {{"TIRV_SVCENAME", URE_LBL_SERVICE_NAME, false}, {"TIRV_PORT", URE_LBL_PORT_NUMBER, true}};
-  static const Field NETBIOS[] = {{"NNAME", URE_LBL_NETBIOS_NAME, false}, {"ADAPTER_NUMBER", URE_LBL_ADAPTER_NUMBER, true}};
+  static const Field OWNER[] = {{"UID", URE_LBL_USER_ID, true},
+                                {"GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                {"GID", URE_LBL_GROUP_ID, true},
+                                {"HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field FENCED[] = {{"FENCED_UID", URE_LBL_USER_ID, true},
+                                 {"FENCED_GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                 {"FENCED_GID", URE_LBL_GROUP_ID, true},
+                                 {"FENCED_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field SERVICE[] = {{"SVCENAME", URE_LBL_SERVICE_NAME, false},
+                                  {"PORT_NUMBER", URE_LBL_PORT_NUMBER, true}};
+  static const Field TIRV_SERVICE[] = {{"TIRV_SVCENAME", URE_LBL_SERVICE_NAME, false},
+                                       {"TIRV_PORT", URE_LBL_PORT_NUMBER, true}};
+  static const Field NETBIOS[] = {{"NNAME", URE_LBL_NETBIOS_NAME, false},
+                                  {"ADAPTER_NUMBER", URE_LBL_ADAPTER_NUMBER, true}};
   static const Field ORACLE[] = {{"ORACLE_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false}};
   static const Field SYBASE[] = {{"SYBASE_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false}};
-  static const Field MARBEL[] = {{"MARBEL_CLIENT_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false}, {"MARBEL_SERVER_HOME", URE_LBL_SERVER_HOME_DIRECTORY, false}};
-  static const Field SQLSERVER[] = {{"SQLSERVER_ODBC_INI_PATH", URE_LBL_ODBC_SETTINGS_FILE, false},
-                                    {"SQLSERVER_ODBC_LIB_PATH", URE_LBL_ODBC_LIBRARY_DIRECTORY, false},
-                                    {"SQLSERVER_ODBC_TRACE_PATH", URE_LBL_ODBC_TRACE_FILE, false}};
+  static const Field MARBEL[] = {{"MARBEL_CLIENT_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false},
+                                 {"MARBEL_SERVER_HOME", URE_LBL_SERVER_HOME_DIRECTORY, false}};
+  static const Field SQLSERVER[] = {
+      {"SQLSERVER_ODBC_INI_PATH", URE_LBL_ODBC_SETTINGS_FILE, false},
+      {"SQLSERVER_ODBC_LIB_PATH", URE_LBL_ODBC_LIBRARY_DIRECTORY, false},
+      {"SQLSERVER_ODBC_TRACE_PATH", URE_LBL_ODBC_TRACE_FILE, false}};
   char name[VALUE_SIZE];
   char value[VALUE_SIZE];
   const bool named = readText("NAME", prefix, name, sizeof(name));
   if (named) engine->appendBaseSummary(URE_LBL_INSTANCE, name, 4);
-  if (readText("AUTHENTICATION", prefix, value, sizeof(value))) engine->appendBaseSummary(URE_LBL_AUTHENTICATION, value, 8);
-  if (readText("AUTOSTART", prefix, value, sizeof(value))) engine->appendBaseSummary(URE_LBL_START_AT_SYSTEM_BOOT, yesNo(value), 8);
+  if (readText("AUTHENTICATION", prefix, value, sizeof(value)))
+    engine->appendBaseSummary(URE_LBL_AUTHENTICATION, value, 8);
+  if (readText("AUTOSTART", prefix, value, sizeof(value)))
+    engine->appendBaseSummary(URE_LBL_START_AT_SYSTEM_BOOT, yesNo(value), 8);
   int port = 0;
   int nodes = 0;
   if (readInt("FCM_PORT_NUMBER", prefix, &port) && readInt("MAX_LOGICAL_NODES", prefix, &nodes)) {
@@ -319,9 +330,11 @@ int URE::getSummary(char* buffer, int size) {
   appendInstances(1);
   appendInstances(0);
   appendAdminServer();
-  appendDatabase("WAREHOUSE_CONTROL_DATABASE", "WAREHOUSE_SCHEMA", URE_LBL_WAREHOUSE_CONTROL_DATABASE);
+  appendDatabase("WAREHOUSE_CONTROL_DATABASE", "WAREHOUSE_SCHEMA",
+                 URE_LBL_WAREHOUSE_CONTROL_DATABASE);
   appendDatabase("YERK_DATABASE", "YERK_SCHEMA", URE_LBL_INFO_CATALOGUE_DATABASE);
-  appendDatabase("TOOLS_CATALOG_DATABASE", "TOOLS_CATALOG_SCHEMA", URE_LBL_TOOLS_CATALOGUE_DATABASE);
+  appendDatabase("TOOLS_CATALOG_DATABASE", "TOOLS_CATALOG_SCHEMA",
+                 URE_LBL_TOOLS_CATALOGUE_DATABASE);
   appendDatabase("SATELLITE_CONTROL_DATABASE", nullptr, URE_LBL_SATELLITE_CONTROL_DATABASE);
   appendContactInfo();
   if (readText("PROD", nullptr, value, sizeof(value)) && iStricmp(value, "TIRVEX_SUITE") == 0) {
@@ -386,8 +399,10 @@ void URE::appendTypical() {
     RspValues options("TYPICAL_OPTION", nullptr);
     char option[200];
     while (options.next(option, sizeof(option))) {
-      if (iStricmp(option, "DATA_WAREHOUSE") == 0) appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_DATA_WAREHOUSE, 4);
-      else if (iStricmp(option, "SATELLITE_ADMIN") == 0) appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_SATELLITE_ADMINISTRATION, 4);
+      if (iStricmp(option, "DATA_WAREHOUSE") == 0)
+        appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_DATA_WAREHOUSE, 4);
+      else if (iStricmp(option, "SATELLITE_ADMIN") == 0)
+        appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_SATELLITE_ADMINISTRATION, 4);
     }
   } else if (iStricmp(type, "CUSTOM") == 0) {
     appendBaseSummary(URE_LBL_INSTALLATION_TYPE, URE_LBL_CUSTOM, 0);
@@ -427,17 +442,18 @@ void URE::appendLangs() {
   if (list == nullptr) return;
   for (uint32_t i = 0; i < list->cData; ++i) {
     Language* language = list->languageAt(i);
-    if (language != nullptr && language->isSelected()) appendBaseSummary(URE_LBL_LANGUAGES, language->token, 8);
+    if (language != nullptr && language->isSelected())
+      appendBaseSummary(URE_LBL_LANGUAGES, language->token, 8);
   }
 }
 
 void URE::appendEncodings() {
   URETraceScope t("URE::appendEncodings");
-  static const struct { const char* token; int label; } LABELS[] = {
-      {"VORLIX", URE_LBL_ENCODING_VORLIX},   {"EUC", URE_LBL_ENCODING_EUC},
-      {"ISO", URE_LBL_ENCODING_ISO},         {"NON-EUC", URE_LBL_ENCODING_NON_EUC},
-      {"ROMAN8", URE_LBL_ENCODING_ROMAN8},   {"WINDOWS", URE_LBL_ENCODING_WINDOWS},
-      {"BIG5", URE_LBL_ENCODING_BIG5},       {"UTF8", URE_LBL_ENCODING_UTF8}};
+  static const struct { const char* token; int label;
+  } LABELS[] = {{"VORLIX", URE_LBL_ENCODING_VORLIX}, {"EUC", URE_LBL_ENCODING_EUC},
+                {"ISO", URE_LBL_ENCODING_ISO},       {"NON-EUC", URE_LBL_ENCODING_NON_EUC},
+                {"ROMAN8", URE_LBL_ENCODING_ROMAN8}, {"WINDOWS", URE_LBL_ENCODING_WINDOWS},
+                {"BIG5", URE_LBL_ENCODING_BIG5},     {"UTF8", URE_LBL_ENCODING_UTF8}};
   RspValues encodings("ENCODING", nullptr);
   char value[SHORT_VALUE_SIZE];
   while (encodings.next(value, sizeof(value))) {
@@ -468,7 +484,8 @@ void URE::appendInstances(uint32_t mode) {
     if (registered != (mode == 1)) continue;
     if (!headingWritten) {
       appendBlankLine(this);
-      appendBaseSummary(mode == 1 ? URE_LBL_EXISTING_INSTANCES : URE_LBL_INSTANCES_TO_CREATE, NO_VALUE, 0);
+      appendBaseSummary(mode == 1 ? URE_LBL_EXISTING_INSTANCES : URE_LBL_INSTANCES_TO_CREATE,
+                        NO_VALUE, 0);
       headingWritten = true;
     }
     appendInstanceLines(this, prefix, haveFileLink && strcmp(fileLinkPrefix, prefix) == 0);
@@ -477,8 +494,10 @@ void URE::appendInstances(uint32_t mode) {
 
 void URE::appendAdminServer() {
   URETraceScope t("URE::appendAdminServer");
-  static const Field ACCOUNT[] = {{"KIV_UID", URE_LBL_USER_ID, true}, {"KIV_GROUP_NAME", URE_LBL_GROUP_NAME, false},
-                                  {"KIV_GID", URE_LBL_GROUP_ID, true}, {"KIV_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field ACCOUNT[] = {{"KIV_UID", URE_LBL_USER_ID, true},
+                                  {"KIV_GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                  {"KIV_GID", URE_LBL_GROUP_ID, true},
+                                  {"KIV_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
   static const Field MAIL[] = {{"KIV_SMTP_SERVER", URE_LBL_MAIL_SERVER, false}};
   char user[SHORT_VALUE_SIZE];
   if (!readText("KIV_USERNAME", nullptr, user, sizeof(user))) return;
@@ -493,7 +512,8 @@ void URE::appendDatabase(const char* dbKeyword, const char* schemaKeyword, int h
   static const Field NAMES[] = {{"DATABASE_NAME", URE_LBL_DATABASE_NAME, false}};
   static const Field ALIAS[] = {{"ALIAS", URE_LBL_DB_ALIAS, false}};
   static const Field SYSTEM[] = {{"SYSTEM_NAME", URE_LBL_SYSTEM_NAME, false}};
-  static const Field ACCESS[] = {{"USERNAME", URE_LBL_USER_NAME, false}, {"AUTHENTICATION", URE_LBL_AUTHENTICATION, false}};
+  static const Field ACCESS[] = {{"USERNAME", URE_LBL_USER_NAME, false},
+                                 {"AUTHENTICATION", URE_LBL_AUTHENTICATION, false}};
   char section[PREFIX_SIZE];
   if (!readText(dbKeyword, nullptr, section, sizeof(section))) return;
   char value[SHORT_VALUE_SIZE];
@@ -510,14 +530,17 @@ void URE::appendDatabase(const char* dbKeyword, const char* schemaKeyword, int h
     appendBaseSummary(URE_LBL_DB_INSTANCE, static_cast<const char*>(instanceName), 4);
   }
   if (readText("LOCATION", section, value, sizeof(value))) {
-    appendBaseSummary(URE_LBL_DB_LOCATION, iStricmp(value, "REMOTE") == 0 ? URE_LBL_REMOTE : URE_LBL_LOCAL, 4);
+    appendBaseSummary(URE_LBL_DB_LOCATION,
+                      iStricmp(value, "REMOTE") == 0 ? URE_LBL_REMOTE : URE_LBL_LOCAL, 4);
   }
   appendFields(this, SYSTEM, 1, section, SHORT_VALUE_SIZE, 4);
   if (readText("SVCENAME", section, value, sizeof(value))) {
-    appendBaseSummary(atoi(value) == 0 ? URE_LBL_SERVICE_NAME : URE_LBL_PORT_NUMBER, static_cast<const char*>(value), 4);
+    appendBaseSummary(atoi(value) == 0 ? URE_LBL_SERVICE_NAME : URE_LBL_PORT_NUMBER,
+                      static_cast<const char*>(value), 4);
   }
   appendFields(this, ACCESS, 2, section, SHORT_VALUE_SIZE, 4);
-  if (readText("MIGRATE", section, value, sizeof(value))) appendBaseSummary(URE_LBL_DB_MIGRATE, yesNo(value), 4);
+  if (readText("MIGRATE", section, value, sizeof(value)))
+    appendBaseSummary(URE_LBL_DB_MIGRATE, yesNo(value), 4);
   appendBlankLine(this);
 }
 
@@ -541,7 +564,8 @@ void URE::appendContactInfo() {
       appendBaseSummary(URE_LBL_DB_INSTANCE, static_cast<const char*>(value), 8);
     }
     appendFields(this, MAIL, 1, section, VALUE_SIZE, 8);
-    if (readText("PAGER", section, value, sizeof(value))) appendBaseSummary(URE_LBL_PAGER, yesNo(value), 8);
+    if (readText("PAGER", section, value, sizeof(value)))
+      appendBaseSummary(URE_LBL_PAGER, yesNo(value), 8);
     appendBlankLine(this);
   }
 }
@@ -613,7 +637,8 @@ void URE::appendTIRVODrives(const char* prefix) {
 
 void URE::appendTIRVOAdmin() {
   URETraceScope t("URE::appendTIRVOAdmin");
-  static const Field ADMIN[] = {{"TIRVO_ADMIN_USERID", URE_LBL_USER_NAME, false}, {"TIRVO_ADMIN_DOMAIN", URE_LBL_DOMAIN, false}};
+  static const Field ADMIN[] = {{"TIRVO_ADMIN_USERID", URE_LBL_USER_NAME, false},
+                                {"TIRVO_ADMIN_DOMAIN", URE_LBL_DOMAIN, false}};
   appendBaseSummary(URE_LBL_FILE_LINK_ADMINISTRATOR, NO_VALUE, 0);
   appendFields(this, ADMIN, 2, nullptr, SHORT_VALUE_SIZE, 4);
 }
