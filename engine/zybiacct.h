@@ -16,7 +16,7 @@ class IRunAccount {
   virtual char* getPassword(char* buffer) const = 0;
 
   static const int NAME_SIZE = 31;
-  static const int PASSWORD_SIZE = 50;
+  static const int PASSWORD_SIZE = 128;  // an encoded password
 };
 
 #endif

@@ -76,7 +76,7 @@ InstallProcess::InstallProcess(const char* commandText, const char* extra, uint3
       extraText(nullptr), noTrace(withoutTrace), ranRemote(0), tooLong(0) {
   URETraceScope t("InstallProcess::InstallProcess");
   command[0] = clpCommand[0] = hostname[0] = remoteInstance[0] = '\0';
-  errorFile[0] = outputFile[0] = '\0';
+  errorFile[0] = outputFile[0] = inputFile[0] = '\0';
   memset(&sqlca, 0, sizeof(sqlca));
   const char* text = commandText ? commandText : "";
 
@@ -196,7 +196,9 @@ int InstallProcess::executeLocal(uint32_t announce) {
   forgetOutputs();
   ranRemote = 0;
   hasRun = 0;
-  std::string redirect = std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
+  std::string redirect;
+  if (inputFile[0] != '\0') redirect = std::string(" 0< ") + iShellQuote(inputFile);
+  redirect += std::string(" 1> ") + iShellQuote(outputFile) + " 2> " + iShellQuote(errorFile);
   if (strlen(line) + redirect.size() >= sizeof(line)) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   if (announce && !noTrace) {
     MsgTokenHolder tokens(line);
@@ -225,6 +227,10 @@ int InstallProcess::executeLocal(uint32_t announce) {
 int InstallProcess::executeRemote(uint32_t announce) {
   URETraceScope t("InstallProcess::executeRemote");
   char* text = isCLP ? clpCommand : command;
+  if (inputFile[0] != '\0') {
+    ureTraceErrorText("InstallProcess::executeRemote", 5, "NO_INPUT_FILE_FOR_REMOTE_COMMAND");
+    return t.ret(URE_RC_NOT_RUN_YET);
+  }
   if (announce && !noTrace) {
     MsgTokenHolder tokens(text);
     ureSendInfo(URE_TYPE_LOG, "InstallProcess::executeRemote", 10, 0, URE_MSG_RUNNING_COMMAND,
@@ -316,6 +322,11 @@ void InstallProcess::setUser(const IRunAccount* account) {
   URETraceScope t("InstallProcess::setUser");
   delete user;
   user = account ? account->clone() : nullptr;
+}
+
+int InstallProcess::setInputFile(const char* path) {
+  URETraceScope t("InstallProcess::setInputFile");
+  return t.ret(iCopyBounded(inputFile, path));
 }
 
 void InstallProcess::runAsEnglish(uint32_t flag) {

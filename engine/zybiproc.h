@@ -34,6 +34,10 @@ class InstallProcess {
   char* getRemoteInstance(char* buffer) const;
   void setUser(const IRunAccount* account);
   void runAsEnglish(uint32_t flag);
+  // The command's standard input comes from this file (local runs only; a
+  // remote run with an input file is refused). Null or empty: none. 0, or
+  // 5006 when the name does not fit (no input file is then set).
+  int setInputFile(const char* path);
 
   int exitCode(unsigned long& code) const;
   unsigned long getStdOutputLength();
@@ -80,6 +84,7 @@ class InstallProcess {
   int32_t exitStatus;
   char errorFile[1024];
   char outputFile[1024];
+  char inputFile[1024];
   uint32_t english;
   uint32_t hasRun;
   uint32_t isCLP;

@@ -1,204 +1,194 @@
-// Account records over the password and group databases.
+// Install-time users over the account records.
 #include "zybiuser.h"
 
-#include <grp.h>
-#include <signal.h>
-#include <pwd.h>
-#include <sys/types.h>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <unistd.h>
-#include <vector>
+#include "zybibounded.h"
+#include "zybigroup.h"
+#include "zybsec.h"
+#include "zybisyscodes.h"
 #include "zybitrc.h"
+#include "zybiugrp.h"
+#include "zybiugrpfile.h"
 #include "zybiutility.h"
 
-namespace {
-
-// Password-database lookups run under a 60-second alarm, so that a hanging
-// directory service cannot stop the install: -1 while no handler is
-// installed, else the alarms delivered during the current lookup.
-volatile sig_atomic_t alarmUp = -1;
-const unsigned int LOOKUP_TIMEOUT = 60;
-
-void alarmHandler(int) { alarmUp = alarmUp + 1; }
-
-void installLookupGuard() {
-  URETraceScope t("installLookupGuard");
-  if (alarmUp != -1) return;
-  struct sigaction action;
-  memset(&action, 0, sizeof(action));
-  action.sa_handler = alarmHandler;
-  sigemptyset(&action.sa_mask);
-  if (sigaction(SIGALRM, &action, nullptr) != 0) {
-    ureTraceText(t.name(), 1, "Unable to install signal handler.  Continuing...");
-    return;
-  }
-  alarmUp = 0;
-}
-
-// Runs one lookup under the alarm; a lookup that timed out found nothing.
-template <typename Lookup>
-struct passwd* guardedLookup(Lookup lookup) {
-  URETraceScope t("guardedLookup");
-  const bool guarded = alarmUp != -1;
-  if (guarded) {
-    alarmUp = 0;
-    alarm(LOOKUP_TIMEOUT);
-  }
-  struct passwd* found = lookup();
-  if (guarded) {
-    alarm(0);
-    if (alarmUp > 0) found = nullptr;
-  }
-  return found;
-}
-
-// Room for the texts of one passwd or group entry.
-size_t entryBufferSize() {
-  URETraceScope t("entryBufferSize");
-  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-  return size > 0 ? static_cast<size_t>(size) * 4 : 65536;
-}
-
-bool lookUpName(const char* account, struct passwd& entry, std::vector<char>& text) {
-  URETraceScope t("lookUpName");
-  return guardedLookup([&]() -> struct passwd* {
-           struct passwd* found = nullptr;
-           return getpwnam_r(account, &entry, text.data(), text.size(), &found) == 0 ? found
-                                                                                    : nullptr;
-         }) != nullptr;
-}
-
-bool lookUpId(int userId, struct passwd& entry, std::vector<char>& text) {
-  URETraceScope t("lookUpId");
-  return guardedLookup([&]() -> struct passwd* {
-           struct passwd* found = nullptr;
-           return getpwuid_r(static_cast<uid_t>(userId), &entry, text.data(), text.size(),
-                             &found) == 0
-                      ? found
-                      : nullptr;
-         }) != nullptr;
-}
-
-}  // namespace
-
-IUser::IUser(const char* accountName, const char* passwordText, const char* group,
-             const char* home, int userId, int groupId)
-    : uid(-1), gid(-1), loaded(0) {
+IUser::IUser(const char* name, const char* password, const char* group, const char* home,
+             int uid, int gid)
+    : account(nullptr) {
   URETraceScope t("IUser::IUser");
-  groupName[0] = name[0] = password[0] = homeDir[0] = '\0';
-  installLookupGuard();
-  std::vector<char> text(entryBufferSize());
-  struct passwd entry;
-  if (accountName && *accountName && lookUpName(accountName, entry, text)) {
-    loadAccount(entry);
-    return;
-  }
-  if (userId != -1 && lookUpId(userId, entry, text)) {
-    loadAccount(entry);
-    return;
-  }
-  // An account that is not created yet.
-  iSetString(name, accountName, sizeof(name));
-  // The clear text is never kept: this record holds encoded passwords only,
-  // and encoding for new accounts belongs to account creation.
-  (void)passwordText;
-  if (home && *home) {
-    iSetString(homeDir, home, sizeof(homeDir));
-  } else if (accountName) {
-    snprintf(homeDir, sizeof(homeDir), "/home/%s", accountName);
-  }
-  uid = userId;
-  gid = groupId;
-  if (group && *group) {
-    iSetString(groupName, group, sizeof(groupName));
-    struct group gentry;
-    struct group* gfound = nullptr;
-    if (getgrnam_r(group, &gentry, text.data(), text.size(), &gfound) == 0 && gfound) {
-      gid = static_cast<int>(gfound->gr_gid);
-    }
-  } else if (gid != -1) {
+  groupName[0] = '\0';
+  if (name != nullptr && *name != '\0' && UserManager::userExists(name)) {
+    account = new UserManager(name);
     loadGroupName();
+    return;
   }
+  if (uid != -1 && UserManager::userExists(static_cast<unsigned>(uid))) {
+    account = new UserManager(static_cast<unsigned>(uid));
+    loadGroupName();
+    return;
+  }
+  ureTraceInt(t.name(), 1, uid);
+  ureTraceInt(t.name(), 2, gid);
+  if (group != nullptr && *group != '\0') {
+    gid = GroupManager::groupExists(group) ? GroupManager(group).getGroupID()
+                                           : GroupManager::getUniqueUserGroupNum();
+    setGroupText(group);
+  } else if (gid != -1) {
+    IGroup existing(gid, nullptr);
+    if (existing.getGroupName(groupName) != 0) groupName[0] = '\0';
+  }
+  if (uid == -1) uid = static_cast<int>(UserManager::getUniqueUserID());
+  account = new UserManager(name, password, static_cast<unsigned>(uid),
+                            static_cast<unsigned>(gid), home, nullptr, nullptr);
 }
 
-IUser::IUser(const IUser& other) : uid(other.uid), gid(other.gid), loaded(other.loaded) {
+IUser::IUser(const IUser& other) : account(new UserManager(*other.account)) {
   URETraceScope t("IUser::IUser(copy)");
   memcpy(groupName, other.groupName, sizeof(groupName));
-  memcpy(name, other.name, sizeof(name));
-  memcpy(password, other.password, sizeof(password));
-  memcpy(homeDir, other.homeDir, sizeof(homeDir));
 }
 
 IUser::~IUser() {
   URETraceScope t("IUser::~IUser");
+  delete account;
 }
 
 IRunAccount* IUser::clone() const { return new (std::nothrow) IUser(*this); }
 
-void IUser::loadAccount(const struct passwd& entry) {
-  URETraceScope t("IUser::loadAccount");
-  iSetString(name, entry.pw_name, sizeof(name));
-  iSetString(password, entry.pw_passwd, sizeof(password));
-  iSetString(homeDir, entry.pw_dir, sizeof(homeDir));
-  uid = static_cast<int>(entry.pw_uid);
-  gid = static_cast<int>(entry.pw_gid);
-  loaded = 1;
-  loadGroupName();
+// A group name given by a caller is never cut: a cut one would name (or
+// create) another group, so one that does not fit leaves the name empty.
+void IUser::setGroupText(const char* group) {
+  if (iCopyBounded(groupName, group) != 0)
+    ureTraceErrorText("IUser::setGroupText", 5, "GROUP_NAME_TOO_LONG");
 }
 
+// The name of the group with the record's gid, empty when there is none.
 void IUser::loadGroupName() {
   URETraceScope t("IUser::loadGroupName");
-  groupName[0] = '\0';
-  std::vector<char> text(entryBufferSize());
-  struct group entry;
-  struct group* found = nullptr;
-  if (getgrgid_r(static_cast<gid_t>(gid), &entry, text.data(), text.size(), &found) == 0 &&
-      found) {
-    iSetString(groupName, found->gr_name, sizeof(groupName));
-  }
+  IGroup group(static_cast<int>(account->getGroupID()), nullptr);
+  char name[IGroup::NAME_SIZE];
+  if (group.getGroupName(name) != 0) name[0] = '\0';
+  iSetString(groupName, name, sizeof(groupName));
 }
 
 int IUser::exists() const {
   URETraceScope t("IUser::exists");
-  std::vector<char> text(entryBufferSize());
-  struct passwd entry;
-  if (name[0] && lookUpName(name, entry, text)) return t.ret(1);
-  if (uid != -1 && lookUpId(uid, entry, text)) return t.ret(1);
+  char name[NAME_SIZE];
+  account->getUserName(name);
+  if (name[0] != '\0') return t.ret(UserManager::userExists(name));
+  return t.ret(UserManager::userExists(account->getUserID()));
+}
+
+int IUser::commit() {
+  URETraceScope t("IUser::commit");
+  IGroup group(static_cast<int>(account->getGroupID()), groupName);
+  if (!group.exists()) {
+    int rc = group.commit();
+    if (rc != 0) {
+      ureTraceErrorInt(t.name(), 10, rc);
+      return t.ret(SYS_ACC_GROUP_FAILED);
+    }
+    if (GroupFileManager::getGroupFileManager()->writeGroupFile() != 0)
+      return t.ret(SYS_ACC_GROUP_FAILED);
+  }
+  // The account joins the group with the gid it has (or was created with).
+  account->setGroupID(static_cast<unsigned>(group.getGID()));
+  if (account->isWritable() != 0) return t.ret(SYS_ACC_USER_NOT_WRITABLE);
+  if (!account->writeUser()) return t.ret(SYS_ACC_USER_TOOL_FAILED);
   return t.ret(0);
 }
 
-char* IUser::getName(char* buffer) const {
-  URETraceScope t("IUser::getName");
-  static char fallback[NAME_SIZE];
-  return iCopyOut(buffer, fallback, sizeof(fallback), name);
+// A password longer than the check record holds is refused, never cut (a
+// cut one would let a wrong password with the right beginning pass).
+int IUser::isCorrectPassword(char* password) {
+  URETraceScope t("IUser::isCorrectPassword");
+  char name[NAME_SIZE];
+  account->getUserName(name);
+  if (!exists() || name[0] == '\0') return t.ret(0);
+  if (password == nullptr || strlen(password) > static_cast<size_t>(CHECK_PASSWORD_MAX))
+    return t.ret(0);
+  SECCheckPasswordParam check;
+  if (iCopyBounded(check.userName, name) != 0 || iCopyBounded(check.password, password) != 0)
+    return t.ret(0);
+  int status = 0;
+  const int rc = secCheckPassword(check, &status);
+  explicit_bzero(check.password, sizeof(check.password));
+  return t.ret(rc == 0 ? 1 : 0);
 }
+
+int IUser::isThisUserValid() {
+  URETraceScope t("IUser::isThisUserValid");
+  return t.ret(account->isWritable());
+}
+
+char* IUser::getName(char* buffer) const { return account->getUserName(buffer); }
+
+char* IUser::getFullName(char* buffer) const { return account->getUserName(buffer); }
+
+char* IUser::getPassword(char* buffer) const { return account->getEncodedPassword(buffer); }
 
 char* IUser::getGroupName(char* buffer) const {
-  URETraceScope t("IUser::getGroupName");
-  static char fallback[GROUP_SIZE];
-  return iCopyOut(buffer, fallback, sizeof(fallback), groupName);
+  static char shared[GROUP_SIZE];
+  return iCopyOut(buffer, shared, sizeof(shared), groupName);
 }
 
-char* IUser::getHomeDir(char* buffer) const {
-  URETraceScope t("IUser::getHomeDir");
-  static char fallback[HOME_SIZE];
-  return iCopyOut(buffer, fallback, sizeof(fallback), homeDir);
-}
-
-char* IUser::getPassword(char* buffer) const {
-  URETraceScope t("IUser::getPassword");
-  static char fallback[PASSWORD_SIZE];
-  return iCopyOut(buffer, fallback, sizeof(fallback), password);
-}
+char* IUser::getHomeDir(char* buffer) const { return account->getHomeDir(buffer); }
 
 int IUser::getUID() const {
   URETraceScope t("IUser::getUID");
-  return t.ret(uid);
+  return t.ret(static_cast<int>(account->getUserID()));
 }
 
-int IUser::getGID() const {
-  URETraceScope t("IUser::getGID");
-  return t.ret(gid);
+int IUser::getGID() const { return static_cast<int>(account->getGroupID()); }
+
+int IUser::setName(const char* name) {
+  URETraceScope t("IUser::setName");
+  account->setUserName(name);
+  if (name != nullptr && UserManager::userExists(name)) loadGroupName();
+  return t.ret(0);
+}
+
+int IUser::setPassword(const char* password) {
+  account->setPassword(password);
+  return 0;
+}
+
+int IUser::setGroupName(const char* group) {
+  URETraceScope t("IUser::setGroupName");
+  if (group == nullptr || *group == '\0') {
+    groupName[0] = '\0';
+    return t.ret(0);
+  }
+  const int gid = GroupManager::groupExists(group) ? GroupManager(group).getGroupID()
+                                                   : GroupManager::getUniqueUserGroupNum();
+  account->setGroupID(static_cast<unsigned>(gid));
+  setGroupText(group);
+  return t.ret(0);
+}
+
+int IUser::setHomeDir(const char* home) {
+  account->setHomeDir(home);
+  return 0;
+}
+
+int IUser::setUID(int uid) {
+  URETraceScope t("IUser::setUID");
+  account->setUserID(static_cast<unsigned>(uid));
+  if (UserManager::userExists(static_cast<unsigned>(uid))) loadGroupName();
+  return t.ret(0);
+}
+
+int IUser::setGID(int gid) {
+  URETraceScope t("IUser::setGID");
+  if (GroupManager::groupExists(gid)) {
+    IGroup group(gid, nullptr);
+    char name[IGroup::NAME_SIZE];
+    if (group.getGroupName(name) == 0) iSetString(groupName, name, sizeof(groupName));
+  }
+  account->setGroupID(static_cast<unsigned>(gid));
+  return t.ret(0);
+}
+
+IUser* IUser::getCurrent() {
+  static IUser current(nullptr, nullptr, nullptr, nullptr, -1, -1);
+  return &current;
 }

@@ -1,6 +1,7 @@
 // The engine object: singleton, settings, the response file and the reports
 // of its problems, the caller guard and the owned services.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -242,7 +243,9 @@ TEST(Accounts, LookupByName) {
 
   IUser missing("zyb-no-such-user", nullptr, nullptr, nullptr, -1, -1);
   EXPECT_EQ(missing.exists(), 0);
-  EXPECT_EQ(missing.getUID(), -1);
+  // A new user gets a fresh uid that no account has.
+  EXPECT_GE(missing.getUID(), 100);
+  EXPECT_EQ(getpwuid(static_cast<uid_t>(missing.getUID())), nullptr);
   EXPECT_STREQ(missing.getName(text), "zyb-no-such-user");
   EXPECT_STREQ(missing.getHomeDir(text), "/home/zyb-no-such-user");
   EXPECT_STREQ(missing.getGroupName(text), "");

@@ -171,13 +171,14 @@ TEST(UREDisplayObserverJava, DropsEveryEventAndSaysSoWithoutAnEnvironment) {
   ASSERT_EQ(traceErrors(collector).size(), 2u);
   EXPECT_EQ(traceErrors(collector)[0], "generateJavaEvent@10:JNI Error");
 
-  // With an environment held the event is dropped too, without complaint.
+  // An environment that no Java call on this thread lent is never used.
   collector.events.clear();
   JNIEnv* fake = reinterpret_cast<JNIEnv*>(&collector);
   engine->setCurrentCallerHandle(fake);
   java->update(info);
   engine->setCurrentCallerHandle(nullptr);
-  EXPECT_TRUE(traceErrors(collector).empty());
+  ASSERT_FALSE(traceErrors(collector).empty());
+  EXPECT_EQ(traceErrors(collector).back(), "generateJavaEvent@10:JNI Error");
 
   trace->setEnabled(0);
   trace->deleteObserver(collector);

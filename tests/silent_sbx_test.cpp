@@ -346,7 +346,10 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 // task's run gives a result line.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n"
-                                                         "DATABASE = db1\nCONTACT = c1\n");
+                                                         "DATABASE = db1\nCONTACT = c1\n"
+                                                         "c1.CONTACT_NAME = Ada\n"
+                                                         "c1.EMAIL = ada@example.com\n"
+                                                         "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
   Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace});
@@ -383,3 +386,79 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the validator prints for a failing step's installer message: wrapped
+// to 80 columns, then an empty line.
+std::string validatorReport(const std::string& message) {
+  std::vector<char> buffer(message.begin(), message.end());
+  buffer.resize(message.size() + 4096, '\0');
+  iFormatString(buffer.data(), static_cast<short>(buffer.size()), 80, static_cast<long>(message.size()));
+  return std::string(buffer.data()) + "\n";
+}
+
+std::string shellOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;) output.append(chunk, n);
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+// A contact or a contact list the administration server cannot use stops the
+// install before anything is installed: the step's message is printed and
+// logged, then the response file is refused. The contact list's password is
+// shown nowhere.
+TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
+  const std::string image = scratch + "/image";
+  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR +
+                            "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string sample = zybReadFile(image + "/sample.rsp");
+  const std::string instance = "INSTANCE = inst1\ninst1.NAME = zybone\nCONTACT = c1\n"
+                               "c1.CONTACT_NAME = Ada\n";
+  const std::string account = "KIV_CONTACT_LIST_USERNAME = kivuser\n"
+                              "KIV_CONTACT_LIST_PASSWORD = QzListPw7\n";
+  struct Case {
+    const char* name;
+    std::string contact;
+    int number;
+    std::vector<std::string> tokens;
+  };
+  const Case cases[] = {
+      {"no e-mail address", "c1.INSTANCE = inst1\n", 5277, {}},
+      {"no instance", "c1.EMAIL = ada@example.com\n", 5279, {"c1"}},
+      {"remote list without host",
+       "c1.EMAIL = ada@example.com\nc1.INSTANCE = inst1\nKIV_CONTACT_LIST = REMOTE\n" + account, 5252,
+       {""}},
+  };
+  const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rsp = writeFile(scratch + "/contact.rsp", sample + instance + c.contact);
+    const std::string log = scratch + "/contact.log";
+    const std::string trace = scratch + "/contact.trc";
+    unlink(log.c_str());
+    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
+    EXPECT_EQ(run.code, 5273);
+    const std::string message = text(c.number, c.tokens);
+    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
+    const std::string logText = zybReadFile(log);
+    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
+    // No task ran: no result line, no package.
+    EXPECT_FALSE(contains(logText, ":.......")) << logText;
+    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    struct stat info;
+    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+    const std::string traced = zybReadFile(trace);
+    EXPECT_TRUE(contains(traced, "IValidatorContact")) << "the trace was written";
+    for (const std::string& output : {run.out, run.err, logText, traced}) {
+      EXPECT_FALSE(contains(output, "QzListPw7"));
+    }
+  }
+}

@@ -650,9 +650,10 @@ TEST_F(ValidatorTaskTest, DeletingTheStepsFreesEachOnce) {
 }
 
 // The task itself: needed only in a silent install, and the silent list of a
-// valid response file passes while the step families check nothing yet.
+// valid response file passes.
 TEST_F(ValidatorTaskTest, TaskRunsTheSilentListOfTheResponseFile) {
-  load("INSTANCE = A\nDATABASE = db1\nCONTACT = c1\n");
+  load("INSTANCE = A\nDATABASE = db1\nCONTACT = c1\nc1.CONTACT_NAME = Ada\n"
+       "c1.EMAIL = ada@example.com\nc1.INSTANCE = A\n");
   TaskRunValidatorSteps task;
   EXPECT_EQ(task.getId(), 40);
   EXPECT_EQ(task.getEstTime(), 0u);

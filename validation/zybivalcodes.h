@@ -21,4 +21,23 @@ enum : int {
   VAL_RC_LIST_BUILT = -1,        // the manager's list is built already
 };
 
+// The contact list and contact steps: their messages.
+enum : int {
+  VAL_MSG_CONTACT_LIST_UNREADABLE = 5251,  // KIV_CONTACT_LIST cannot be read
+  VAL_MSG_CONTACT_LIST_NO_HOST = 5252,     // a remote list without a readable host name
+  VAL_MSG_SMTP_SERVER_UNREADABLE = 5253,   // KIV_SMTP_SERVER given but unreadable
+  VAL_MSG_CONTACT_NO_NAME = 5275,
+  VAL_MSG_CONTACT_NAME_UNREADABLE = 5276,
+  VAL_MSG_CONTACT_NO_EMAIL = 5277,
+  VAL_MSG_CONTACT_EMAIL_UNREADABLE = 5278,
+  VAL_MSG_CONTACT_NO_INSTANCE = 5279,
+  VAL_MSG_CONTACT_INSTANCE_UNKNOWN = 5280,  // unreadable, or names no instance section
+  VAL_MSG_CONTACT_PAGER_UNREADABLE = 5281,
+  VAL_MSG_CONTACT_LIST_NO_USER = 5282,
+  VAL_MSG_CONTACT_LIST_USER_UNREADABLE = 5283,
+  VAL_MSG_CONTACT_LIST_NO_PASSWORD = 5284,
+  VAL_MSG_CONTACT_LIST_PASSWORD_UNREADABLE = 5285,
+  VAL_MSG_CONTACT_NO_SECTION = 5359,  // the contact step has no section
+};
+
 #endif

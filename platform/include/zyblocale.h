@@ -30,6 +30,11 @@ const char* sqloNormalizedLocaleDir(const char* language, int flags);
 // exception is then left pending for the caller).
 jstring createJavaString(JNIEnv* env, const char* text);
 
+// Java's name of the encoding a normalised locale ("ll_CC") uses on this
+// platform, as the Java classes name charsets ("ISO8859_1", "EUC_JP" ...);
+// null for a null locale. A text of the library's own, never changed.
+const char* sqloGetJavaEncoding(const char* locale);
+
 #ifdef __cplusplus
 }
 #endif
