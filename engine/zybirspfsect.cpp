@@ -1,6 +1,8 @@
 // The index of a response file's section names.
 #include "zybirspfsect.h"
 
+#include <cstring>
+
 #include "zybiupper.h"
 
 std::string rspUpperCase(const char* text) {
@@ -10,9 +12,14 @@ std::string rspUpperCase(const char* text) {
 }
 
 void rspUpperCaseInto(const char* text, std::string& upper) {
-  upper.assign(text != nullptr ? text : "");
+  if (text == nullptr) text = "";
+  const size_t length = std::strlen(text);
+  upper.resize(length);
   const UpperCaseTable toUpper;
-  for (char& c : upper) c = static_cast<char>(toUpper(static_cast<unsigned char>(c)));
+  char* out = &upper[0];
+  for (size_t i = 0; i < length; ++i) {
+    out[i] = static_cast<char>(toUpper(static_cast<unsigned char>(text[i])));
+  }
 }
 
 void RspSectionIndex::add(RspSectionKind kind, const char* name) {
