@@ -16,6 +16,7 @@
 #include "zybitaskpi.h"
 #include "zybjavarun.h"
 #include "zybjavatest.h"
+#include "zybrunnertest.h"
 #include "zybure.h"
 
 namespace {
@@ -134,9 +135,15 @@ TEST(JavaBridgeServices, NamesAndPortsOfTheServicesFile) {
                          "udponly\t50010/udp\n"),
             0);
   const std::string before = zybReadFile("/etc/services");
-  ZybJavaRun run = zybRunJavaDriver("services", {});
+  ZybJavaRun run = zybRunJavaDriver("services", {"tcpip=true"});
   EXPECT_JAVA_GROUP_PASSES(run, "services");
-  EXPECT_EQ(zybReadFile("/etc/services"), before) << "names and ports are only looked up";
+  EXPECT_EQ(zybReadFile("/etc/services"), before) << "reservations stay in memory";
+}
+
+TEST(JavaBridgeServices, TcpipAbsentWhereTheKitFindsNone) {
+  ZybScopedEnv protocols("ZYB_PROTOCOLS", "netbios");
+  ZybJavaRun run = zybRunJavaDriver("tcpip", {"tcpip=false"});
+  EXPECT_JAVA_GROUP_PASSES(run, "tcpip");
 }
 
 }  // namespace
