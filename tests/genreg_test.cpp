@@ -163,7 +163,8 @@ TEST_F(GenRegTest, GlobalRecordsOfBothTypesShareOneFile) {
   ASSERT_EQ(registry.Delete(GENREG_FIELD_INSTANCE, &instance), 0);
   EXPECT_EQ(registry.Get(valueKey, &request, &answer), 0) << "the value record stays";
   GenRegInstanceRec instanceAnswer;
-  EXPECT_EQ(registry.Get(GENREG_FIELD_INSTANCE, &instance, &instanceAnswer), GENREGBIN_RC_NO_RECORD);
+  EXPECT_EQ(registry.Get(GENREG_FIELD_INSTANCE, &instance, &instanceAnswer),
+            GENREGBIN_RC_NO_RECORD);
   ASSERT_EQ(registry.Delete(valueKey, &request), 0);
   EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_NO_RECORD);
   EXPECT_EQ(readAll(scratch + "/genreg"), "");

@@ -26,7 +26,8 @@ std::string vmOutput;  // what the virtual machine printed, its JNI warnings amo
 jint JNICALL keepOutput(FILE*, const char* format, va_list args) {
   char text[4096];
   const int length = vsnprintf(text, sizeof(text), format, args);
-  if (length > 0) vmOutput.append(text, static_cast<size_t>(length) < sizeof(text) ? length : sizeof(text) - 1);
+  if (length > 0)
+    vmOutput.append(text, static_cast<size_t>(length) < sizeof(text) ? length : sizeof(text) - 1);
   return length;
 }
 
