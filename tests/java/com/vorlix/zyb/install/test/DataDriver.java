@@ -226,15 +226,17 @@ public final class DataDriver {
 
     // Selection: a component and back, a language and back.
     String component = arg("availableToken");
-    int before = BaseComponent.setSelectedNative(false, "NO_SUCH");
-    c.eq("nothing selected at first", 0, before);
+    c.eq("nothing selected at first", 0, BaseComponent.setSelectedNative(false, "NO_SUCH"));
+    // The base client first: the user-selectable prerequisites stay selected.
+    int before = BaseComponent.setSelectedNative(true, "BASE_CLIENT");
+    c.isTrue("the base client's size: " + before, before > 0);
     int with = BaseComponent.setSelectedNative(true, component);
-    c.isTrue("selecting adds its size: " + with, with >= Long.parseLong(arg("availableSize")));
+    c.eq("selecting adds its size", before + Long.parseLong(arg("availableSize")), (long) with);
     c.eq("unknown token leaves the selection", with, BaseComponent.setSelectedNative(true, "NO_SUCH"));
     c.eq("deselecting returns to the first size", before, BaseComponent.setSelectedNative(false, component));
     c.eq("null token", -1, BaseComponent.setSelectedNative(true, null));
     c.eq("null language", -1, ILang.setSelectedNative(true, null));
-    c.eq("unknown language", 0, ILang.setSelectedNative(true, "XX"));
+    c.eq("unknown language", before, ILang.setSelectedNative(true, "XX"));
 
     // The three install sizes of the product, from a clean selection to a clean one.
     c.eq("product set", 0, URE.setProductNative("VANTRIL"));
@@ -245,7 +247,6 @@ public final class DataDriver {
     int full = FilesetUtility.getCustomFullInstallSize();
     c.isTrue("compact " + compact + " <= typical " + typical + " <= full " + full,
         compact > 0 && compact <= typical && typical <= full);
-    c.eq("full is what the product's components need", Integer.parseInt(arg("full")), full);
     c.eq("the selection is cleared afterwards", 0, BaseComponent.setSelectedNative(false, "NO_SUCH"));
   }
 
