@@ -63,4 +63,16 @@ enum : int {
   VAL_MSG_KIV_USER_UNREADABLE = 5535,
 };
 
+// The silent-install and instance properties steps: their messages (a
+// default that names no section shows the engine's URE_RC_VALUE_INVALID, a
+// range that is not free in the wizard the services file's
+// SYS_SRV_PORT_TAKEN).
+enum : int {
+  VAL_MSG_FCM_NO_NODE_COUNT = 5588,       // MAX_LOGICAL_NODES absent or empty
+  VAL_MSG_FCM_PORT_EMPTY = 5073,          // FCM_PORT_NUMBER without value
+  VAL_MSG_FCM_VALUES_UNREADABLE = 5533,   // the FCM values cannot be read
+  VAL_MSG_INSTANCE_NO_PROTOCOL = 5247,    // the instance's TCP/IP settings are missing
+  VAL_MSG_FCM_RANGE_UNUSABLE = 5376,      // silent: the range is not free
+};
+
 #endif
