@@ -186,14 +186,16 @@ int IValidatorInstanceProperties::check() {
 bool IValidatorInstanceProperties::isPartitioned() {
   URETraceScope t("IValidatorInstanceProperties::isPartitioned");
   char type[TYPE_SIZE] = {0};
+  bool partitioned = false;
   if (getControlValueVerify(TYPE, prefix, type, sizeof(type)) == URE_OK) {
-    t.ret(iStricmp(type, PARTITIONED_TYPE) == 0 ? 1 : 0);
-    return iStricmp(type, PARTITIONED_TYPE) == 0;
+    // The keyword table writes the type in capitals: the case is not read.
+    partitioned = iStricmp(type, PARTITIONED_TYPE) == 0;
+  } else {
+    int nodeType = -1;
+    const int rc = iGetDefaultNodeType(&nodeType);
+    ureTraceInt(t.name(), TRACE_NODE_TYPE, rc == 0 ? nodeType : -rc);
+    partitioned = rc == 0 && nodeType == PARTITIONED_NODE_TYPE;
   }
-  int nodeType = -1;
-  const int rc = iGetDefaultNodeType(&nodeType);
-  ureTraceInt(t.name(), TRACE_NODE_TYPE, rc == 0 ? nodeType : -rc);
-  const bool partitioned = rc == 0 && nodeType == PARTITIONED_NODE_TYPE;
   t.ret(partitioned ? 1 : 0);
   return partitioned;
 }
