@@ -248,6 +248,34 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutTypeFollowsTheDefaultNodeType) {
   runCases<IValidatorInstanceProperties>(cases, "inst1", 2700);
 }
 
+// A silent install without a first port needs a default range of that many
+// ports; the gate leaves no reservation behind, so the commit and a second
+// run find the same default.
+TEST_F(InstanceStepsTest, PropertiesStepFindsADefaultRangeAndReleasesIt) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\ninst1.TYPE = ovu\n"
+       "inst1.MAX_LOGICAL_NODES = 4\n");
+  IServiceFile* services = IServiceFile::getInstance();
+  unsigned long first = 0;
+  unsigned long last = 0;
+  ASSERT_EQ(services->generatePort("ZYB_zybone", &first, &last, 4), 0);
+  for (int run = 0; run < 2; ++run) {
+    IValidatorInstanceProperties step;
+    step.setPrefix("inst1");
+    expect(step, true, kValid);
+  }
+  unsigned long again = 0;
+  unsigned long againLast = 0;
+  ASSERT_EQ(services->generatePort("ZYB_zybone", &again, &againLast, 4), 0);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(againLast, last);
+
+  // No room for the range above the FCM base: no default.
+  services->setFCMBasePort(65534);
+  IValidatorInstanceProperties step;
+  step.setPrefix("inst1");
+  expect(step, true, {1, 5587, {"4", "/etc/services"}});
+}
+
 TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
   load("INSTANCE = inst1\ninst1.NAME = zybone\ninst1.TYPE = ovu\n");
   IValidatorInstanceProperties step;
@@ -256,7 +284,8 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
 }
 
 TEST_F(InstanceStepsTest, EveryMessageHasItsText) {
-  const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2}, {5533, 0}, {5588, 0}};
+  const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2},
+                                       {5533, 0}, {5587, 2}, {5588, 0}};
   for (const auto& entry : tokensOf) {
     std::vector<std::string> tokens;
     for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));

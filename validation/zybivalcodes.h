@@ -73,6 +73,7 @@ enum : int {
   VAL_MSG_FCM_VALUES_UNREADABLE = 5533,   // the FCM values cannot be read
   VAL_MSG_INSTANCE_NO_PROTOCOL = 5247,    // the instance's TCP/IP settings are missing
   VAL_MSG_FCM_RANGE_UNUSABLE = 5376,      // silent: the range is not free
+  VAL_MSG_FCM_NO_DEFAULT_RANGE = 5587,    // silent: no default range can be found
 };
 
 #endif

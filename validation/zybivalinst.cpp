@@ -9,6 +9,7 @@
 #include "zybiinfo.h"
 #include "zybiinst.h"
 #include "zybiprodq.h"
+#include "zybiprot.h"
 #include "zybisrvf.h"
 #include "zybisyscodes.h"
 #include "zybiutility.h"
@@ -174,9 +175,7 @@ int IValidatorInstanceProperties::check() {
       MsgTokenHolder tokens(prefix);
       return t.ret(fail(VAL_MSG_INSTANCE_NO_PROTOCOL, &tokens, VAL_STEP_VALUE_MISSING));
     }
-    // The default range is found by the instance's TCP/IP protocol object,
-    // which this engine does not have yet: the range is left to the commit.
-    return t.ret(VAL_STEP_VALID);
+    return t.ret(checkDefaultRange(name, nodes));
   }
   return t.ret(checkRange(serviceName, firstPort, nodes));
 }
@@ -198,6 +197,31 @@ bool IValidatorInstanceProperties::isPartitioned() {
   }
   t.ret(partitioned ? 1 : 0);
   return partitioned;
+}
+
+// Without a first port a silent install takes a default range of that many
+// ports: one must be found. The protocol object that looks for it is the
+// step's own and goes with the check, and with it what it reserved, so the
+// commit finds the same default.
+int IValidatorInstanceProperties::checkDefaultRange(const char* name, int32_t nodes) {
+  URETraceScope t("IValidatorInstanceProperties::checkDefaultRange");
+  char serviceName[ITCP::SERVICE_NAME_SIZE] = {0};
+  unsigned long first = 0;
+  unsigned long last = 0;
+  int rc = SYS_SRV_PORT_OUT_OF_RANGE;
+  if (nodes > 0) {
+    ITCP protocol(nullptr);
+    rc = protocol.getDefaultFCMInfo(name, serviceName, &first, &last,
+                                    static_cast<unsigned long>(nodes));
+  }
+  if (rc == URE_OK) return t.ret(VAL_STEP_VALID);
+  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, rc);
+  char location[TEXT_SIZE] = {0};
+  IServiceFile::getLocation(location, sizeof(location));
+  MsgTokenHolder tokens;
+  tokens.addToken(nodes);
+  tokens.addToken(location);
+  return t.ret(fail(VAL_MSG_FCM_NO_DEFAULT_RANGE, &tokens, VAL_STEP_INVALID));
 }
 
 // The range from the first port over the node count must be free under the

@@ -37,6 +37,7 @@ class IValidatorInstanceProperties : public IValidatorStep {
   int check();
   // Whether the section is checked: a partitioned instance's.
   bool isPartitioned();
+  int checkDefaultRange(const char* name, int32_t nodes);
   int checkRange(const char* serviceName, int32_t firstPort, int32_t nodes);
   int fail(int number, MsgTokenHolder* tokens, int result);
 
