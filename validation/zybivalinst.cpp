@@ -109,8 +109,7 @@ int IValidatorSilentInstall::checkDefault(const char* keyword, const char* secti
 // A partitioned instance's FCM port range
 // ---------------------------------------------------------------------------
 
-IValidatorInstanceProperties::IValidatorInstanceProperties()
-    : ownsInstance(0), instance(nullptr) {}
+IValidatorInstanceProperties::IValidatorInstanceProperties() : ownsInstance(0), instance(nullptr) {}
 
 IValidatorInstanceProperties::~IValidatorInstanceProperties() {
   if (ownsInstance) delete instance;

@@ -90,8 +90,7 @@ VALIDATOR_STEP_ID(IValidatorBaseUserInformation, VALIDATOR_ID_BASE_USER)
 
 int IValidatorBaseUserInformation::isValidUser(const char* prefix, const char* nameKeyword,
                                                const char* uidKeyword, const char* groupKeyword,
-                                               const char* gidKeyword,
-                                               const char* passwordKeyword,
+                                               const char* gidKeyword, const char* passwordKeyword,
                                                const char* homeKeyword) {
   URETraceScope t("IValidatorBaseUserInformation::isValidUser");
   // A name that cannot be read is empty: a new account without a name.
