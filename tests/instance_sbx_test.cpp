@@ -17,13 +17,13 @@
 #include "zybenginetest.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
-#include "zybinsttest.h"
-#include "zybrunnertest.h"
-#include "zybure.h"
 #include "zybimage.h"
+#include "zybinsttest.h"
 #include "zybisrvf.h"
+#include "zybrunnertest.h"
 #include "zybscratch.h"
 #include "zybsqloenv.h"
+#include "zybure.h"
 
 namespace {
 
@@ -169,11 +169,12 @@ TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
 // code, then 5088), neither is registered, and the install ends with 1.
 TEST_F(InstanceInstallTest, FailingCreatesAreReportedAndRegisterNothing) {
   ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
-  const std::string rsp = writeFile("fail.rsp",
-                                    "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\n"
-                                    "INSTANCE = F1\nF1.NAME = zybfail1\nF1.PASSWORD = Zybf4il!\n"
-                                    "INSTANCE = F2\nF2.NAME = zybfail2\nF2.PASSWORD = Zybf4il!\n"
-                                    "F2.TYPE = CLIENT\n");
+  const std::string rsp = writeFile(
+      "fail.rsp",
+      "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\n"
+      "INSTANCE = F1\nF1.NAME = zybfail1\nF1.PASSWORD = Zybf4il!\nF1.GROUP_NAME = zybfgrp\n"
+      "INSTANCE = F2\nF2.NAME = zybfail2\nF2.PASSWORD = Zybf4il!\nF2.GROUP_NAME = zybfgrp\n"
+      "F2.TYPE = CLIENT\n");
   const SetupRun run = install(rsp, "zybicrt=3");
   EXPECT_EQ(run.code, 1) << run.log;
   for (const char* name : {"zybfail1", "zybfail2"}) {
@@ -314,7 +315,9 @@ TEST_F(MachineInstancesTest, StartAndStopSwitchOnlyWhenNeededAndSwitchBack) {
   for (const char* name : {"zybss1", "zybss2"}) {
     makeInstance(name, 4096);
     const std::string sqllib = homeOf(name) + "/sqllib";
-    ASSERT_EQ(shell("cp '" + start + "' '" + sqllib + "/adm/' && chown -R " + name + " '" + sqllib + "'"), 0);
+    ASSERT_EQ(
+        shell("cp '" + start + "' '" + sqllib + "/adm/' && chown -R " + name + " '" + sqllib + "'"),
+        0);
   }
   const std::string calls = scratch + "/calls.log";
   ASSERT_EQ(zybWriteFile(calls, ""), 0);
