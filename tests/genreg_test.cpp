@@ -221,7 +221,8 @@ TEST_F(GenRegEditTest, ChangeKeepsEveryOtherLineAndTheFormOfTheSwitch) {
   EXPECT_EQ(setVariable(file, "MARBELDIR", "/newer"), 0);
   EXPECT_EQ(setVariable(file, "QELXODBCTRACE", "/tmp/trace"), 0);
   EXPECT_EQ(readAll(path),
-            "# federation\r\nMARBELDIR=/newer\r\nODBCINI=/etc/odbc.ini\nQELXODBCTRACE=/tmp/trace\n");
+            "# federation\r\nMARBELDIR=/newer\r\nODBCINI=/etc/odbc.ini\n"
+            "QELXODBCTRACE=/tmp/trace\n");
 }
 
 // The same value again writes nothing: the file is not even replaced.

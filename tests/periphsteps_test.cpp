@@ -3,11 +3,11 @@
 // silent install and in the wizard. Values come from a scripted source (the
 // file-link manager's keywords have no row in the keyword table, and a
 // wizard field can be empty or longer than a response-file line).
-#include <gtest/gtest.h>
 #include <dirent.h>
-#include <algorithm>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -19,8 +19,8 @@
 #include "zybiinfo.h"
 #include "zybisrvf.h"
 #include "zybivalfed.h"
-#include "zybivaltirv.h"
 #include "zybivalret.h"
+#include "zybivaltirv.h"
 #include "zybure.h"
 
 namespace {
@@ -91,10 +91,11 @@ class PeriphStepsTest : public ZybEngineTest {
     // The project's own texts, as an image carries them.
     const std::string image = scratch + "/img";
     for (const char* catalogue : {"zybistring", "zybinst"}) {
-      ASSERT_EQ(system(("mkdir -p '" + image + "/locale/en_US' && cp '" ZYB_BINARY_DIR "/msg/en_US/" +
-                        catalogue + ".cat' '" + image + "/locale/en_US/'")
-                           .c_str()),
-                0);
+      ASSERT_EQ(
+          system(("mkdir -p '" + image + "/locale/en_US' && cp '" ZYB_BINARY_DIR "/msg/en_US/" +
+                  catalogue + ".cat' '" + image + "/locale/en_US/'")
+                     .c_str()),
+          0);
     }
     engine->setRuntimeLocation(image.c_str());
   }
@@ -111,7 +112,8 @@ class PeriphStepsTest : public ZybEngineTest {
     EXPECT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
     for (const std::string& file : files) {
       const std::string path = dir + "/" + file;
-      EXPECT_EQ(system(("mkdir -p \"$(dirname '" + path + "')\" && touch '" + path + "'").c_str()), 0);
+      EXPECT_EQ(system(("mkdir -p \"$(dirname '" + path + "')\" && touch '" + path + "'").c_str()),
+                0);
     }
     return dir;
   }
@@ -119,7 +121,7 @@ class PeriphStepsTest : public ZybEngineTest {
   // Runs the step in the mode over the values and compares what it answers;
   // answers the keywords it read.
   std::vector<std::string> run(IValidatorStep& step, bool silent, const Values& values,
-                        const Outcome& expected) {
+                               const Outcome& expected) {
     SCOPED_TRACE(silent ? "silent" : "wizard");
     engine->setSilentInstall(silent ? 1 : 0);
     ScriptedRetriever retriever(values);
@@ -188,15 +190,21 @@ TEST_F(PeriphStepsTest, OracleAndSybaseHomes) {
       {
           {"absent", {}, kValid, missing5},
           {"empty", {{"inst1.ORACLE_HOME", ""}}, {2, 5297, {}, false}, {2, 5297, {}, false}},
-          {"too long to read", {{"inst1.ORACLE_HOME", unreadable}}, {2, 5297, {}, false},
+          {"too long to read",
+           {{"inst1.ORACLE_HOME", unreadable}},
+           {2, 5297, {}, false},
            {2, 5297, {}, false}},
           {"libclient.a", {{"inst1.ORACLE_HOME", both}}, kValid, kValid},
           {"only libclient8.a", {{"inst1.ORACLE_HOME", eight}}, kValid, kValid},
-          {"no library", {{"inst1.ORACLE_HOME", none}}, {2, 5298, {none}, false},
+          {"no library",
+           {{"inst1.ORACLE_HOME", none}},
+           {2, 5298, {none}, false},
            {2, 5298, {none}, false}},
           {"another section's home", {{"inst2.ORACLE_HOME", none}}, kValid, missing5},
-          {"a home whose library path does not fit", {{"inst1.ORACLE_HOME", tooLong}},
-           {2, 5298, {tooLong}, false}, {2, 5298, {tooLong}, false}},
+          {"a home whose library path does not fit",
+           {{"inst1.ORACLE_HOME", tooLong}},
+           {2, 5298, {tooLong}, false},
+           {2, 5298, {tooLong}, false}},
       },
       11100);
   runCases<IValidatorSybase>(
@@ -204,10 +212,14 @@ TEST_F(PeriphStepsTest, OracleAndSybaseHomes) {
           {"absent", {}, kValid, missing5},
           {"empty", {{"inst1.SYBASE_HOME", ""}}, {1, 5299, {}, false}, {1, 5299, {}, false}},
           {"library", {{"inst1.SYBASE_HOME", sybase}}, kValid, kValid},
-          {"no library", {{"inst1.SYBASE_HOME", both}}, {2, 5300, {both}, false},
+          {"no library",
+           {{"inst1.SYBASE_HOME", both}},
+           {2, 5300, {both}, false},
            {2, 5300, {both}, false}},
-          {"a home whose library path does not fit", {{"inst1.SYBASE_HOME", tooLong}},
-           {2, 5300, {tooLong}, false}, {2, 5300, {tooLong}, false}},
+          {"a home whose library path does not fit",
+           {{"inst1.SYBASE_HOME", tooLong}},
+           {2, 5300, {tooLong}, false},
+           {2, 5300, {tooLong}, false}},
       },
       11200);
 }
@@ -227,15 +239,23 @@ TEST_F(PeriphStepsTest, MarbelClientAndServerHomes) {
           {"both", {{C, client}, {S, "/remote/marbel"}}, kValid, kValid},
           {"only the server home", {{S, "/remote/marbel"}}, needClient1, needClient4},
           {"only the client home", {{C, client}}, {4, 5522, {}, false}, {4, 5522, {}, false}},
-          {"a client home without its library comes first", {{C, none}, {S, ""}},
-           {4, 5523, {none}, false}, {4, 5523, {none}, false}},
+          {"a client home without its library comes first",
+           {{C, none}, {S, ""}},
+           {4, 5523, {none}, false},
+           {4, 5523, {none}, false}},
           {"an empty client home", {{C, ""}, {S, "/remote"}}, needClient1, needClient4},
-          {"an empty server home", {{C, client}, {S, ""}},
-           {1, 5530, {"MARBEL_SERVER_HOME"}, false}, {5019, 5522, {}, false}},
-          {"a server home too long to read", {{C, client}, {S, serverTooLong}},
-           {1, 5531, {"MARBEL_SERVER_HOME"}, false}, {4, 5524, {serverTooLong}, false}},
-          {"a client home whose library path does not fit", {{C, tooLong}, {S, "/r"}},
-           {4, 5523, {tooLong}, false}, {4, 5523, {tooLong}, false}},
+          {"an empty server home",
+           {{C, client}, {S, ""}},
+           {1, 5530, {"MARBEL_SERVER_HOME"}, false},
+           {5019, 5522, {}, false}},
+          {"a server home too long to read",
+           {{C, client}, {S, serverTooLong}},
+           {1, 5531, {"MARBEL_SERVER_HOME"}, false},
+           {4, 5524, {serverTooLong}, false}},
+          {"a client home whose library path does not fit",
+           {{C, tooLong}, {S, "/r"}},
+           {4, 5523, {tooLong}, false},
+           {4, 5523, {tooLong}, false}},
       },
       11300);
 }
@@ -255,20 +275,32 @@ TEST_F(PeriphStepsTest, SqlServerOdbcSettings) {
       {
           {"none of the three", {}, kValid, kValid},
           {"only the trace path", {{T, library}}, {1, 5328, {}, false}, {5, 5328, {}, false}},
-          {"an empty library path", {{L, ""}, {I, ini}}, {1, 5328, {}, false},
+          {"an empty library path",
+           {{L, ""}, {I, ini}},
+           {1, 5328, {}, false},
            {4, 5328, {}, false}},
-          {"a library path without libodbc.so", {{L, noLibrary}, {I, ini}},
-           {2, 5329, {noLibrary}, false}, {2, 5329, {noLibrary}, false}},
+          {"a library path without libodbc.so",
+           {{L, noLibrary}, {I, ini}},
+           {2, 5329, {noLibrary}, false},
+           {2, 5329, {noLibrary}, false}},
           {"no initialisation file", {{L, library}}, {1, 5330, {}, false}, {4, 5330, {}, false}},
-          {"a directory as initialisation file", {{L, library}, {I, iniDir}},
-           {2, 5331, {iniDir}, false}, {2, 5331, {iniDir}, false}},
+          {"a directory as initialisation file",
+           {{L, library}, {I, iniDir}},
+           {2, 5331, {iniDir}, false},
+           {2, 5331, {iniDir}, false}},
           {"library and initialisation file", {{L, library}, {I, ini}}, kValid, kValid},
-          {"a directory as trace path", {{L, library}, {I, ini}, {T, library + "/tracedir"}},
-           kValid, kValid},
+          {"a directory as trace path",
+           {{L, library}, {I, ini}, {T, library + "/tracedir"}},
+           kValid,
+           kValid},
           {"a trace file", {{L, library}, {I, ini}, {T, ini}}, kValid, kValid},
-          {"nothing at the trace path", {{L, library}, {I, ini}, {T, missingTrace}},
-           {2, 5420, {missingTrace}, false}, {2, 5420, {missingTrace}, false}},
-          {"an empty trace path", {{L, library}, {I, ini}, {T, ""}}, {1, 5420, {""}, false},
+          {"nothing at the trace path",
+           {{L, library}, {I, ini}, {T, missingTrace}},
+           {2, 5420, {missingTrace}, false},
+           {2, 5420, {missingTrace}, false}},
+          {"an empty trace path",
+           {{L, library}, {I, ini}, {T, ""}},
+           {1, 5420, {""}, false},
            {4, 5420, {""}, false}},
           {"a long library path that fits", {{L, longLibrary}, {I, ini}}, kValid, kValid},
       },
@@ -326,11 +358,17 @@ TEST_F(TirvStepsTest, TheServicesOfTheFileLinkManager) {
   const std::vector<Case> cases = {
       {"neither name nor port", silent({}), kValid, kValid},
       {"name and port", silent({{N, "tirvsvc"}, {P, "60001"}}), kValid, kValid},
-      {"a name of 15 characters", silent({{N, longName}}), {4, 5239, {longName}, false},
+      {"a name of 15 characters",
+       silent({{N, longName}}),
+       {4, 5239, {longName}, false},
        {4, 5239, {longName}, false}},
-      {"a name without value", silent({{N, ""}, {P, ""}}), {1, 5238, {}, false},
+      {"a name without value",
+       silent({{N, ""}, {P, ""}}),
+       {1, 5238, {}, false},
        {4, 5238, {}, false}},
-      {"a port without value", silent({{N, "tirvsvc"}, {P, ""}}), {1, 5236, {}, false},
+      {"a port without value",
+       silent({{N, "tirvsvc"}, {P, ""}}),
+       {1, 5236, {}, false},
        {4, 5236, {}, false}},
       {"a name the file has on another port", silent({{N, "clash"}, {P, "60005"}}), refused,
        refused},
@@ -340,23 +378,32 @@ TEST_F(TirvStepsTest, TheServicesOfTheFileLinkManager) {
       {"the name alone gets a port", silent({{N, "tirvsvc"}}), kValid, kValid},
       {"the port alone gets a name", silent({{P, "60001"}}), kValid, kValid},
       {"the name as the file has it", silent({{N, "same"}, {P, "60020"}}), kValid, kValid},
-      {"replication on the manager's port", silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60001"}}),
-       {1, 5267, {"60001"}, false}, {4, 5267, {"60001"}, false}},
-      {"replication port without value", silent({{N, "tirvsvc"}, {P, "60001"}, {R, ""}}),
-       {1, 5265, {}, false}, {4, 5265, {}, false}},
+      {"replication on the manager's port",
+       silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60001"}}),
+       {1, 5267, {"60001"}, false},
+       {4, 5267, {"60001"}, false}},
+      {"replication port without value",
+       silent({{N, "tirvsvc"}, {P, "60001"}, {R, ""}}),
+       {1, 5265, {}, false},
+       {4, 5265, {}, false}},
       {"replication on a port of another service",
-       silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60000"}}), {1, 5267, {"60000"}, false},
+       silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60000"}}),
+       {1, 5267, {"60000"}, false},
        {1, 5267, {"60000"}, false}},
       {"replication on a free port", silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60002"}}), kValid,
        kValid},
       {"a replication name alone is checked with port 0",
        silent({{N, "tirvsvc"}, {P, "60001"}, {"TIRV_OQACOPYD_SVCENAME", "repl"}}),
-       {1, 5267, {"0"}, false}, kValid},
+       {1, 5267, {"0"}, false},
+       kValid},
       {"a replication name the file has on another port",
-       silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60002"}, {"tirv.TIRV_OQACOPYD_SVCENAME", "clash"}}),
-       {1, 5531, {"TIRV_OQACOPYD_SVCENAME or TIRV_OQACOPYD_PORT"}, false}, kValid},
+       silent(
+           {{N, "tirvsvc"}, {P, "60001"}, {R, "60002"}, {"tirv.TIRV_OQACOPYD_SVCENAME", "clash"}}),
+       {1, 5531, {"TIRV_OQACOPYD_SVCENAME or TIRV_OQACOPYD_PORT"}, false},
+       kValid},
       {"a replication name of its own",
-       silent({{N, "tirvsvc"}, {P, "60001"}, {R, "60002"}, {"tirv.TIRV_OQACOPYD_SVCENAME", "repl"}}),
+       silent(
+           {{N, "tirvsvc"}, {P, "60001"}, {R, "60002"}, {"tirv.TIRV_OQACOPYD_SVCENAME", "repl"}}),
        kValid, kValid},
   };
   runCases<IValidatorTirvTCPIP>(cases, 5000, "tirv");
@@ -375,13 +422,15 @@ TEST_F(TirvStepsTest, ASilentInstallChecksOnlyTheFileLinkManagersProduct) {
     IValidatorTirvTCPIP tcpipStep;
     IValidatorStep& step = backup ? static_cast<IValidatorStep&>(backupStep) : tcpipStep;
     step.setPrefix("second");
-    const Values broken = {{"PROD", "VANTRIL"}, {"second.TIRV_SVCENAME", ""},
-                           {"second.TIRV_BACKUP_DIR_NAME", ""}};
+    const Values broken = {
+        {"PROD", "VANTRIL"}, {"second.TIRV_SVCENAME", ""}, {"second.TIRV_BACKUP_DIR_NAME", ""}};
     EXPECT_EQ(run(step, true, broken, kValid), std::vector<std::string>{"PROD"});
     run(step, true, {}, {1, 5364, {}, false});
     run(step, true, {{"PROD", "TIRVEX_SUITE"}}, {1, 5360, {}, false});
-    const Values first = {{"PROD", "TIRVEX_SUITE"}, {"INSTANCE", "first"},
-                          {"first.TIRV_SVCENAME", ""}, {"first.TIRV_BACKUP_DIR_NAME", ""}};
+    const Values first = {{"PROD", "TIRVEX_SUITE"},
+                          {"INSTANCE", "first"},
+                          {"first.TIRV_SVCENAME", ""},
+                          {"first.TIRV_BACKUP_DIR_NAME", ""}};
     run(step, true, first, backup ? Outcome{1, 5250, {}, false} : Outcome{1, 5238, {}, false});
     EXPECT_STREQ(step.getPrefix(), "first");
   }
@@ -423,21 +472,33 @@ TEST_F(TirvStepsTest, TheBackupDirectoryCanBeMadeOrWritten) {
   ASSERT_EQ(symlink((scratch + "/nowhere").c_str(), (scratch + "/dangling").c_str()), 0);
   const std::vector<Case> cases = {
       {"another target", {{"tirv.TIRV_BACKUP_TARGET", "TSM"}, {D, ""}}, kValid, kValid},
-      {"local in small letters is another target", {{"tirv.TIRV_BACKUP_TARGET", "local"}, {D, ""}},
-       kValid, kValid},
+      {"local in small letters is another target",
+       {{"tirv.TIRV_BACKUP_TARGET", "local"}, {D, ""}},
+       kValid,
+       kValid},
       {"no directory", {}, {1, 5250, {}, false}, {1, 5250, {}, false}},
-      {"a target too long to read counts as local", {{"tirv.TIRV_BACKUP_TARGET", "LOCALDISK"}},
-       {1, 5250, {}, false}, {1, 5250, {}, false}},
-      {"a writable directory", {{"tirv.TIRV_BACKUP_TARGET", "LOCAL"}, {D, writable}}, kValid,
+      {"a target too long to read counts as local",
+       {{"tirv.TIRV_BACKUP_TARGET", "LOCALDISK"}},
+       {1, 5250, {}, false},
+       {1, 5250, {}, false}},
+      {"a writable directory",
+       {{"tirv.TIRV_BACKUP_TARGET", "LOCAL"}, {D, writable}},
+       kValid,
        kValid},
       {"planted links", {{D, planted}}, kValid, kValid},
       {"a new directory", {{D, scratch + "/new"}}, kValid, kValid},
       {"a new tree", {{D, scratch + "/tree/a/b"}}, kValid, kValid},
-      {"under a file", {{D, plain + "/sub"}}, {2, 5200, {plain + "/sub"}, false},
+      {"under a file",
+       {{D, plain + "/sub"}},
+       {2, 5200, {plain + "/sub"}, false},
        {2, 5200, {plain + "/sub"}, false}},
-      {"under a dangling link", {{D, scratch + "/dangling/sub"}},
-       {2, 5200, {scratch + "/dangling/sub"}, false}, {2, 5200, {scratch + "/dangling/sub"}, false}},
-      {"a directory no file can be made in", {{D, "/proc"}}, {2, 5249, {"/proc"}, false},
+      {"under a dangling link",
+       {{D, scratch + "/dangling/sub"}},
+       {2, 5200, {scratch + "/dangling/sub"}, false},
+       {2, 5200, {scratch + "/dangling/sub"}, false}},
+      {"a directory no file can be made in",
+       {{D, "/proc"}},
+       {2, 5249, {"/proc"}, false},
        {2, 5249, {"/proc"}, false}},
   };
   std::vector<Case> silentCases;
@@ -461,10 +522,10 @@ TEST_F(TirvStepsTest, TheBackupDirectoryCanBeMadeOrWritten) {
 // Every message has a text of its own, with a place for the token of those
 // that take one.
 TEST_F(PeriphStepsTest, EveryMessageHasItsText) {
-  const int withToken[] = {5200, 5239, 5249, 5267, 5298, 5300, 5329, 5331, 5420, 5523, 5524,
-                           5530, 5531};
-  const int withoutToken[] = {5236, 5238, 5240, 5250, 5265, 5297, 5299, 5328, 5330, 5360, 5364,
-                              5521, 5522};
+  const int withToken[] = {5200, 5239, 5249, 5267, 5298, 5300, 5329,
+                           5331, 5420, 5523, 5524, 5530, 5531};
+  const int withoutToken[] = {5236, 5238, 5240, 5250, 5265, 5297, 5299,
+                              5328, 5330, 5360, 5364, 5521, 5522};
   std::vector<std::string> seen;
   for (int number : withToken) {
     const std::string shown = text({0, number, {"TOKEN_SHOWN"}, false});

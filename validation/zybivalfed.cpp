@@ -60,7 +60,8 @@ int IValidatorOracle::check() {
   if (rc == URE_RC_KEYWORD_ABSENT) {
     return t.ret(isSilent() ? VAL_STEP_VALID : VAL_STEP_VALUE_MISSING);
   }
-  if (rc != URE_OK) return t.ret(fail(VAL_MSG_ORACLE_HOME_UNREADABLE, nullptr, VAL_STEP_NOT_CHECKED));
+  if (rc != URE_OK)
+    return t.ret(fail(VAL_MSG_ORACLE_HOME_UNREADABLE, nullptr, VAL_STEP_NOT_CHECKED));
   if (fileUnder(home, ORACLE_LIBRARY) || fileUnder(home, ORACLE8_LIBRARY)) {
     return t.ret(VAL_STEP_VALID);
   }
@@ -127,8 +128,8 @@ int IValidatorMarbel::checkServerHome(bool clientGiven) {
     return t.ret(fail(VAL_MSG_MARBEL_SERVER_NEEDED, nullptr, VAL_STEP_INVALID_WIZARD));
   }
   if (rc != URE_OK && isSilent()) {
-    const int number =
-        rc == URE_RC_KEYWORD_NO_VALUE ? VAL_MSG_KEYWORD_WITHOUT_VALUE : VAL_MSG_KEYWORD_VALUE_UNUSABLE;
+    const int number = rc == URE_RC_KEYWORD_NO_VALUE ? VAL_MSG_KEYWORD_WITHOUT_VALUE
+                                                     : VAL_MSG_KEYWORD_VALUE_UNUSABLE;
     return t.ret(fail(number, MARBEL_SERVER_HOME, VAL_STEP_INVALID));
   }
   if (rc == URE_RC_KEYWORD_NO_VALUE) {
@@ -171,7 +172,8 @@ int IValidatorSQLServer::check() {
   if (libraryRc != URE_OK) {
     int result = VAL_STEP_INVALID;
     if (!isSilent()) {
-      result = libraryRc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING : VAL_STEP_INVALID_WIZARD;
+      result =
+          libraryRc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING : VAL_STEP_INVALID_WIZARD;
     }
     return t.ret(fail(VAL_MSG_ODBC_LIBRARY_PATH_NEEDED, nullptr, result));
   }

@@ -155,8 +155,8 @@ int IValidatorTirvTCPIP::checkReplication(unsigned long port) {
     return t.ret(failReplication(replicationPort, invalidResult()));
   }
   if (!isSilent()) {
-    return t.ret(checkGeneratedReplicationName(replicationPort, VAL_STEP_INVALID_WIZARD,
-                                               VAL_STEP_INVALID));
+    return t.ret(
+        checkGeneratedReplicationName(replicationPort, VAL_STEP_INVALID_WIZARD, VAL_STEP_INVALID));
   }
   return t.ret(checkGivenReplicationName(replicationPort));
 }
@@ -249,9 +249,10 @@ int IValidatorBackup::checkExistingDirectory(const char* directory) {
     name += 'p';
     probe = iGetNewFileName(directory, name.c_str());
   }
-  const int fd = probe == nullptr ? -1
-                                  : open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                         PROBE_MODE);
+  const int fd =
+      probe == nullptr
+          ? -1
+          : open(probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, PROBE_MODE);
   if (fd < 0) {
     return t.ret(fail(VAL_MSG_BACKUP_DIR_NOT_WRITABLE, directory, VAL_STEP_NOT_CHECKED));
   }

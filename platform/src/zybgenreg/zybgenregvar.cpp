@@ -87,8 +87,9 @@ bool isMissingInExistingDirectory(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
   const size_t slash = path.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
   return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
