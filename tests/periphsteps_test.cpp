@@ -515,8 +515,15 @@ TEST_F(TirvStepsTest, TheBackupDirectoryCanBeMadeOrWritten) {
   for (const char* gone : {"/made-through-link", "/new", "/tree", "/nowhere"}) {
     EXPECT_FALSE(exists(scratch + gone)) << gone;
   }
-  // The probe file and directory are the step's own while they stand.
-  EXPECT_EQ(geteuid(), 0u);
+  // The step ends as the superuser, whoever the process was before it.
+  if (getuid() == 0) {
+    ASSERT_EQ(seteuid(65534), 0);
+    IValidatorBackup step;
+    step.setPrefix("tirv");
+    run(step, false, {{"tirv.TIRV_BACKUP_TARGET", "TSM"}}, kValid);
+    EXPECT_EQ(geteuid(), 0u);
+    if (geteuid() != 0) EXPECT_EQ(seteuid(0), 0);
+  }
 }
 
 // Every message has a text of its own, with a place for the token of those
