@@ -1,8 +1,9 @@
 #include "zybitcol.h"
 
 #include <new>
-#include "zybikivtask.h"
+#include "zybikivcfg.h"
 #include "zybitaskpi.h"
+#include "zybitaskkiv.h"
 #include "zybitasks.h"
 
 namespace {

@@ -55,7 +55,6 @@ ZYB_PENDING_TASK(TaskBuildDBList, 42, 0);
 ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
 ZYB_PENDING_TASK(TaskImportCfgFiles, 63, 20);
 ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
-ZYB_PENDING_TASK(TaskUpdateKIVCfg, 50, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
 ZYB_PENDING_TASK(TaskCommitGlobalProfileRegistry, 52, 3);
