@@ -2,9 +2,9 @@
 //   kivcrt -u USER -d
 // Makes the server's directory (the user's home "/sqllib") with its own
 // start command "bin/zybadmin", owned by the user, and records the install
-// information (directory, user). Refuses, changing nothing, when not run by
-// the superuser, when the account is missing, or when a server is recorded
-// already (its drop comes first). Exits 0, 1 for a refusal, 2 for a wrong
+// information (directory, user) in place of a stale one whose directory is
+// gone. Refuses, changing nothing, when not run by the superuser, when the
+// account is missing, or when a server is configured already. Exits 0, 1 for a refusal, 2 for a wrong
 // command line. ZYB_PRODUCT_FAIL=kivcrt=N makes it exit with N first.
 #include <pwd.h>
 #include <sys/stat.h>
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   struct passwd* account = getpwnam(user.c_str());
   if (account == nullptr) return refuse("there is no account " + user);
   KivRecord recorded;
-  if (kivReadRecord(&recorded))
-    return refuse("an administration server is recorded already (user " + recorded.user +
+  if (kivConfigured(&recorded))
+    return refuse("an administration server is configured already (user " + recorded.user +
                   ", directory " + recorded.directory + ")");
   const struct passwd owner = *account;
   const std::string directory = std::string(owner.pw_dir) + "/sqllib";
