@@ -16,7 +16,8 @@ std::vector<std::string> splitTabs(const std::string& line) {
   size_t start = 0;
   for (;;) {
     size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    const size_t length = tab == std::string::npos ? std::string::npos : tab - start;
+    fields.push_back(line.substr(start, length));
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
@@ -142,7 +143,8 @@ int kivAddContact(const KivRecord& record, const KivContact& contact) {
   std::vector<std::vector<std::string>> lines;
   for (const std::vector<std::string>& fields : kivReadLines(path))
     if (fields[0] != contact.name) lines.push_back(fields);
-  lines.push_back({contact.name, contact.address, contact.pager, contact.host, contact.description});
+  lines.push_back(
+      {contact.name, contact.address, contact.pager, contact.host, contact.description});
   return kivWriteLines(path, lines) == 0 ? 0 : KIV_STANDIN_IO;
 }
 

@@ -4,8 +4,9 @@
 // start command "bin/zybadmin", owned by the user, and records the install
 // information (directory, user) in place of a stale one whose directory is
 // gone. Refuses, changing nothing, when not run by the superuser, when the
-// account is missing, or when a server is configured already. Exits 0, 1 for a refusal, 2 for a wrong
-// command line. ZYB_PRODUCT_FAIL=kivcrt=N makes it exit with N first.
+// account is missing, or when a server is configured already. Exits 0, 1
+// for a refusal, 2 for a wrong command line. ZYB_PRODUCT_FAIL=kivcrt=N makes
+// it exit with N first.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

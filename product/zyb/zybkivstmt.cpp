@@ -122,7 +122,8 @@ Answer listNames(const std::string& path) {
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
   }
-  for (const std::vector<std::string>& fields : kivReadLines(path)) answer.lines.push_back(fields[0]);
+  for (const std::vector<std::string>& fields : kivReadLines(path))
+    answer.lines.push_back(fields[0]);
   return answer;
 }
 
