@@ -3,6 +3,7 @@
 #include <new>
 #include "zybikivcfg.h"
 #include "zybitaskpi.h"
+#include "zybitaskcontacts.h"
 #include "zybitaskkiv.h"
 #include "zybitasks.h"
 

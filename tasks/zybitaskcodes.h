@@ -21,4 +21,11 @@ enum : int {
   TSK_MSG_KIV_SMTP_NOT_SET = 5320,       // the mail server was not set (mail server)
 };
 
+// The contacts task: its identifier and what it passes to the server.
+enum : int {
+  TSK_ID_ADD_CONTACTS = 38,
+  TSK_SQL_CONTACT_ON_LIST = 22013,       // the contact is on the notification list already
+  TSK_CONTACT_NUMBER = 80,               // the number the server's add-contact function gets
+};
+
 #endif

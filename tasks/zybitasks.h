@@ -58,7 +58,6 @@ ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
 ZYB_PENDING_TASK(TaskCommitGlobalProfileRegistry, 52, 3);
-ZYB_PENDING_TASK(TaskAddContacts, 38, 2);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);

@@ -19,6 +19,7 @@
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybiquote.h"
+#include "zybitaskcontacts.h"
 #include "zybitaskkiv.h"
 #include "zybiuser.h"
 #include "zybrecorder.h"
@@ -48,6 +49,8 @@ class KivTest : public ZybEngineTest {
     ZybEngineTest::SetUp();
     if (HasFatalFailure()) return;
     install = scratch + "/inst";
+    // Commands under the install path run as other users too.
+    ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
     ASSERT_EQ(run("mkdir -p " + iShellQuote(install.c_str()) + " && cp -a " +
                   iShellQuote(zybProductInstallDir().c_str()) + "/. " +
                   iShellQuote(install.c_str())),
@@ -418,6 +421,78 @@ TEST_F(KivTest, ConfigurationFailuresSendTheirMessagesPerRow) {
     EXPECT_EQ(recorder.withMessage(5320)[0].tokens, std::vector<std::string>{"mail.example.com"});
     setenv("ZYB_INSTALL_PATH", install.c_str(), 1);
   }
+}
+
+// ---------------------------------------------------------------------------
+// One contact: the server's list and the instance's notification list
+// ---------------------------------------------------------------------------
+
+class ContactTest : public KivTest {
+ protected:
+  void SetUp() override {
+    KivTest::SetUp();
+    if (HasFatalFailure()) return;
+    makeServer("zkadm13");
+    if (getpwnam("zkinst1") == nullptr) {
+      ASSERT_EQ(run("useradd -m zkinst1"), 0);
+    }
+    ASSERT_EQ(run("install -d -o zkinst1 /home/zkinst1/sqllib && rm -f "
+                  "/home/zkinst1/sqllib/zybnotify /home/zkadm13/sqllib/zybcontacts"),
+              0);
+    unsetenv("ZYBINSTANCE");
+  }
+  int add(const std::string& name, int pager = 1, const char* password = "") {
+    return task.addContact("", "", password, name.c_str(), "ops@example.com", pager, "about",
+                           80, "zkinst1");
+  }
+  std::vector<std::string> notificationList() {
+    return zybReadLines("/home/zkinst1/sqllib/zybnotify");
+  }
+  std::vector<std::string> contactList() {
+    return zybReadLines("/home/zkadm13/sqllib/zybcontacts");
+  }
+
+  TaskAddContacts task;
+};
+
+TEST_F(ContactTest, NamesReachTheProcessorLiterally) {
+  const std::vector<std::string> names = {"o'brien", "$HOME", "`id`", "back\\slash",
+                                          "two  blanks", "it's \"$(id)\" ''"};
+  for (const std::string& name : names) EXPECT_EQ(add(name), 0) << name;
+  EXPECT_EQ(notificationList(), names);
+  const std::vector<std::string> contacts = contactList();
+  ASSERT_EQ(contacts.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(contacts[i].substr(0, contacts[i].find('\t')), names[i]);
+  EXPECT_TRUE(contains(recorded(), "zybadmin start")) << "the server is started first";
+}
+
+TEST_F(ContactTest, AContactOnTheListAlreadyStillCountsAsAdded) {
+  ASSERT_EQ(add("ops", 1), 0);
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  ZybTraceCapture trace(scratch + "/trace");
+  EXPECT_EQ(add("ops", 0, PASSWORD), 0);
+  EXPECT_EQ(notificationList(), std::vector<std::string>{"ops"});
+  // The server's entry is replaced: now without the pager flag.
+  EXPECT_EQ(contactList(), std::vector<std::string>{"ops\tops@example.com\t0\t\tabout"});
+  bool reported = false;
+  for (const ZybRecordedEvent& e : recorder.events)
+    if (e.function == "TaskAddContacts:addContact" && e.tpoint == 130)
+      reported = e.type == 0x4000001 && e.text.find("22013") != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_NE(trace.text().find("CONTACT_ALREADY_EXISTS"), std::string::npos);
+  EXPECT_EQ(trace.text().find(PASSWORD), std::string::npos);
+  EXPECT_EQ(zybReadFile(calls).find(PASSWORD), std::string::npos);
+}
+
+TEST_F(ContactTest, AContactTheServerRefusesOrAStatementThatNeverRanFails) {
+  setenv("ZYB_PRODUCT_FAIL", "isysAddContact=-77", 1);
+  EXPECT_EQ(add("ops"), -77);
+  EXPECT_FALSE(contains(recorded(), "NOTIFICATION")) << "no statement after a refusal";
+  unsetenv("ZYB_PRODUCT_FAIL");
+  // A statement too long to run is not run: the contact is not counted.
+  EXPECT_NE(add(std::string(4000, 'n')), 0);
+  EXPECT_TRUE(notificationList().empty());
 }
 
 }  // namespace
