@@ -372,6 +372,12 @@ TEST_F(KivTest, ConfigurationTaskWritesEachGivenSetting) {
   loadRsp("PROD = VANTRIL\n");
   EXPECT_EQ(task.execute(), 0);
   EXPECT_FALSE(contains(recorded(), "isysZybKivCfgSet"));
+  // A group name too long for its buffer is not read, and nothing is said.
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  ASSERT_EQ(engine->addKeywordToResponseFile("KIV_GROUP_NAME = zkgroup12"), 0);
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "isysZybKivCfgSet"));
+  for (const ZybRecordedEvent& e : recorder.events) EXPECT_EQ(e.msgNumber, 0);
 
   loadRsp("KIV_GROUP_NAME = zkgrp11\nKIV_SMTP_SERVER = mail.example.com\n"
           "KIV_CONTACT_LIST_HOSTNAME = lists\n");
