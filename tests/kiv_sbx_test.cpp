@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -223,6 +224,23 @@ TEST_F(KivTest, ValuesAndContactsNeedAServer) {
   EXPECT_EQ(recorded(), std::vector<std::string>{"isysZYBGetContacts 64"});
   EXPECT_NE(iZybGetContacts(nullptr, names, 4), 0) << "a list longer than the buffer";
   EXPECT_EQ(zybReadFile("/home/zkadm3/sqllib/zybcontacts").find(PASSWORD), std::string::npos);
+}
+
+// The server's commands refuse what the product's would, changing nothing.
+TEST_F(KivTest, ServerCommandsRefuseWhatTheProductWould) {
+  const std::string kivcrt = iShellQuote((install + "/instance/kivcrt").c_str());
+  const std::string zybkivcfg = iShellQuote((install + "/kiv/bin/zybkivcfg").c_str());
+  EXPECT_EQ(WEXITSTATUS(run(kivcrt + " -u zknobody -d >/dev/null 2>&1")), 1);
+  EXPECT_EQ(access(RECORD, F_OK), -1);
+  makeServer("zkadm14");
+  const std::string record = zybReadFile(RECORD);
+  EXPECT_EQ(WEXITSTATUS(run(kivcrt + " -u zkadm14 -d >/dev/null 2>&1")), 1) << "configured";
+  EXPECT_EQ(WEXITSTATUS(run(zybkivcfg + " -d drop zkadm1 >/dev/null")), 1) << "another user";
+  EXPECT_EQ(zybReadFile(RECORD), record);
+  EXPECT_EQ(WEXITSTATUS(run("/home/zkadm14/sqllib/bin/zybadmin start >/dev/null")), 1)
+      << "only the server's user starts it";
+  EXPECT_EQ(run(zybkivcfg + " -d drop zkadm14 >/dev/null"), 0);
+  EXPECT_EQ(access(RECORD, F_OK), -1);
 }
 
 // ---------------------------------------------------------------------------
