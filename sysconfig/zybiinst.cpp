@@ -2,9 +2,20 @@
 #include "zybiinst.h"
 
 #include <cstring>
+#include <string>
+#include "zybibounded.h"
+#include "zybiexp.h"
+#include "zybiinstops.h"
+#include "zybiload.h"
+#include "zybincfg.h"
+#include "zybiproc.h"
+#include "zybiprodq.h"
+#include "zybiquote.h"
 #include "zybisyscodes.h"
 #include "zybitrc.h"
+#include "zybiuser.h"
 #include "zybiutility.h"
+#include "zybure.h"
 
 InstanceData::InstanceData()
     : nodeType(0), version(0), user(nullptr), fencedUser(nullptr), registered(0) {
@@ -91,13 +102,14 @@ int Instance::isActive() const {
   return t.ret(active ? 1 : 0);
 }
 
-// The configuration tables are filled by a later stage; nothing to print yet.
 void Instance::printDBMCfg() {
   URETraceScope t("Instance::printDBMCfg");
+  getCfgHandler()->printDBMCfg();
 }
 
 void Instance::printProfileReg() {
   URETraceScope t("Instance::printProfileReg");
+  getCfgHandler()->printProfileReg();
 }
 
 InstanceList::InstanceList() : tirvInstance(nullptr) {
@@ -141,4 +153,180 @@ InstanceManager::InstanceManager(const char* text) {
 
 InstanceManager::~InstanceManager() {
   URETraceScope t("InstanceManager::~InstanceManager");
+}
+
+// The configuration handler, made with the instance's first need of it.
+ZYBCfgHandler* Instance::getCfgHandler() const {
+  if (!cfgHandler) cfgHandler.reset(new ZYBCfgHandler(const_cast<Instance*>(this)));
+  return cfgHandler.get();
+}
+
+int Instance::setDBMCfgParm(const char* parm, const char* value) {
+  URETraceScope t("Instance::setDBMCfgParm");
+  return t.ret(getCfgHandler()->setDBMCfgParm(parm, value));
+}
+
+int Instance::getDBMCfgParm(const char* parm, char* out) const {
+  URETraceScope t("Instance::getDBMCfgParm");
+  return t.ret(getCfgHandler()->getDBMCfgParm(parm, out));
+}
+
+int Instance::setProfileRegVar(const char* variable, const char* value) {
+  URETraceScope t("Instance::setProfileRegVar");
+  return t.ret(getCfgHandler()->setProfileRegVar(variable, value));
+}
+
+int Instance::getProfileRegVar(const char* variable, char* out) const {
+  URETraceScope t("Instance::getProfileRegVar");
+  return t.ret(getCfgHandler()->getProfileRegVar(variable, out));
+}
+
+int Instance::commitCfgVarChanges() {
+  URETraceScope t("Instance::commitCfgVarChanges");
+  return t.ret(getCfgHandler()->commit());
+}
+
+// ---------------------------------------------------------------------------
+// Engine operations on one instance: activity, the current instance, start
+// and stop.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Resolves an engine library function from the engine's runtime location.
+int resolveEngineFunction(int number, UREFunction* function, unsigned int announce) {
+  char location[1024];
+  location[0] = '\0';
+  URE::getInstance()->getRuntimeLocation(location);
+  return ureCacheGetFunction(location, number, function, announce);
+}
+
+void sendInstanceError(const char* fn, int tpoint, int rc, int message, MsgTokenHolder& tokens) {
+  ureSendInfo(URE_TYPE_LOG_ERROR, fn, tpoint, rc, message, &tokens, 0, 1);
+}
+
+int startFailure(const char* name, int tpoint, int rc, unsigned long code, const char* reason) {
+  MsgTokenHolder tokens(name);
+  tokens.addToken(static_cast<uint64_t>(code));
+  tokens.addToken(reason);
+  sendInstanceError("iStartZYBInstance", tpoint, rc, SYS_INST_START_FAILED, tokens);
+  return SYS_INST_START_FAILED;
+}
+
+const char* orEmptyName(const char* name) { return name != nullptr ? name : ""; }
+
+}  // namespace
+
+unsigned int iIsInstanceActive(const char* name, int node) {
+  URETraceScope t("iIsInstanceActive");
+  UREFunction function = nullptr;
+  const int rc = resolveEngineFunction(URE_FN_isysIsInstanceActive, &function, 1);
+  if (rc != 0) {
+    ureTraceInt(t.name(), 10, rc);
+    return 0;
+  }
+  const int answer = ureFunctionAs<IsysIsInstanceActiveFn>(function)(name, node);
+  t.ret(answer);
+  return static_cast<unsigned int>(answer);
+}
+
+int iSwitchCurrentZYBInstance(const char* name) {
+  URETraceScope t("iSwitchCurrentZYBInstance");
+  if (!iIsAnyProductInstalled()) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  UREFunction function = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysSwitchCurrentZYBInstance, &function, 0);
+  if (rc != 0) return t.ret(rc);
+  if (name != nullptr) ureTraceText(t.name(), 20, name);
+  rc = ureFunctionAs<IsysSwitchCurrentZYBInstanceFn>(function)(name);
+  if (rc == 0) return t.ret(0);
+  MsgTokenHolder tokens(orEmptyName(name));
+  tokens.addToken(static_cast<int32_t>(rc));
+  sendInstanceError(t.name(), 40, rc, SYS_INST_SWITCH_FAILED, tokens);
+  return t.ret(SYS_INST_SWITCH_FAILED);
+}
+
+int iGetCurrentZYBInstance(char* name, struct sqlca* ca) {
+  URETraceScope t("iGetCurrentZYBInstance");
+  if (!iIsAnyProductInstalled()) return t.ret(URE_RC_INSTALL_PATH_UNKNOWN);
+  UREFunction function = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysGetCurrentZYBInstance, &function, 0);
+  if (rc != 0) return t.ret(rc);
+  rc = ureFunctionAs<IsysGetCurrentZYBInstanceFn>(function)(name, ca);
+  if (rc != 0) {
+    MsgTokenHolder tokens;
+    tokens.addToken(static_cast<int32_t>(rc));
+    sendInstanceError(t.name(), 40, rc, SYS_INST_CURRENT_FAILED, tokens);
+    return t.ret(SYS_INST_CURRENT_FAILED);
+  }
+  iStripBlanks(name, ZYB_CURRENT_INSTANCE_SIZE - 1);
+  return t.ret(0);
+}
+
+int iStartZYBInstance(const char* name) {
+  URETraceScope t("iStartZYBInstance");
+  const char* fn = t.name();
+  IUser owner(name, nullptr, nullptr, nullptr, -1, -1);
+  if (!owner.exists()) return t.ret(startFailure(orEmptyName(name), 20, 0, 0, "DOES_NOT_EXIST"));
+
+  // The start command is one word, whatever the home directory holds.
+  char home[IUser::HOME_SIZE];
+  owner.getHomeDir(home);
+  char command[2048];
+  if (iCopyBounded(command,
+                   iShellQuote((std::string(home) + "/sqllib/adm/zybstart").c_str()).c_str()) != 0)
+    return t.ret(
+        startFailure(name, 20, URE_RC_BUFFER_TOO_SMALL, URE_RC_BUFFER_TOO_SMALL, "LAUNCH_FAILED"));
+  InstallProcess process(command, nullptr, 0, 0, 0);
+  process.setUser(&owner);
+  int rc = process.execute(1, 0);
+  if (rc != 0)
+    return t.ret(startFailure(name, 20, rc, static_cast<unsigned long>(rc), "LAUNCH_FAILED"));
+  unsigned long exitCode = 0;
+  rc = process.exitCode(exitCode);
+  process.traceOutput(fn, 30);
+  if (rc != 0)
+    return t.ret(startFailure(name, 40, rc, static_cast<unsigned long>(rc), "EXIT_CODE_FAILED"));
+  if (exitCode == 0 || exitCode == 1 || exitCode == 256) return t.ret(0);
+  process.printOutputToLog(fn, 1);
+  ureTraceErrorInt(fn, 50, static_cast<int32_t>(exitCode));
+  return t.ret(startFailure(name, 60, 0, exitCode, "PROCESS_ERROR"));
+}
+
+int iStopZYBInstance(const char* name) {
+  URETraceScope t("iStopZYBInstance");
+  UREFunction stop = nullptr;
+  UREFunction stateMessage = nullptr;
+  int rc = resolveEngineFunction(URE_FN_isysStopZYBInstance, &stop, 1);
+  if (rc == 0) rc = resolveEngineFunction(URE_FN_isysGetSQLstateMsg, &stateMessage, 1);
+  if (rc != 0) return t.ret(rc);
+  char current[ZYB_CURRENT_INSTANCE_SIZE];
+  rc = URE::getInstance()->getInstanceManager()->GetCurrentZYBInstance(current);
+  if (rc != 0) return t.ret(rc);
+
+  MsgTokenHolder tokens(orEmptyName(name));
+  // The stop runs as the owner, or not at all.
+  const URE* engine = URE::getInstance();
+  rc = engine->changeRealUser(current);
+  if (rc != 0) {
+    tokens.addToken(static_cast<int32_t>(rc));
+    sendInstanceError(t.name(), 20, rc, SYS_INST_STOP_FAILED, tokens);
+    return t.ret(SYS_INST_STOP_FAILED);
+  }
+  struct sqlca ca;
+  memset(&ca, 0, sizeof(ca));
+  rc = ureFunctionAs<IsysStopZYBInstanceFn>(stop)(&ca);
+  engine->changeRealUser(0);
+  if (rc == 0 || rc == SYS_SQL_INSTANCE_NOT_ACTIVE) return t.ret(0);
+
+  char state[6];
+  memcpy(state, ca.sqlstate, sizeof(ca.sqlstate));
+  state[5] = '\0';
+  char text[1024];
+  text[0] = '\0';
+  const int length =
+      ureFunctionAs<IsysGetSQLstateMsgFn>(stateMessage)(text, sizeof(text), 79, state);
+  tokens.addToken(static_cast<int32_t>(rc));
+  if (length > 0) tokens.addToken(text);
+  sendInstanceError(t.name(), 20, rc, SYS_INST_STOP_FAILED, tokens);
+  return t.ret(SYS_INST_STOP_FAILED);
 }

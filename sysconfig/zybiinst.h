@@ -4,9 +4,11 @@
 #define ZYBIINST_H
 
 #include <cstdint>
+#include <memory>
 #include "zybilist.h"
 
 class IUser;
+class ZYBCfgHandler;
 
 // What is known of one instance; the getters copy into the buffer, or into a
 // static buffer of their own when it is null, and return that buffer.
@@ -55,6 +57,18 @@ class Instance : public InstanceData {
   char authType[64];
   char rspSetID[256];
   uint32_t active;
+
+ public:
+  // The instance's configuration handler's operations of the same names.
+  int setDBMCfgParm(const char* name, const char* value);
+  int getDBMCfgParm(const char* name, char* out) const;
+  int setProfileRegVar(const char* name, const char* value);
+  int getProfileRegVar(const char* name, char* out) const;
+  int commitCfgVarChanges();
+  ZYBCfgHandler* getCfgHandler() const;
+
+ private:
+  mutable std::unique_ptr<ZYBCfgHandler> cfgHandler;  // made on first use
 };
 
 // The list of instances, walked with the list's cursor (reset, then getNext
@@ -74,6 +88,10 @@ class InstanceList : public ILIST<Instance> {
 
  private:
   Instance* tirvInstance;
+
+ public:
+  // Instance-type bits: 8 for the file-link manager's instance, else 1.
+  unsigned int getTypesForInstance(const Instance* instance) const;
 };
 
 // The engine's instance manager over the instances registered on the
@@ -82,6 +100,10 @@ class InstanceManager : public InstanceList {
  public:
   explicit InstanceManager(const char* text);
   ~InstanceManager() override;
+
+  // The current instance's name into buffer (9 bytes): -1 for a null
+  // buffer, else iGetCurrentZYBInstance's result.
+  int GetCurrentZYBInstance(char* buffer);
 };
 
 #endif

@@ -35,6 +35,48 @@ enum : int {
   SYS_ACC_MEMBERSHIP_FAILED = 5583,      // a user could not be added to a group
 };
 
+// Engine operations on instances: switching, starting, stopping and cataloguing.
+enum : int {
+  SYS_INST_SWITCH_FAILED = 5104,        // the instance could not be made the current one
+  SYS_INST_CURRENT_FAILED = 5105,       // the current instance could not be read
+  SYS_INST_START_FAILED = 5110,         // the instance's start command failed
+  SYS_INST_STOP_FAILED = 5111,          // the instance could not be stopped
+  SYS_INST_CATALOG_DB_FAILED = 5115,    // a database could not be catalogued
+  SYS_INST_CATALOG_NODE_FAILED = 5262,  // a TCP/IP node could not be catalogued
+  SYS_INST_CATALOG_DCS_FAILED = 5263,   // a DCS entry could not be catalogued
+  SYS_SQL_INSTANCE_NOT_ACTIVE = -1026,  // the engine's answer to stopping a stopped instance
+};
+
+// The configuration handler: database-manager parameters and registry variables.
+enum : int {
+  SYS_CFG_UNAVAILABLE = URE_RC_NO_TEXT,  // 5011: no instance, or the value could not be read
+  SYS_CFG_NO_SYSTEM_FILE = 5056,         // the instance has no "zybsystm"
+  SYS_CFG_PARM_FAILED = 5057,            // a parameter's configuration command failed
+  SYS_CFG_PARM_SET = 5058,               // a parameter was written
+  SYS_CFG_VAR_REFUSED = 5059,            // a variable's value was refused, or its global set failed
+  SYS_CFG_PARM_NOT_APPLICABLE = 5060,    // the parameter does not apply to the instance
+  SYS_CFG_VAR_NOT_FOR_INSTANCE = 5061,   // the variable does not apply to the instance
+  SYS_CFG_VAR_UNKNOWN = 5062,            // no such registry variable
+  SYS_CFG_PARM_UNKNOWN = 5063,           // no such parameter, not applicable, or pending
+  SYS_CFG_PARM_REFUSED = 5068,           // a parameter's value was refused
+  SYS_CFG_VAR_FAILED = 5094,             // an instance variable could not be set
+  SYS_CFG_VAR_NOT_GLOBAL = 5339,         // the variable does not apply to the global profile
+  SYS_CFG_VAR_SET = 5512,                // an instance variable was set
+  SYS_CFG_GLOBAL_VAR_SET = 5513,         // a global variable was set
+};
+
+// Communication protocols (TCP/IP and NetBIOS of an instance).
+enum : int {
+  SYS_PROT_NNAME_REFUSED = 5185,        // the kit refused the workstation name
+  SYS_PROT_TCPIP_ABSENT = 5186,         // TCP/IP is not present on this machine
+  SYS_PROT_NETBIOS_REFUSED = 5187,      // the kit refused the NetBIOS settings
+  SYS_PROT_SERVICE_FIXED = 5188,        // the TCP/IP service may no longer change
+  SYS_PROT_NNAME_NOT_MADE = 5189,       // the kit made no workstation name
+  SYS_PROT_NO_INSTANCE = 5193,          // a default asked of a protocol without an instance
+  SYS_PROT_OTHER_INSTANCE = 5194,       // a default asked for another instance
+  SYS_PROT_SERVICE_NOT_WRITTEN = 5371,  // the TCP/IP service entry could not be written
+};
+
 // The administration server: its functions, its install task and their messages.
 enum : int {
   SYS_KIV_START_STARTED = 4406,          // exit code of a start: the server started

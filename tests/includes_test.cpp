@@ -43,6 +43,11 @@ const std::set<std::string> ENGINE_TIES = {
     "engine/zybiexec.cpp",     // the profile-registry tool: the registry's cached profiles
 };
 
+// The configuration-parameter tables, plain data that the product's stand-ins
+// link as the engine does (a stand-in reads and writes parameters by them).
+const std::set<std::string> PARAMETER_TABLE_HEADERS = {"sqlf_param_info.h", "zybincfg.h",
+                                                       "zybincfgtables.h"};
+
 // Which folders a folder's files may include, beside their own.
 const std::map<std::string, std::set<std::string>> BUILDS_ON = {
     {"base", {}},
@@ -136,6 +141,7 @@ TEST(IncludeDirections, EveryIncludeGoesWhereItsFolderMayReach) {
       if (!std::regex_search(line, match, include)) continue;
       const std::set<std::string> targets = targetsOf(root, tree, file, match[1]);
       bool allowed = targets.empty();  // a system header
+      if (from == "product" && PARAMETER_TABLE_HEADERS.count(match[1])) allowed = true;
       for (const std::string& target : targets) allowed = allowed || mayInclude(file, target);
       if (!allowed)
         ADD_FAILURE() << file << ":" << number << ": includes " << match[1] << " of "

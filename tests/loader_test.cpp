@@ -160,28 +160,34 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
   char echo[] = "true";
   sysRequest.command = echo;
 
+  // The calls on instances find none here: the library's answer for no
+  // such instance, or none current, counts as taking the arguments.
+  const int STANDIN_NO_INSTANCE = -1390;
+  auto noInstance = [&](int rc) { return rc == STANDIN_NO_INSTANCE ? 0 : rc; };
+  ZybScopedEnv noCurrent("ZYBINSTANCE", nullptr);
   struct Call {
     int id;
     const char* recorded;
     std::function<int(UREFunction)> call;
   } cases[] = {
       {1, "isysOpenDirectoryScan (null)", [&](UREFunction f) {
-         return ureFunctionAs<IsysOpenDirectoryScanFn>(f)(nullptr, &handle, &count, &ca); }},
+         return noInstance(
+             ureFunctionAs<IsysOpenDirectoryScanFn>(f)(nullptr, &handle, &count, &ca)); }},
       {3, "isysGetNextDirectoryEntry 0", [&](UREFunction f) {
          return ureFunctionAs<IsysGetNextDirectoryEntryFn>(f)(handle, &entry, &ca) == 0; }},
       {2, "isysCloseDirectoryScan 0", [&](UREFunction f) {
          return ureFunctionAs<IsysCloseDirectoryScanFn>(f)(handle, &ca); }},
       {4, "isysSwitchCurrentZYBInstance zybinst", [&](UREFunction f) {
-         return ureFunctionAs<IsysSwitchCurrentZYBInstanceFn>(f)("zybinst"); }},
+         return noInstance(ureFunctionAs<IsysSwitchCurrentZYBInstanceFn>(f)("zybinst")); }},
       {5, "isysGetCurrentZYBInstance", [&](UREFunction f) {
-         return ureFunctionAs<IsysGetCurrentZYBInstanceFn>(f)(text, &ca); }},
+         return noInstance(ureFunctionAs<IsysGetCurrentZYBInstanceFn>(f)(text, &ca)); }},
       {6, "isysConnectToDataBase SAMPLE user=zybinst password=(set)", [&](UREFunction f) {
          return static_cast<int>(
              ureFunctionAs<IsysConnectToDataBaseFn>(f)(&first, &db, "SAMPLE", "zybinst", "pw")); }},
       {7, "isysDisConnectFromDataBase 0 0", [&](UREFunction f) {
          return static_cast<int>(ureFunctionAs<IsysDisConnectFromDataBaseFn>(f)(first, db)); }},
       {13, "isysSqlfxsys 1 token=33", [&](UREFunction f) {
-         return ureFunctionAs<IsysSqlfxsysFn>(f)(1, &request, &ca); }},
+         return noInstance(ureFunctionAs<IsysSqlfxsysFn>(f)(1, &request, &ca)); }},
       {16, "isysGetSchemaNames 0", [&](UREFunction f) {
          return ureFunctionAs<IsysGetSchemaNamesFn>(f)(db, &names, &nameCount, text, &code32,
                                                        text); }},
@@ -192,14 +198,14 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
       {19, "isysCloseTablespaceQuery", [&](UREFunction f) {
          return ureFunctionAs<IsysCloseTablespaceQueryFn>(f)(&ca); }},
       {22, "isysStopZYBInstance", [&](UREFunction f) {
-         return ureFunctionAs<IsysStopZYBInstanceFn>(f)(&ca); }},
+         return noInstance(ureFunctionAs<IsysStopZYBInstanceFn>(f)(&ca)); }},
       {23, "isysGetSQLstateMsg 1024 79 42601", [&](UREFunction f) {
          return ureFunctionAs<IsysGetSQLstateMsgFn>(f)(text, 1024, 79, "42601") <= 0; }},
       {24, "isysGetSqlcaErrMsg 1024 79", [&](UREFunction f) {
          return ureFunctionAs<IsysGetSqlcaErrMsgFn>(f)(text, 1024, 79, &ca) <= 0; }},
       {25, "isysCatalogDataBase SAMPLE SAMP 1 NODE1 (null)", [&](UREFunction f) {
-         return ureFunctionAs<IsysCatalogDataBaseFn>(f)("SAMPLE", "SAMP", '1', "NODE1", nullptr,
-                                                        &ca); }},
+         return noInstance(ureFunctionAs<IsysCatalogDataBaseFn>(f)("SAMPLE", "SAMP", '1', "NODE1",
+                                                                   nullptr, &ca)); }},
       {27, "isysInit", [&](UREFunction f) { return ureFunctionAs<IsysInitFn>(f)(); }},
       {28, "isysZybKivCfgGet 4 8010000", [&](UREFunction f) {
          return ureFunctionAs<IsysZybKivCfgGetFn>(f)(nullptr, nullptr, nullptr, nullptr, 4, text,
@@ -211,9 +217,11 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
          return ureFunctionAs<IsysDetectTableInDatabaseFn>(f)(db, "businessview", text, &code,
                                                               text, &found) != 0 || found; }},
       {36, "isysCatalogDCSDatabase SAMPLE HOSTDB", [&](UREFunction f) {
-         return ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca); }},
+         return noInstance(
+             ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca)); }},
       {37, "isysCatalogTCPIPNode NODE1 host zybsvc", [&](UREFunction f) {
-         return ureFunctionAs<IsysCatalogTCPIPNodeFn>(f)("NODE1", "host", "zybsvc", &ca); }},
+         return noInstance(
+             ureFunctionAs<IsysCatalogTCPIPNodeFn>(f)("NODE1", "host", "zybsvc", &ca)); }},
       {39, "isysSqlfvald 10 0", [&](UREFunction f) {
          return ureFunctionAs<IsysSqlfvaldFn>(f)(nullptr, const_cast<char*>("10"), 0); }},
       {40, "isysIsInstanceActive zybinst -1", [&](UREFunction f) {

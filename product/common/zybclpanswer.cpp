@@ -48,6 +48,7 @@ ClpAnswer clpAnswerFor(const std::string& statement) {
       answer.exitCode = atoi(fields[2].c_str());
       if (fields.size() > 3) answer.sqlstate = fields[3];
       if (fields.size() > 4) answer.tokens = fields[4];
+      answer.answered = true;
       break;
     }
   }

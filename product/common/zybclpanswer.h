@@ -17,6 +17,7 @@ struct ClpAnswer {
   std::string sqlstate = "00000";
   std::string tokens;
   std::string message;   // the processor's message line
+  bool answered = false;  // a line of ZYB_CLP_ANSWERS gave it
 };
 
 ClpAnswer clpAnswerFor(const std::string& statement);

@@ -1,12 +1,17 @@
 // Stand-in of the product's engine function library: every function the
 // engine's loader can ask for, each recording its call and answering as its
 // callers expect (or failing when a test asks for it).
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/wait.h>
+#include <map>
 #include <string>
+#include <vector>
 #include "zybclpanswer.h"
+#include "zybinststate.h"
 #include "zybisys.h"
 #include "zybstandin.h"
 
@@ -77,9 +82,9 @@ ISYS_GENERIC(isysCreateDataBase)
 ISYS_GENERIC(isysStartZYBInstance)
 ISYS_GENERIC(isysAddNotification)
 
-// The functions the engine calls, each under its declared arguments. Their
-// work on instances and databases comes with the engine's callers; until
-// then each records its call, empties what it hands back and answers as a
+// The functions the engine calls, each under its declared arguments. Those
+// on instances keep their state in the instance's files (zybinststate.h);
+// the others record their call, empty what they hand back and answer as a
 // test asks (0 otherwise).
 
 namespace {
@@ -89,37 +94,6 @@ void clearText(char* text) {
 }
 
 }  // namespace
-
-int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, struct sqlca* ca) {
-  standinRecord("isysOpenDirectoryScan %s", orNone(path));
-  if (handle != nullptr) *handle = 0;
-  if (count != nullptr) *count = 0;
-  return deliveryOutcome("isysOpenDirectoryScan", ca);
-}
-
-int isysCloseDirectoryScan(uint16_t handle, struct sqlca* ca) {
-  standinRecord("isysCloseDirectoryScan %u", handle);
-  return deliveryOutcome("isysCloseDirectoryScan", ca);
-}
-
-int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sqlca* ca) {
-  standinRecord("isysGetNextDirectoryEntry %u", handle);
-  if (entry != nullptr) *entry = nullptr;
-  int rc = deliveryOutcome("isysGetNextDirectoryEntry", ca);
-  return rc != 0 ? rc : -1;  // the directory holds no entry
-}
-
-int isysSwitchCurrentZYBInstance(const char* instance) {
-  standinRecord("isysSwitchCurrentZYBInstance %s", orNone(instance));
-  int code = 0;
-  return standinFailure("isysSwitchCurrentZYBInstance", &code) ? code : 0;
-}
-
-int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca) {
-  standinRecord("isysGetCurrentZYBInstance");
-  clearText(instance);
-  return deliveryOutcome("isysGetCurrentZYBInstance", ca);
-}
 
 int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
                               const char* user, const char* password) {
@@ -133,12 +107,6 @@ int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle) {
   standinRecord("isysDisConnectFromDataBase %ld %ld", firstHandle, dbHandle);
   int code = 0;
   return static_cast<int16_t>(standinFailure("isysDisConnectFromDataBase", &code) ? code : 0);
-}
-
-int isysSqlfxsys(int32_t count, SqlfParameterRequest* requests, struct sqlca* ca) {
-  standinRecord("isysSqlfxsys %d token=%u", count,
-                count > 0 && requests != nullptr ? requests[0].token : 0u);
-  return deliveryOutcome("isysSqlfxsys", ca);
 }
 
 int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
@@ -171,31 +139,11 @@ int isysCloseTablespaceQuery(struct sqlca* ca) {
   return deliveryOutcome("isysCloseTablespaceQuery", ca);
 }
 
-int isysStopZYBInstance(struct sqlca* ca) {
-  standinRecord("isysStopZYBInstance");
-  return deliveryOutcome("isysStopZYBInstance", ca);
-}
-
-int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlstate) {
-  standinRecord("isysGetSQLstateMsg %d %d %.5s", size, width, sqlstate ? sqlstate : "");
-  int code = 0;
-  if (standinFailure("isysGetSQLstateMsg", &code) || buffer == nullptr || size <= 0) return -1;
-  int written = snprintf(buffer, size, "SQLSTATE %.5s", sqlstate ? sqlstate : "");
-  return written < size ? written : size - 1;
-}
-
 int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca) {
   standinRecord("isysGetSqlcaErrMsg %d %d", size, width);
   int code = 0;
   if (standinFailure("isysGetSqlcaErrMsg", &code) || buffer == nullptr || size <= 0) return -1;
   return formatSqlcaMessage(buffer, size, ca);
-}
-
-int isysCatalogDataBase(const char* database, const char* alias, unsigned char type,
-                        const char* node, const char* path, struct sqlca* ca) {
-  standinRecord("isysCatalogDataBase %s %s %c %s %s", orNone(database), orNone(alias), type,
-                orNone(node), orNone(path));
-  return deliveryOutcome("isysCatalogDataBase", ca);
 }
 
 int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
@@ -209,29 +157,10 @@ int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, lon
   return standinFailure("isysDetectTableInDatabase", &failure) ? failure : 0;
 }
 
-int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlca* ca) {
-  standinRecord("isysCatalogDCSDatabase %s %s", orNone(database), orNone(target));
-  return deliveryOutcome("isysCatalogDCSDatabase", ca);
-}
-
-int isysCatalogTCPIPNode(const char* node, const char* host, const char* service,
-                         struct sqlca* ca) {
-  standinRecord("isysCatalogTCPIPNode %s %s %s", orNone(node), orNone(host), orNone(service));
-  return deliveryOutcome("isysCatalogTCPIPNode", ca);
-}
-
 int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag) {
   standinRecord("isysSqlfvald %s %d", standinEscape(orNone(value)).c_str(), flag);
   int code = 0;
   return standinFailure("isysSqlfvald", &code) ? code : 0;
-}
-
-// Non-zero when the instance runs: an instance runs only when a test says
-// so (ZYB_PRODUCT_FAIL=isysIsInstanceActive=1 makes it answer 1).
-int isysIsInstanceActive(const char* instance, int node) {
-  standinRecord("isysIsInstanceActive %s %d", orNone(instance), node);
-  int code = 0;
-  return standinFailure("isysIsInstanceActive", &code) ? code : 0;
 }
 
 int isysInit() { return answerCall("isysInit"); }
@@ -294,4 +223,252 @@ int isysSqlaintp(char* buffer, short size, short width, const char* messageFile,
   int code = 0;
   if (standinFailure("isysSqlaintp", &code) || buffer == nullptr || size <= 0) return -1;
   return formatSqlcaMessage(buffer, size, ca);
+}
+
+// ---------------------------------------------------------------------------
+// Instances: the current one of this process, running marks, database
+// directories and configuration, in the instances' files.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The current instance of the process, starting from ZYBINSTANCE.
+std::string& currentInstance() {
+  static std::string current = [] {
+    const char* named = getenv("ZYBINSTANCE");
+    return std::string(named != nullptr ? named : "");
+  }();
+  return current;
+}
+
+// The outcome of a call on the current instance: a failure a test asked for,
+// no current instance, or 0. The area is cleared first.
+int currentOutcome(const char* name, struct sqlca* ca) {
+  int rc = deliveryOutcome(name, ca);
+  if (rc != 0 || (ca != nullptr && ca->sqlcode != 0)) return rc != 0 ? rc : ca->sqlcode;
+  if (standinInstanceDir(currentInstance()).empty()) rc = STANDIN_SQL_NO_INSTANCE;
+  return rc;
+}
+
+int failWith(struct sqlca* ca, int sqlcode, const char* sqlstate) {
+  if (ca != nullptr) fillSqlca(ca, sqlcode, sqlstate, "");
+  return sqlcode;
+}
+
+std::string stateFile(const char* name) {
+  return standinInstanceDir(currentInstance()) + "/" + name;
+}
+
+// A name of the database directory: 1 to 8 characters.
+bool directoryName(const char* name) {
+  return name != nullptr && name[0] != '\0' && strlen(name) <= 8;
+}
+
+// Appends a record unless a record with the same first field exists.
+int catalogue(struct sqlca* ca, const char* file, const std::vector<std::string>& fields) {
+  const std::string path = stateFile(file);
+  for (const std::vector<std::string>& record : standinReadRecords(path))
+    if (!record.empty() && strcasecmp(record[0].c_str(), fields[0].c_str()) == 0)
+      return failWith(ca, STANDIN_SQL_DUPLICATE, "42710");
+  const int rc = standinAppendRecord(path, fields);
+  return rc == 0 ? 0 : failWith(ca, rc, "58004");
+}
+
+void blankPadded(char* field, size_t size, const std::string& text) {
+  memset(field, ' ', size);
+  memcpy(field, text.data(), text.size() < size ? text.size() : size);
+}
+
+// Open scans of database directories, by handle.
+std::map<uint16_t, std::vector<ZybDbDirEntry>>& scans() {
+  static std::map<uint16_t, std::vector<ZybDbDirEntry>> open;
+  return open;
+}
+std::map<uint16_t, size_t>& scanPositions() {
+  static std::map<uint16_t, size_t> positions;
+  return positions;
+}
+
+struct StateText {
+  const char* state;
+  const char* text;
+};
+
+const StateText STATE_TEXTS[] = {
+    {"00000", "The statement completed successfully."},
+    {"42601", "A character, token or clause is not valid or is missing."},
+    {"42704", "An undefined object name was given."},
+    {"42710", "A duplicate object or constraint name was given."},
+    {"57019", "The statement failed because of a resource problem: the instance is busy."},
+    {"58004", "A system error occurred that does not allow the statement to finish."},
+};
+
+bool wellFormedState(const char* state) {
+  if (state == nullptr) return false;
+  for (int i = 0; i < 5; ++i)
+    if (!isalnum(static_cast<unsigned char>(state[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int isysSwitchCurrentZYBInstance(const char* instance) {
+  standinRecord("isysSwitchCurrentZYBInstance %s", orNone(instance));
+  int code = 0;
+  if (standinFailure("isysSwitchCurrentZYBInstance", &code)) return code;
+  if (instance == nullptr || strlen(instance) > 8 || standinInstanceDir(instance).empty())
+    return STANDIN_SQL_NO_INSTANCE;
+  currentInstance() = instance;
+  return 0;
+}
+
+// The name blank-padded to 8 characters, as the engine hands it out.
+int isysGetCurrentZYBInstance(char* instance, struct sqlca* ca) {
+  standinRecord("isysGetCurrentZYBInstance");
+  clearText(instance);
+  int rc = deliveryOutcome("isysGetCurrentZYBInstance", ca);
+  if (rc != 0) return rc;
+  // No instance current: an empty name (the calls on the current instance
+  // then refuse).
+  if (currentInstance().empty()) return 0;
+  snprintf(instance, 9, "%-8.8s", currentInstance().c_str());
+  return 0;
+}
+
+int isysIsInstanceActive(const char* instance, int node) {
+  standinRecord("isysIsInstanceActive %s %d", orNone(instance), node);
+  int code = 0;
+  if (standinFailure("isysIsInstanceActive", &code)) return code;
+  return instance != nullptr && standinIsRunning(instance) ? 1 : 0;
+}
+
+int isysStopZYBInstance(struct sqlca* ca) {
+  standinRecord("isysStopZYBInstance");
+  int rc = currentOutcome("isysStopZYBInstance", ca);
+  if (rc != 0) return rc;
+  rc = standinClearRunning(currentInstance());
+  if (rc == STANDIN_SQL_NOT_ACTIVE) return failWith(ca, rc, "57019");
+  return rc == 0 ? 0 : failWith(ca, rc, "58004");
+}
+
+int isysCatalogDataBase(const char* database, const char* alias, unsigned char type,
+                        const char* node, const char* path, struct sqlca* ca) {
+  standinRecord("isysCatalogDataBase %s %s %c %s %s", orNone(database), orNone(alias), type,
+                orNone(node), orNone(path));
+  int rc = currentOutcome("isysCatalogDataBase", ca);
+  if (rc != 0) return rc;
+  const char* aliasName = alias != nullptr && alias[0] != '\0' ? alias : database;
+  if (!directoryName(database) || !directoryName(aliasName) ||
+      (type != ZYB_DBDIR_LOCAL && type != ZYB_DBDIR_REMOTE &&
+       type != ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) ||
+      (type == ZYB_DBDIR_REMOTE && !directoryName(node)) || (path != nullptr && strlen(path) > 215))
+    return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
+  return catalogue(ca, "zybdbdir",
+                   {aliasName, database, std::string(1, static_cast<char>(type)),
+                    node != nullptr ? node : "", path != nullptr ? path : ""});
+}
+
+int isysCatalogDCSDatabase(const char* database, const char* target, struct sqlca* ca) {
+  standinRecord("isysCatalogDCSDatabase %s %s", orNone(database), orNone(target));
+  int rc = currentOutcome("isysCatalogDCSDatabase", ca);
+  if (rc != 0) return rc;
+  if (!directoryName(database) || target == nullptr || target[0] == '\0' || strlen(target) > 18)
+    return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
+  return catalogue(ca, "zybdcsdir", {database, target});
+}
+
+int isysCatalogTCPIPNode(const char* node, const char* host, const char* service,
+                         struct sqlca* ca) {
+  standinRecord("isysCatalogTCPIPNode %s %s %s", orNone(node), orNone(host), orNone(service));
+  int rc = currentOutcome("isysCatalogTCPIPNode", ca);
+  if (rc != 0) return rc;
+  if (!directoryName(node) || host == nullptr || host[0] == '\0' || service == nullptr ||
+      service[0] == '\0')
+    return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
+  return catalogue(ca, "zybnodedir", {node, host, service});
+}
+
+// The scan hands out the current instance's directory as it stood when the
+// scan was opened, one entry at a time; handles start at 1.
+int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, struct sqlca* ca) {
+  standinRecord("isysOpenDirectoryScan %s", orNone(path));
+  if (handle != nullptr) *handle = 0;
+  if (count != nullptr) *count = 0;
+  int rc = currentOutcome("isysOpenDirectoryScan", ca);
+  if (rc != 0) return ca != nullptr && ca->sqlcode == 0 ? failWith(ca, rc, "42704") : rc;
+  std::vector<ZybDbDirEntry> entries;
+  for (const std::vector<std::string>& record : standinReadRecords(stateFile("zybdbdir"))) {
+    if (record.size() < 5) continue;
+    ZybDbDirEntry entry;
+    memset(&entry, ' ', sizeof(entry));
+    blankPadded(entry.alias, sizeof(entry.alias), record[0]);
+    blankPadded(entry.dbname, sizeof(entry.dbname), record[1]);
+    blankPadded(entry.drive, sizeof(entry.drive), record[4]);
+    blankPadded(entry.release, sizeof(entry.release), "a.00");
+    entry.type = record[2].empty() ? ZYB_DBDIR_LOCAL : record[2][0];
+    entries.push_back(entry);
+  }
+  static uint16_t nextHandle = 1;
+  const uint16_t opened = nextHandle++;
+  if (nextHandle == 0) nextHandle = 1;
+  if (count != nullptr) *count = static_cast<uint16_t>(entries.size());
+  scans()[opened] = entries;
+  scanPositions()[opened] = 0;
+  if (handle != nullptr) *handle = opened;
+  return 0;
+}
+
+// After the last entry: SQL code 1014 (no more entries).
+int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sqlca* ca) {
+  standinRecord("isysGetNextDirectoryEntry %u", handle);
+  if (entry != nullptr) *entry = nullptr;
+  int rc = deliveryOutcome("isysGetNextDirectoryEntry", ca);
+  if (rc != 0) return rc;
+  auto scan = scans().find(handle);
+  if (scan == scans().end()) return failWith(ca, -1029, "24501");
+  size_t& position = scanPositions()[handle];
+  if (position >= scan->second.size()) return failWith(ca, 1014, "02000");
+  if (entry != nullptr) *entry = &scan->second[position];
+  ++position;
+  return 0;
+}
+
+int isysCloseDirectoryScan(uint16_t handle, struct sqlca* ca) {
+  standinRecord("isysCloseDirectoryScan %u", handle);
+  int rc = deliveryOutcome("isysCloseDirectoryScan", ca);
+  scans().erase(handle);
+  scanPositions().erase(handle);
+  return rc;
+}
+
+// Each request's value from the current instance's "zybsystm", in the
+// parameter's own type and length.
+int isysSqlfxsys(int32_t count, SqlfParameterRequest* requests, struct sqlca* ca) {
+  standinRecord("isysSqlfxsys %d token=%u", count,
+                count > 0 && requests != nullptr ? requests[0].token : 0u);
+  int rc = currentOutcome("isysSqlfxsys", ca);
+  if (rc != 0) return ca != nullptr && ca->sqlcode == 0 ? failWith(ca, rc, "42704") : rc;
+  for (int32_t i = 0; i < count; ++i) {
+    rc = standinReadParameter(currentInstance(), requests[i].token, requests[i].value);
+    if (rc != 0) return failWith(ca, rc, "42601");
+  }
+  return 0;
+}
+
+// The text of an SQL state; the length of the whole text, which is the
+// buffer's size or more when the buffer holds only part of it. -2 for a
+// state that is not five letters and digits, -4 for no buffer.
+int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlstate) {
+  standinRecord("isysGetSQLstateMsg %d %d %.5s", size, width, sqlstate ? sqlstate : "");
+  int code = 0;
+  if (standinFailure("isysGetSQLstateMsg", &code)) return code;
+  if (buffer == nullptr || size <= 0) return -4;
+  if (!wellFormedState(sqlstate)) return -2;
+  std::string text = std::string("SQLSTATE ") + std::string(sqlstate, 5) + ": ";
+  const char* meaning = "An error occurred in the database engine.";
+  for (const StateText& known : STATE_TEXTS)
+    if (strncmp(known.state, sqlstate, 5) == 0) meaning = known.text;
+  text += meaning;
+  snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
+  return static_cast<int>(text.size());
 }

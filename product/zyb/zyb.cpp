@@ -5,10 +5,14 @@
 // ZYB_CLP_ANSWERS (see zybclpanswer.h); every statement is recorded. The
 // administration server's statements are answered from its state
 // (zybkivstmt.h).
+// zyb update dbm config using NAME VALUE (each word its own argument) writes
+// the parameter into the instance's configuration file (zybinststate.h).
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <string>
 #include "zybclpanswer.h"
+#include "zybinststate.h"
 #include "zybkivstmt.h"
 #include "zybstandin.h"
 
@@ -27,9 +31,37 @@ void printSqlca(const ClpAnswer& answer) {
   printf(" sqlstate: %s\n", answer.sqlstate.c_str());
 }
 
+bool isWord(const char* argument, const char* word) { return strcasecmp(argument, word) == 0; }
+
+// update dbm config using NAME VALUE, each word one argument: the value is
+// written into the processor's instance's "zybsystm" at the parameter's
+// place in its type, or nothing is written.
+int updateDbmConfig(const std::string& name, const std::string& value) {
+  const std::string statement = "update dbm config using " + name + " " + value;
+  standinRecord("zyb %s", standinEscape(statement).c_str());
+  ClpAnswer answer = clpAnswerFor(statement);
+  if (answer.answered) {
+    printf("%s\n", answer.message.c_str());
+    if (answer.exitCode != 0) return answer.exitCode;
+    return answer.sqlcode < 0 ? 4 : (answer.sqlcode > 0 ? 2 : 0);
+  }
+  const std::string instance = standinProcessorInstance();
+  std::string why;
+  const int sqlcode = standinWriteParameter(instance, name, value, &why);
+  if (sqlcode != 0) {
+    printf("SQL%04dN  %s.\n", sqlcode < 0 ? -sqlcode : sqlcode, why.c_str());
+    return 4;
+  }
+  printf("DB20000I  The UPDATE DATABASE MANAGER CONFIGURATION command completed successfully.\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 7 && isWord(argv[1], "update") && isWord(argv[2], "dbm") &&
+      isWord(argv[3], "config") && isWord(argv[4], "using"))
+    return updateDbmConfig(argv[5], argv[6]);
   bool sqlcaForm = false;
   bool codeForm = false;
   std::string statement;

@@ -1,0 +1,254 @@
+#include "zybinststate.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "sqlf_param_info.h"
+#include "zybincfg.h"
+#include "zybrewrite.h"
+
+namespace {
+
+std::string fileOf(const std::string& instance, const char* name) {
+  const std::string directory = standinInstanceDir(instance);
+  return directory.empty() ? std::string() : directory + "/" + name;
+}
+
+bool readWhole(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  *out = text.str();
+  return true;
+}
+
+// The configuration command's names of the parameters, with their tokens.
+int tokenOfName(const std::string& name) {
+  for (const ZYBCfgParmRow& row : ZYBCfgHandler::configVars)
+    if (strcasecmp(row.name, name.c_str()) == 0) return row.token;
+  return -1;
+}
+
+bool wholeNumber(const std::string& text, long long* out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long number = strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  *out = number;
+  return true;
+}
+
+// Words the processor takes for numbers: switches, and the authentication
+// types by their codes.
+bool numberOfWord(const std::string& name, const std::string& value, long long* out) {
+  static const char* const authentication[] = {"SERVER", "CLIENT", "DCS", "DCE", "SERVER_ENCRYPT"};
+  if (strcasecmp(name.c_str(), "AUTHENTICATION") == 0) {
+    for (int i = 0; i < 5; ++i)
+      if (strcasecmp(value.c_str(), authentication[i]) == 0) return *out = i, true;
+    return false;
+  }
+  if (strcasecmp(value.c_str(), "ON") == 0 || strcasecmp(value.c_str(), "YES") == 0)
+    return *out = 1, true;
+  if (strcasecmp(value.c_str(), "OFF") == 0 || strcasecmp(value.c_str(), "NO") == 0)
+    return *out = 0, true;
+  return false;
+}
+
+template <typename Number>
+void put(std::string& field, Number number) {
+  field.assign(reinterpret_cast<const char*>(&number), sizeof(number));
+}
+
+// The value in the field's bytes; false when it does not fit the type.
+bool encode(const sqlf_param_info& info, const std::string& name, const std::string& value,
+            std::string* field) {
+  if (info.type == SQLF_TYPE_TEXT) {
+    if (value.size() > static_cast<size_t>(info.length)) return false;
+    *field = value;
+    field->resize(standinFieldSize(info), '\0');
+    return true;
+  }
+  if (info.type == SQLF_TYPE_FLOAT32) {
+    errno = 0;
+    char* end = nullptr;
+    const float number = strtof(value.c_str(), &end);
+    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(number)) return false;
+    put(*field, number);
+    return true;
+  }
+  long long number = 0;
+  if (!wholeNumber(value, &number) && !numberOfWord(name, value, &number)) return false;
+  switch (info.type) {
+    case SQLF_TYPE_INT16:
+      if (number < INT16_MIN || number > INT16_MAX) return false;
+      put(*field, static_cast<int16_t>(number));
+      return true;
+    case SQLF_TYPE_UINT16:
+      if (number < 0 || number > UINT16_MAX) return false;
+      put(*field, static_cast<uint16_t>(number));
+      return true;
+    case SQLF_TYPE_INT32:
+      if (number < INT32_MIN || number > INT32_MAX) return false;
+      put(*field, static_cast<int32_t>(number));
+      return true;
+    case SQLF_TYPE_UINT32:
+      if (number < 0 || number > UINT32_MAX) return false;
+      put(*field, static_cast<uint32_t>(number));
+      return true;
+    case SQLF_TYPE_UINT64:
+      if (number < 0) return false;
+      put(*field, static_cast<uint64_t>(number));
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string standinInstanceDir(const std::string& instance) {
+  if (instance.empty()) return std::string();
+  struct passwd* entry = getpwnam(instance.c_str());
+  if (entry == nullptr || entry->pw_dir == nullptr) return std::string();
+  return std::string(entry->pw_dir) + "/sqllib";
+}
+
+std::string standinProcessorInstance() {
+  const char* named = getenv("ZYBINSTANCE");
+  if (named != nullptr && named[0] != '\0') return named;
+  struct passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
+
+bool standinIsRunning(const std::string& instance) {
+  const std::string mark = fileOf(instance, "zybrunning");
+  struct stat info;
+  return !mark.empty() && lstat(mark.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int standinMarkRunning(const std::string& instance) {
+  const std::string mark = fileOf(instance, "zybrunning");
+  if (mark.empty()) return ENOENT;
+  const std::string text = "running\n";
+  return zybRewriteFile(mark.c_str(), text.data(), text.size(), 0644);
+}
+
+int standinClearRunning(const std::string& instance) {
+  if (!standinIsRunning(instance)) return STANDIN_SQL_NOT_ACTIVE;
+  return unlink(fileOf(instance, "zybrunning").c_str()) == 0 ? 0 : STANDIN_SQL_IO;
+}
+
+std::vector<std::vector<std::string>> standinReadRecords(const std::string& path) {
+  std::vector<std::vector<std::string>> records;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    records.push_back(fields);
+  }
+  return records;
+}
+
+int standinAppendRecord(const std::string& path, const std::vector<std::string>& fields) {
+  std::string text;
+  if (!readWhole(path, &text)) text.clear();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    // A field never holds a tab or a line feed: the file's separators.
+    if (fields[i].find_first_of("\t\n") != std::string::npos) return STANDIN_SQL_BAD_NAME;
+    text += (i == 0 ? "" : "\t") + fields[i];
+  }
+  text += "\n";
+  return zybRewriteFile(path.c_str(), text.data(), text.size(), 0644) == 0 ? 0 : STANDIN_SQL_IO;
+}
+
+size_t standinFieldSize(const sqlf_param_info& info) {
+  switch (info.type) {
+    case SQLF_TYPE_INT16:
+    case SQLF_TYPE_UINT16:
+      return 2;
+    case SQLF_TYPE_INT32:
+    case SQLF_TYPE_UINT32:
+    case SQLF_TYPE_FLOAT32:
+      return 4;
+    case SQLF_TYPE_UINT64:
+      return 8;
+    case SQLF_TYPE_TEXT:
+      return static_cast<size_t>(info.length) + 1;
+    default:
+      return 0;
+  }
+}
+
+int standinReadParameter(const std::string& instance, int token, void* out) {
+  const sqlf_param_info* info = nullptr;
+  sqlf_get_param_info(token, SQLF_KIND_DBM, &info);
+  if (info->token < 0 || info->offset < 0) return STANDIN_SQL_BAD_PARAMETER;
+  const std::string path = fileOf(instance, "zybsystm");
+  std::string file;
+  if (path.empty() || !readWhole(path, &file)) return STANDIN_SQL_NO_CONFIG;
+  const size_t size = standinFieldSize(*info);
+  std::string field(size, '\0');
+  const size_t offset = static_cast<size_t>(info->offset);
+  if (offset < file.size())
+    field.replace(0, std::min(size, file.size() - offset), file, offset,
+                  std::min(size, file.size() - offset));
+  if (info->type == SQLF_TYPE_TEXT) field[size - 1] = '\0';
+  memcpy(out, field.data(), size);
+  return 0;
+}
+
+int standinWriteParameter(const std::string& instance, const std::string& name,
+                          const std::string& value, std::string* why) {
+  const int token = tokenOfName(name);
+  const sqlf_param_info* info = nullptr;
+  sqlf_get_param_info(token, SQLF_KIND_DBM, &info);
+  if (token < 0 || info->token < 0) {
+    *why = "the parameter " + name + " is not a database manager configuration parameter";
+    return STANDIN_SQL_BAD_PARAMETER;
+  }
+  if (info->offset < 0) {
+    *why = "the parameter " + name + " has no place in this instance's configuration file";
+    return STANDIN_SQL_BAD_PARAMETER;
+  }
+  std::string field;
+  if (!encode(*info, name, value, &field)) {
+    *why = "the value \"" + value + "\" does not fit the parameter " + name;
+    return STANDIN_SQL_BAD_VALUE;
+  }
+  const std::string path = fileOf(instance, "zybsystm");
+  std::string file;
+  if (path.empty() || !readWhole(path, &file)) {
+    *why = "the instance " + instance + " has no configuration file";
+    return STANDIN_SQL_NO_CONFIG;
+  }
+  const size_t offset = static_cast<size_t>(info->offset);
+  if (file.size() < offset + field.size()) file.resize(offset + field.size(), '\0');
+  file.replace(offset, field.size(), field);
+  if (zybRewriteFile(path.c_str(), file.data(), file.size(), 0644) != 0) {
+    *why = "the configuration file " + path + " could not be written";
+    return STANDIN_SQL_IO;
+  }
+  return 0;
+}

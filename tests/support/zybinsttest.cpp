@@ -1,0 +1,36 @@
+#include "zybinsttest.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include "zybibounded.h"
+#include "zybrunnertest.h"
+#include "zybscratch.h"
+
+void zybLinkInstallTree(const std::string& inst, bool withEdition) {
+  mkdir(inst.c_str(), 0755);
+  const std::string tree = zybProductInstallDir();
+  for (const char* folder : {"bin", "lib", "instance", "adm", "kiv"})
+    EXPECT_EQ(symlink((tree + "/" + folder).c_str(), (inst + "/" + folder).c_str()), 0) << folder;
+  if (withEdition) {
+    mkdir((inst + "/cfg").c_str(), 0755);
+    EXPECT_EQ(zybWriteFile(inst + "/cfg/zybiyo.lvl", "1\n"), 0);
+  }
+  // The scratch directory above the install path is made for its owner only.
+  const std::string parent = inst.substr(0, inst.rfind('/'));
+  chmod(parent.c_str(), 0755);
+}
+
+ZybTestInstance::ZybTestInstance(const std::string& instanceName, const std::string& directory,
+                                 bool exists, const std::string& section, bool withOwner) {
+  iCopyBounded(name, instanceName.c_str());
+  iCopyBounded(path, directory.c_str());
+  iCopyBounded(rspSetID, section.c_str());
+  registered = exists ? 1 : 0;
+  if (withOwner) {
+    owner.reset(new IUser(instanceName.c_str(), nullptr, nullptr, nullptr, -1, -1));
+    user = owner.get();
+  }
+}
+
+ZybTestInstance::~ZybTestInstance() { user = nullptr; }
