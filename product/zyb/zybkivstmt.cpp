@@ -1,12 +1,11 @@
 #include "zybkivstmt.h"
 
-#include <pwd.h>
 #include <strings.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "zybinststate.h"
 #include "zybkivstate.h"
 #include "zybrewrite.h"
 
@@ -105,15 +104,8 @@ Answer contacts() {
 // The notification list of the processor's instance; empty when the
 // instance has no directory.
 std::string notificationList() {
-  const char* named = getenv("ZYBINSTANCE");
-  std::string instance = named != nullptr ? named : "";
-  if (instance.empty()) {
-    struct passwd* caller = getpwuid(getuid());
-    if (caller != nullptr) instance = caller->pw_name;
-  }
-  struct passwd* owner = instance.empty() ? nullptr : getpwnam(instance.c_str());
-  if (owner == nullptr) return "";
-  return std::string(owner->pw_dir) + "/sqllib/zybnotify";
+  const std::string directory = standinInstanceDir(standinProcessorInstance());
+  return directory.empty() ? directory : directory + "/zybnotify";
 }
 
 Answer listNames(const std::string& path) {

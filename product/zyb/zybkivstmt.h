@@ -11,9 +11,9 @@
 //                                 list of the processor's instance; SQL code
 //                                 22013 when it is on the list already
 //   GET NOTIFICATION LIST         one line per name on that list
-// The processor's instance is ZYBINSTANCE, else the calling user's name; its
-// list is "zybnotify" in the instance's directory (the owner's home
-// "/sqllib"), one name a line.
+// The processor's instance is the one zybinststate.h names (ZYBINSTANCE, else
+// the calling user); its list is "zybnotify" in the instance's directory (the
+// owner's home "/sqllib"), one name a line.
 #ifndef ZYBKIVSTMT_H
 #define ZYBKIVSTMT_H
 
