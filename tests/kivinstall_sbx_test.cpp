@@ -63,12 +63,16 @@ TEST(AdministrationServerInstall, CreatedOnceThenLeftAlone) {
   // A server edition installed earlier left its level file.
   ASSERT_EQ(shell("mkdir -p /opt/zyb/v81/cfg && touch /opt/zyb/v81/cfg/zybsol.lvl"), 0);
   const std::string rsp = scratch.path + "/server.rsp";
-  ASSERT_EQ(zybWriteFile(rsp, zybReadFile(image + "/sample.rsp") +
+  // The sample with its server lines in force.
+  const std::string sample = zybReadFile(image + "/sample.rsp");
+  const size_t user = sample.find("* KIV_USERNAME = zybkiv1\n");
+  ASSERT_NE(user, std::string::npos) << sample;
+  ASSERT_EQ(zybWriteFile(rsp, sample.substr(0, user) +
+                                  "KIV_USERNAME = zybkiv1\n"
                                   "KIV_PASSWORD = Kiv0Secret9\n"
                                   "KIV_GROUP_NAME = zkgrpe\n"
                                   "KIV_SMTP_SERVER = mail.example.com\n"),
             0);
-  ASSERT_NE(zybReadFile(rsp).find("KIV_USERNAME"), std::string::npos) << "the sample's user";
 
   const SetupRun first = runSetup(scratch.path + "/first", image, rsp);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
