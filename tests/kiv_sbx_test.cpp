@@ -310,6 +310,20 @@ TEST_F(KivTest, StaleInformationIsDroppedBeforeTheServerIsCreated) {
   EXPECT_TRUE(contains(recorded(), "kivcrt -u zkadm7 -d"));
 }
 
+// An existing account is taken as it is; the server is still created.
+TEST_F(KivTest, AnExistingAccountIsNotCreatedAgain) {
+  if (getpwnam("zkadm15") == nullptr) {
+    ASSERT_EQ(run("useradd -m zkadm15"), 0);
+  }
+  const std::string passwd = zybReadFile("/etc/passwd");
+  loadRsp("KIV_USERNAME = zkadm15\n");
+  TaskKIVConfig task;
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_EQ(zybReadFile("/etc/passwd"), passwd);
+  EXPECT_TRUE(contains(recorded(), "kivcrt -u zkadm15 -d"));
+  EXPECT_EQ(iIsKIVConfigured(), 1u);
+}
+
 TEST_F(KivTest, TaskWithoutAUserCreatesNothing) {
   loadRsp("KIV_GROUP_NAME = zkgrp8\n");
   ZybTraceCapture trace(scratch + "/trace");
