@@ -84,7 +84,8 @@ Selection JavaBridgeOnMedia::selection;
 
 TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
   std::vector<long> ids = selection.ids, times = selection.times;
-  // In wizard mode the package task and the instance list and setup are
+  // In wizard mode the package task, the instance list and setup and the
+  // administration server's configuration (needed in every install) are
   // needed: the validator runs silent only.
   for (int id : {9, 4, 6}) {
     InstallTask* task = nullptr;
@@ -92,6 +93,8 @@ TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
     ids.push_back(id);
     times.push_back(task->getEstTime());
   }
+  ids.push_back(50);
+  times.push_back(3);
   ZybJavaRun run = zybRunJavaDriver("tasks", {std::string("installDir=") + RUNTIME,
                                               std::string("rsp=") + RSP, "ids=" + join(ids),
                                               "times=" + join(times)});

@@ -403,6 +403,26 @@ std::string validatorReport(const std::string& message) {
   return std::string(buffer.data()) + "\n";
 }
 
+// The sample image, built once for the cases that only need it to be there
+// (the validator refuses their files before anything of it is installed);
+// empty when it cannot be built.
+const std::string& sharedSampleImage() {
+  static ZybScratchDir dir;
+  static std::string image;
+  if (image.empty()) {
+    const std::string candidate = dir.path + "/image";
+    const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" +
+                              ZYB_BINARY_DIR + "' '" + candidate + "' VANTRIL > '" + dir.path +
+                              "/build.log' 2>&1";
+    if (system(build.c_str()) == 0) {
+      image = candidate;
+    } else {
+      ADD_FAILURE() << zybReadFile(dir.path + "/build.log");
+    }
+  }
+  return image;
+}
+
 std::string shellOutput(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
@@ -420,10 +440,8 @@ std::string shellOutput(const std::string& command) {
 // logged, then the response file is refused. The contact list's password is
 // shown nowhere.
 TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
-  const std::string image = scratch + "/image";
-  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" + ZYB_BINARY_DIR +
-                            "' '" + image + "' VANTRIL > '" + scratch + "/build.log' 2>&1";
-  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
   const std::string sample = zybReadFile(image + "/sample.rsp");
   const std::string instance = std::string(kInstance) + "CONTACT = c1\n"
                                "c1.CONTACT_NAME = Ada\n";
@@ -472,10 +490,8 @@ TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
 // is installed: the user step's message is printed and logged, then the
 // response file is refused. No password shows in any output.
 TEST_F(SilentTest, AUserStepStopsTheInstallBeforeAnythingChanges) {
-  const std::string image = scratch + "/image";
-  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" +
-                            ZYB_BINARY_DIR + "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
-  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
   const std::string sample = zybReadFile(image + "/sample.rsp");
   const char history[] = "/tmp/zybsetup.his";
   struct Case {
@@ -526,4 +542,58 @@ TEST_F(SilentTest, AUserStepStopsTheInstallBeforeAnythingChanges) {
       }
     }
   }
+}
+
+// A client home the federation support cannot use stops the install before
+// anything is installed: the step's message is printed and logged, then the
+// response file is refused.
+TEST_F(SilentTest, AFederatedHomeStepStopsTheInstallBeforeAnythingChanges) {
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
+  const std::string sample = zybReadFile(image + "/sample.rsp");
+  const std::string client = scratch + "/marbel client";
+  const std::string withLibrary = scratch + "/marbel";
+  ASSERT_EQ(system(("mkdir -p '" + client + "' '" + withLibrary + "/lib' && touch '" + withLibrary +
+                    "/lib/libqzasf.so'")
+                       .c_str()),
+            0);
+  struct Case {
+    const char* name;
+    std::string homes;
+    int number;
+    std::vector<std::string> tokens;
+  };
+  const Case cases[] = {
+      {"client home without its library", "inst1.MARBEL_CLIENT_HOME = " + client + "\n", 5523,
+       {client}},
+      {"client home without the server home", "inst1.MARBEL_CLIENT_HOME = " + withLibrary + "\n",
+       5522, {}},
+      {"server home without the client home", "inst1.MARBEL_SERVER_HOME = /remote/marbel\n", 5521,
+       {}},
+  };
+  const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
+  const std::string servicesBefore = zybReadFile("/etc/services");
+  const std::string passwdBefore = zybReadFile("/etc/passwd");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rsp = writeFile(scratch + "/fed.rsp", sample + kInstance + c.homes);
+    const std::string log = scratch + "/fed.log";
+    const std::string trace = scratch + "/fed.trc";
+    unlink(log.c_str());
+    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
+    EXPECT_EQ(run.code, 5273);
+    const std::string message = text(c.number, c.tokens);
+    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
+    const std::string logText = zybReadFile(log);
+    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
+    // No task ran: no result line, no package, no account, no service.
+    EXPECT_FALSE(contains(logText, ":.......")) << logText;
+    EXPECT_TRUE(contains(zybReadFile(trace), "IValidatorMarbel::isValid"));
+    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
+    EXPECT_EQ(zybReadFile("/etc/services"), servicesBefore);
+    struct stat info;
+    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+  }
+  EXPECT_EQ(shellOutput("ls -A '" + client + "'"), "");
 }

@@ -76,4 +76,36 @@ enum : int {
   VAL_MSG_FCM_NO_DEFAULT_RANGE = 5587,    // silent: no default range can be found
 };
 
+// The federated data-source home steps and the file-link manager steps:
+// their messages (5360 and 5530 have the instance steps' texts).
+enum : int {
+  VAL_MSG_FED_NO_SECTION = 5360,            // a step of an instance section has no section
+  VAL_MSG_ORACLE_HOME_UNREADABLE = 5297,
+  VAL_MSG_ORACLE_LIBRARY_MISSING = 5298,    // the home, as token
+  VAL_MSG_SYBASE_HOME_UNREADABLE = 5299,
+  VAL_MSG_SYBASE_LIBRARY_MISSING = 5300,    // the home, as token
+  VAL_MSG_MARBEL_CLIENT_NEEDED = 5521,      // no readable client home
+  VAL_MSG_MARBEL_SERVER_NEEDED = 5522,      // a client home without the server home
+  VAL_MSG_MARBEL_LIBRARY_MISSING = 5523,    // the client home, as token
+  VAL_MSG_MARBEL_SERVER_UNUSABLE = 5524,    // the whole server home, as token
+  VAL_MSG_KEYWORD_WITHOUT_VALUE = 5530,     // the keyword, as token
+  VAL_MSG_KEYWORD_VALUE_UNUSABLE = 5531,    // the keyword (or keywords), as token
+  VAL_MSG_ODBC_LIBRARY_PATH_NEEDED = 5328,
+  VAL_MSG_ODBC_LIBRARY_MISSING = 5329,      // the library path, as token
+  VAL_MSG_ODBC_INI_NEEDED = 5330,
+  VAL_MSG_ODBC_INI_MISSING = 5331,          // the initialisation file, as token
+  VAL_MSG_ODBC_TRACE_PATH_UNUSABLE = 5420,  // the trace path, as token
+  VAL_MSG_PRODUCT_UNREADABLE = 5364,
+  VAL_MSG_BACKUP_DIR_UNREADABLE = 5250,
+  VAL_MSG_BACKUP_DIR_NOT_CREATABLE = 5200,  // the backup path, as token
+  VAL_MSG_BACKUP_DIR_NOT_WRITABLE = 5249,   // the backup path, as token
+  VAL_MSG_TIRV_PORT_WITHOUT_VALUE = 5236,
+  VAL_MSG_TIRV_SVCENAME_WITHOUT_VALUE = 5238,
+  VAL_MSG_TIRV_SVCENAME_TOO_LONG = 5239,    // the whole name, as token
+  VAL_MSG_TIRV_SERVICE_UNREADABLE = 5240,
+  VAL_MSG_TIRV_SERVICE_REFUSED = 1702,      // engine catalogue
+  VAL_MSG_REPLICATION_PORT_UNREADABLE = 5265,
+  VAL_MSG_REPLICATION_SERVICE_REFUSED = 5267,  // the replication port, as token
+};
+
 #endif
