@@ -159,6 +159,13 @@ TEST_F(InstanceInstallTest, SampleImageCreatesItsInstancesThenFindsThem) {
   EXPECT_EQ(second.code, 0) << second.log;
   EXPECT_FALSE(contains(second.calls, "zybicrt")) << second.calls;
   EXPECT_FALSE(contains(second.log, "was created")) << second.log;
+  // A configuration commit that fails fails the instance, whatever its
+  // service step does (the autostart variable goes through the registry command).
+  const SetupRun failing = install(rsp, "zybiset=3");
+  EXPECT_EQ(failing.code, 1) << failing.log;
+  EXPECT_TRUE(contains(failing.log, "The configuration of the instance zybinst1 could not be"))
+      << failing.log;
+  EXPECT_TRUE(contains(failing.log, "The instance zybinst1 could not be committed")) << failing.log;
   const size_t heading = second.log.find("Instances already on this machine");
   ASSERT_NE(heading, std::string::npos) << second.log;
   EXPECT_NE(second.log.find("zybinst1", heading), std::string::npos);
