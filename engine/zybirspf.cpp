@@ -373,27 +373,13 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
 int ResponseFile::indexKeyword(int index) {
   const char* name = keywords[index].getName();
   if (name == nullptr) return index;
-  std::vector<int>& positions = keywordIndex[rspUpperCase(name)];
-  positions.push_back(index);
-  return positions.front();
+  return keywordIndex.add(name, index);
 }
 
 // Drops the keyword at index from the index; every later one moves down.
 void ResponseFile::unindexKeyword(int index) {
   const char* name = keywords[index].getName();
-  if (name != nullptr) {
-    auto found = keywordIndex.find(rspUpperCase(name));
-    if (found != keywordIndex.end()) {
-      std::vector<int>& positions = found->second;
-      positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
-      if (positions.empty()) keywordIndex.erase(found);
-    }
-  }
-  for (auto& entry : keywordIndex) {
-    for (int& position : entry.second) {
-      if (position > index) --position;
-    }
-  }
+  keywordIndex.remove(name != nullptr ? name : "", index);
 }
 
 // The later line wins: the earlier keyword of the same name goes, with
@@ -423,14 +409,7 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  // One key buffer per thread for the lookups: no allocation per read.
-  static thread_local std::string key;
-  rspUpperCaseInto(name, key);
-  auto found = keywordIndex.find(key);
-  if (found == keywordIndex.end()) return t.ret(-1);
-  const std::vector<int>& positions = found->second;
-  auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);
-  return t.ret(at != positions.end() ? *at : -1);
+  return t.ret(keywordIndex.find(name, start < 0 ? 0 : start));
 }
 
 keyword* ResponseFile::getKeyword(const char* name, int start) {
