@@ -2,55 +2,89 @@
 #include "zybirspkwidx.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+const size_t kFirstSlots = 64;
+
+}  // namespace
+
+// The slot that holds upper, or the free slot where it would go; null while
+// the table has no slots.
+RspKeywordIndex::Slot* RspKeywordIndex::slotOf(std::string_view upper, uint32_t hash) const {
+  if (slots.empty()) return nullptr;
+  const size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots[i];
+    if (slot.key == nullptr) return &slot;
+    if (slot.hash == hash && slot.length == upper.size() &&
+        std::memcmp(slot.key, upper.data(), upper.size()) == 0) {
+      return &slot;
+    }
+  }
+}
+
+void RspKeywordIndex::grow() {
+  std::vector<Slot> old(slots.empty() ? kFirstSlots : 2 * slots.size());
+  old.swap(slots);
+  for (Slot& slot : old) {
+    if (slot.key == nullptr) continue;
+    *slotOf(std::string_view(slot.key, slot.length), slot.hash) = std::move(slot);
+  }
+}
 
 int RspKeywordIndex::add(const char* name, int position) {
+  if (2 * (used + 1) > slots.size()) grow();
   RspUpperName upper(name);
-  auto found = byName.find(upper.view());
-  if (found == byName.end()) {
-    byName.emplace(names.keep(upper.view()), Positions{position, {}});
+  const uint32_t hash = static_cast<uint32_t>(RspNameHash()(upper.view()));
+  Slot* slot = slotOf(upper.view(), hash);
+  if (slot->key == nullptr) {
+    slot->key = names.keep(upper.view()).data();
+    slot->length = static_cast<uint32_t>(upper.view().size());
+    slot->hash = hash;
+    ++used;
+  }
+  if (slot->first < 0) {
+    slot->first = position;
     return position;
   }
-  found->second.more.push_back(position);
-  return found->second.first;
+  slot->more.push_back(position);
+  return slot->first;
 }
 
 int RspKeywordIndex::find(const char* name, int start) const {
   RspUpperName upper(name);
-  auto found = byName.find(upper.view());
-  if (found == byName.end()) return -1;
-  const Positions& positions = found->second;
-  if (start <= positions.first) return positions.first;
-  auto at = std::lower_bound(positions.more.begin(), positions.more.end(), start);
-  return at != positions.more.end() ? *at : -1;
+  const Slot* slot = slotOf(upper.view(), static_cast<uint32_t>(RspNameHash()(upper.view())));
+  if (slot == nullptr || slot->key == nullptr || slot->first < 0) return -1;
+  if (start <= slot->first) return slot->first;
+  auto at = std::lower_bound(slot->more.begin(), slot->more.end(), start);
+  return at != slot->more.end() ? *at : -1;
 }
 
 void RspKeywordIndex::remove(const char* name, int position) {
   RspUpperName upper(name);
-  auto found = byName.find(upper.view());
-  if (found != byName.end()) {
-    Positions& positions = found->second;
-    if (positions.first == position) {
-      if (positions.more.empty()) {
-        byName.erase(found);
-      } else {
-        positions.first = positions.more.front();
-        positions.more.erase(positions.more.begin());
-      }
+  Slot* slot = slotOf(upper.view(), static_cast<uint32_t>(RspNameHash()(upper.view())));
+  if (slot != nullptr && slot->key != nullptr && slot->first >= 0) {
+    if (slot->first == position) {
+      slot->first = slot->more.empty() ? -1 : slot->more.front();
+      if (!slot->more.empty()) slot->more.erase(slot->more.begin());
     } else {
-      positions.more.erase(std::remove(positions.more.begin(), positions.more.end(), position),
-                           positions.more.end());
+      slot->more.erase(std::remove(slot->more.begin(), slot->more.end(), position),
+                       slot->more.end());
     }
   }
-  for (auto& entry : byName) {
-    Positions& positions = entry.second;
-    if (positions.first > position) --positions.first;
-    for (int& later : positions.more) {
+  for (Slot& entry : slots) {
+    if (entry.key == nullptr) continue;
+    if (entry.first > position) --entry.first;
+    for (int& later : entry.more) {
       if (later > position) --later;
     }
   }
 }
 
 void RspKeywordIndex::clear() {
-  byName.clear();
+  slots.clear();
+  used = 0;
   names.clear();
 }

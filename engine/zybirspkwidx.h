@@ -3,8 +3,9 @@
 #ifndef ZYBIRSPKWIDX_H
 #define ZYBIRSPKWIDX_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "zybirspfsect.h"
@@ -21,13 +22,22 @@ class RspKeywordIndex {
   void clear();
 
  private:
-  // Ascending: the first position, then the others (most names have one).
-  struct Positions {
-    int first;
+  // One name and its positions, ascending: the first (-1 when the name has
+  // none left), then the others (most names have one). An open-addressed
+  // table: a name costs no allocation of its own.
+  struct Slot {
+    const char* key = nullptr;  // null: a free slot
+    uint32_t length = 0;
+    uint32_t hash = 0;
+    int first = -1;
     std::vector<int> more;
   };
+  Slot* slotOf(std::string_view upper, uint32_t hash) const;
+  void grow();
+
   RspNameStore names;
-  std::unordered_map<std::string_view, Positions, RspNameHash> byName;
+  mutable std::vector<Slot> slots;
+  size_t used = 0;
 };
 
 #endif
