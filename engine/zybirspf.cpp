@@ -89,9 +89,10 @@ namespace {
 // reads the file and keeps what it read; a later pass goes over the kept
 // pieces from the start of the file, as a read from there would give them.
 // A stream that cannot go back to its start (a pipe) gives a later pass
-// nothing, as reading it again would.
-template <typename Handler>
-bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
+// nothing, as reading it again would. Only the pieces that wants accepts
+// reach handle (as a buffer of their own, which it may change).
+template <typename Wants, typename Handler>
+bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
   char buffer[kLineBuffer];
   int lineNumber = 0;
   if (cache != nullptr && cache->complete) {
@@ -99,10 +100,13 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
     std::clearerr(file);
     if (!atStart) return true;
     for (size_t at = 0; at < cache->pieces.size();) {
-      const size_t length = std::strlen(cache->pieces.data() + at);
-      std::memcpy(buffer, cache->pieces.data() + at, length + 1);
+      const char* piece = cache->pieces.data() + at;
+      const size_t length = std::strlen(piece);
       at += length + 1;
-      handle(buffer, ++lineNumber);
+      ++lineNumber;
+      if (!wants(piece)) continue;
+      std::memcpy(buffer, piece, length + 1);
+      handle(buffer, lineNumber);
     }
     return true;
   }
@@ -110,7 +114,8 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
   const bool keep = cache != nullptr;
   while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
     if (keep) cache->pieces.append(buffer, std::strlen(buffer) + 1);
-    handle(buffer, ++lineNumber);
+    ++lineNumber;
+    if (wants(buffer)) handle(buffer, lineNumber);
   }
   const bool readWhole = std::ferror(file) == 0;
   if (keep) {
@@ -119,6 +124,8 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
   }
   return readWhole;
 }
+
+bool everyLine(const char*) { return true; }
 
 // Whether a line can be a declaration of kind at all: its name, which begins
 // at the first non-blank character, must begin with the kind. Most lines are
@@ -225,7 +232,7 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, passLines, [this](char* line, int) {
+  bool ok = eachLine(file, passLines, everyLine, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -264,8 +271,10 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
-  bool ok = eachLine(file, passLines, [this](char* line, int) {
-    if (!mayDeclare(line, "INSTANCE") && !mayDeclare(line, "TIRV_INSTANCE")) return;
+  auto mayDeclareSection = [](const char* line) {
+    return mayDeclare(line, "INSTANCE") || mayDeclare(line, "TIRV_INSTANCE");
+  };
+  bool ok = eachLine(file, passLines, mayDeclareSection, [this](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
@@ -284,8 +293,8 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  bool ok = eachLine(file, passLines, [&](char* line, int) {
-    if (!mayDeclare(line, kind)) return;
+  auto mayDeclareKind = [kind](const char* line) { return mayDeclare(line, kind); };
+  bool ok = eachLine(file, passLines, mayDeclareKind, [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
@@ -299,7 +308,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
-  bool ok = eachLine(file, passLines, [&](char* line, int lineNumber) {
+  bool ok = eachLine(file, passLines, everyLine, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
   if (!ok) {

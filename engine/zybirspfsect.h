@@ -38,11 +38,17 @@ class RspUpperName {
   size_t length;
 };
 
-// Hash of the names in the indexes (FNV-1a).
+// Hash of the names in the indexes: FNV-1a, its bits mixed at the end so
+// that the low bits alone serve a table of a power-of-two size.
 struct RspNameHash {
   size_t operator()(std::string_view name) const {
     uint32_t hash = 2166136261u;
     for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
     return hash;
   }
 };
