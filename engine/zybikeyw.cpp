@@ -103,8 +103,9 @@ struct RowRules {
 // process, so a reader on another thread never loses the one it uses.
 const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
   static std::atomic<RowRules*>* const kept = new std::atomic<RowRules*>[kwTableSize]();
-  const char* point = nl_langinfo(RADIXCHAR);
   RowRules* cached = kept[row].load(std::memory_order_acquire);
+  if (cached != nullptr && !cached->readsDecimals) return *cached;
+  const char* point = nl_langinfo(RADIXCHAR);
   if (cached != nullptr && cached->holds(point)) return *cached;
   std::unique_ptr<RowRules> fresh(new RowRules(kwTable[row], point));
   if (cached == nullptr && kept[row].compare_exchange_strong(cached, fresh.get(),

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,18 +39,26 @@ class RspUpperName {
   size_t length;
 };
 
-// Hash of the names in the indexes: FNV-1a, its bits mixed at the end so
-// that the low bits alone serve a table of a power-of-two size.
+// Hash of the names in the indexes: eight bytes at a time, mixed at the end
+// so that the low bits alone serve a table of a power-of-two size.
 struct RspNameHash {
   size_t operator()(std::string_view name) const {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    hash ^= hash >> 16;
-    return hash;
+    const uint64_t k = 0x9e3779b97f4a7c15ull;
+    uint64_t hash = name.size() * k;
+    size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, name.data() + at, 8);
+      hash = (hash ^ word) * k;
+      hash ^= hash >> 29;
+    }
+    uint64_t tail = 0;
+    if (at < name.size()) std::memcpy(&tail, name.data() + at, name.size() - at);
+    hash = (hash ^ tail) * k;
+    hash ^= hash >> 32;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash);
   }
 };
 
