@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "zybitrc.h"
+#include "zybiupper.h"
 
 namespace {
 
@@ -193,11 +194,16 @@ bool acceptLength(const char* value, const LengthRule& r) {
 // WordsOnly: only word alternatives can accept; forms are read and skipped.
 enum class RunMode { Evaluate, SyntaxOnly, WordsOnly };
 
+// Equal in any letter case, as toupper compares them.
+bool same(const UpperCaseTable& up, char a, char b) {
+  return up(static_cast<unsigned char>(a)) == up(static_cast<unsigned char>(b));
+}
+
 // Case-insensitive leftmost search of needle in text from start.
-const char* findNoCase(const char* text, const std::string& needle) {
+const char* findNoCase(const char* text, const std::string& needle, const UpperCaseTable& up) {
   for (const char* p = text; *p != '\0'; ++p) {
     size_t i = 0;
-    while (i < needle.size() && p[i] != '\0' && upper(p[i]) == upper(needle[i])) ++i;
+    while (i < needle.size() && p[i] != '\0' && same(up, p[i], needle[i])) ++i;
     if (i == needle.size()) return p;
   }
   return nullptr;
@@ -220,10 +226,11 @@ bool nextLiteral(const char*& w, const char* end, char& out) {
 }
 
 bool matchWord(const char* word, const char* end, const char* value) {
+  const UpperCaseTable up;
   const char* v = value;
   char c = 0;
   while (nextLiteral(word, end, c)) {
-    if (*v == '\0' || upper(*v) != upper(c)) return false;
+    if (*v == '\0' || !same(up, *v, c)) return false;
     ++v;
   }
   while (word < end) {
@@ -236,7 +243,7 @@ bool matchWord(const char* word, const char* end, const char* value) {
       if (word >= end) return true;
       continue;
     }
-    const char* found = findNoCase(v, segment);
+    const char* found = findNoCase(v, segment, up);
     if (found == nullptr) return false;
     v = found + segment.size();
   }

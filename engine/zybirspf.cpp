@@ -128,10 +128,22 @@ bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
 bool everyLine(const char*) { return true; }
 
 // Whether a line can be a declaration of kind at all: its name, which begins
-// at the first non-blank character, must begin with the kind. Most lines are
-// not, and are not split for the declaration passes.
+// at the first non-blank character, must begin with the kind (in any letter
+// case). Most lines are not, and are not split for the declaration passes.
+bool mayDeclare(const char* line, const char* kind, size_t kindLength) {
+  const char* name = rspSkipBlanks(line);
+  const UpperCaseTable toUpper;
+  for (size_t i = 0; i < kindLength; ++i) {
+    if (toUpper(static_cast<unsigned char>(name[i])) !=
+        toUpper(static_cast<unsigned char>(kind[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool mayDeclare(const char* line, const char* kind) {
-  return strncmp_ci(rspSkipBlanks(line), kind, static_cast<unsigned int>(std::strlen(kind))) == 0;
+  return mayDeclare(line, kind, std::strlen(kind));
 }
 
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
@@ -293,7 +305,10 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  auto mayDeclareKind = [kind](const char* line) { return mayDeclare(line, kind); };
+  const size_t kindLength = std::strlen(kind);
+  auto mayDeclareKind = [kind, kindLength](const char* line) {
+    return mayDeclare(line, kind, kindLength);
+  };
   bool ok = eachLine(file, passLines, mayDeclareKind, [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
