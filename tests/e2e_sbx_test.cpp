@@ -461,7 +461,7 @@ std::vector<SecretRow> secretKeywords() {
 
 // One section of each kind that a secret keyword of this platform may use
 // (node sections are not of this platform).
-const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nDATABASE = DB1\nCONTACT = CONTACT1\n"
+const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nZYB.GROUP_NAME = zybgrp1\nDATABASE = DB1\nCONTACT = CONTACT1\n"
                          "CONTACT1.CONTACT_NAME = Ada\nCONTACT1.EMAIL = ada@example.com\n"
                          "CONTACT1.INSTANCE = ZYB\n";
 

@@ -1,6 +1,8 @@
 // The registry library's text files: the services class's scans and
 // changes as the file sees them, and a name=value file's look-ups.
 #include <arpa/inet.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,7 +12,9 @@
 
 #include "zybenginetest.h"
 #include "zybgenreg.h"
+#include "zybgenregbin.h"
 #include "zybisrvf.h"
+#include "zybosse.h"
 
 namespace {
 
@@ -123,8 +127,236 @@ TEST_F(GenRegTest, NameValueLookups) {
   EXPECT_EQ(file.Get(GENREG_MASK_NAME, &wrongKind, &wrongKind), GENREG_RC_BAD_RECORD);
   EXPECT_EQ(file.GetNext(GENREG_MASK_NAME, &wrongKind, &wrongKind), GENREG_RC_NOT_SUPPORTED);
   unsigned int missing = 0;
-  GenRegVarVal none((scratch + "/none").c_str(), &missing);
+  GenRegVarVal none((scratch + "/nodir/none").c_str(), &missing);
   EXPECT_EQ(missing, static_cast<unsigned int>(GENREG_RC_FILE_MISSING));
+}
+
+
+// Instance and value records share the global registry's file: each
+// operation works on the records of its own type only.
+TEST_F(GenRegTest, GlobalRecordsOfBothTypesShareOneFile) {
+  GenRegBin registry((scratch + "/genreg").c_str());
+  GenRegInstanceRec instance = {};
+  instance.type = GENREG_RECORD_INSTANCE;
+  instance.mask = GENREG_FIELD_PRODUCT | GENREG_FIELD_INSTANCE;
+  strcpy(instance.product, "ZYB");
+  strcpy(instance.instance, "inst");
+  GenRegValueRec value = {};
+  value.type = GENREG_RECORD_VALUE;
+  value.mask = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY | GENREG_VALUE_FIELD_VALUE;
+  strcpy(value.component, "ZYB");
+  strcpy(value.key, "inst");
+  strcpy(value.value, "first");
+  const uint64_t valueKey = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY;
+  ASSERT_EQ(registry.Add(GENREG_FIELD_INSTANCE, &instance), 0);
+  ASSERT_EQ(registry.Add(valueKey, &value), 0);
+  strcpy(value.value, "second");
+  ASSERT_EQ(registry.Add(valueKey, &value), 0);  // replaces the value of that key
+
+  GenRegValueRec request = {};
+  request.type = GENREG_RECORD_VALUE;
+  request.mask = valueKey;
+  strcpy(request.component, "ZYB");
+  strcpy(request.key, "inst");
+  GenRegValueRec answer;
+  ASSERT_EQ(registry.Get(valueKey, &request, &answer), 0);
+  EXPECT_STREQ(answer.value, "second");
+  EXPECT_EQ(answer.mask, value.mask);
+
+  ASSERT_EQ(registry.Delete(GENREG_FIELD_INSTANCE, &instance), 0);
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), 0) << "the value record stays";
+  GenRegInstanceRec instanceAnswer;
+  EXPECT_EQ(registry.Get(GENREG_FIELD_INSTANCE, &instance, &instanceAnswer),
+            GENREGBIN_RC_NO_RECORD);
+  ASSERT_EQ(registry.Delete(valueKey, &request), 0);
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_NO_RECORD);
+  EXPECT_EQ(readAll(scratch + "/genreg"), "");
+  request.type = 2;
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_INVALID);
+}
+
+// ---------------------------------------------------------------------------
+// The name=value editor
+// ---------------------------------------------------------------------------
+
+GenRegVarRec variable(const char* name, const char* value = nullptr) {
+  GenRegVarRec record;
+  memset(&record, 0, sizeof record);
+  record.kind = GENREG_VAR_KIND_TEXT;
+  record.name = const_cast<char*>(name);
+  record.value = const_cast<char*>(value);
+  return record;
+}
+
+// What a caller does to set one variable: look it up, add it when absent,
+// change it when it differs.
+int setVariable(GenRegVarVal& file, const char* name, const char* value) {
+  GenRegVarRec lookup = variable(name);
+  GenRegVarRec found;
+  const int rc = file.Get(GENREG_MASK_NAME, &lookup, &found);
+  GenRegVarRec wanted = variable(name, value);
+  if (rc == GENREG_RC_NO_SUCH_ENTRY) return file.Add(GENREG_VAR_MASK_NAME_VALUE, &wanted);
+  if (rc != 0) return rc;
+  if (strcmp(found.value, value) == 0) return 0;
+  return file.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &wanted);
+}
+
+struct FileState {
+  ino_t inode;
+  struct timespec changed;
+};
+
+FileState stateOf(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return {info.st_ino, info.st_mtim};
+}
+
+class GenRegEditTest : public GenRegTest {
+ protected:
+  void TearDown() override {
+    bCompactFormattedLine = 0;
+    GenRegTest::TearDown();
+  }
+};
+
+// A file that is not there yet counts as empty; the first write makes it,
+// each later one adds or changes its line and keeps every other line.
+TEST_F(GenRegEditTest, AddsAndChangesVariablesOnDiskAtOnce) {
+  ASSERT_EQ(system(("mkdir -p '" + scratch + "/cfg'").c_str()), 0);
+  const std::string path = scratch + "/cfg/zybqel.ini";
+  unsigned int code = 0;
+  GenRegVarVal file(path.c_str(), &code);
+  ASSERT_EQ(code, 0u);
+  GenRegVarRec lookup = variable("ORACLE_HOME");
+  GenRegVarRec found;
+  EXPECT_EQ(file.Get(GENREG_MASK_NAME, &lookup, &found), GENREG_RC_NO_SUCH_ENTRY);
+  struct stat info;
+  EXPECT_NE(stat(path.c_str(), &info), 0) << "a look-up makes no file";
+
+  bCompactFormattedLine = 1;
+  EXPECT_EQ(setVariable(file, "ORACLE_HOME", "/opt/oracle one"), 0);
+  EXPECT_EQ(readAll(path), "ORACLE_HOME=/opt/oracle one\n");
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+
+  EXPECT_EQ(setVariable(file, "SYBASE", "/opt/sybase"), 0);
+  EXPECT_EQ(setVariable(file, "ORACLE_HOME", "/opt/oracle/9"), 0);
+  EXPECT_EQ(readAll(path), "ORACLE_HOME=/opt/oracle/9\nSYBASE=/opt/sybase\n");
+
+  // Another object over the same file, as a later call or process would.
+  unsigned int again = 0;
+  GenRegVarVal later(path.c_str(), &again);
+  ASSERT_EQ(again, 0u);
+  EXPECT_EQ(later.Get(GENREG_MASK_NAME, &lookup, &found), 0);
+  EXPECT_STREQ(found.value, "/opt/oracle/9");
+  EXPECT_STREQ(found.name, "ORACLE_HOME");
+}
+
+TEST_F(GenRegEditTest, ChangeKeepsEveryOtherLineAndTheFormOfTheSwitch) {
+  const std::string before = "# federation\r\nMARBELDIR = /old\r\nODBCINI=/etc/odbc.ini";
+  const std::string path = writeFile("zybqel.ini", before);
+  unsigned int code = 0;
+  GenRegVarVal file(path.c_str(), &code);
+  ASSERT_EQ(code, 0u);
+  // Formatted lines until the switch is set.
+  EXPECT_EQ(setVariable(file, "MARBELDIR", "/new"), 0);
+  EXPECT_EQ(readAll(path), "# federation\r\nMARBELDIR = /new\r\nODBCINI=/etc/odbc.ini");
+  bCompactFormattedLine = 1;
+  EXPECT_EQ(setVariable(file, "MARBELDIR", "/newer"), 0);
+  EXPECT_EQ(setVariable(file, "QELXODBCTRACE", "/tmp/trace"), 0);
+  EXPECT_EQ(readAll(path),
+            "# federation\r\nMARBELDIR=/newer\r\nODBCINI=/etc/odbc.ini\n"
+            "QELXODBCTRACE=/tmp/trace\n");
+}
+
+// The same value again writes nothing: the file is not even replaced.
+TEST_F(GenRegEditTest, TheSameValueLeavesTheFileUntouched) {
+  const std::string path = writeFile("zybqel.ini", "SYBASE=/opt/sybase\n");
+  unsigned int code = 0;
+  GenRegVarVal file(path.c_str(), &code);
+  const FileState before = stateOf(path);
+  bCompactFormattedLine = 1;
+  EXPECT_EQ(setVariable(file, "SYBASE", "/opt/sybase"), 0);
+  GenRegVarRec found = variable("SYBASE", "/opt/sybase");
+  GenRegVarRec same = variable("SYBASE", "/opt/sybase");
+  EXPECT_EQ(file.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &same), 0);
+  const FileState after = stateOf(path);
+  EXPECT_EQ(after.inode, before.inode);
+  EXPECT_EQ(after.changed.tv_sec, before.changed.tv_sec);
+  EXPECT_EQ(after.changed.tv_nsec, before.changed.tv_nsec);
+  EXPECT_EQ(readAll(path), "SYBASE=/opt/sybase\n");
+}
+
+// What the file cannot hold, or a write the call does not take, is refused
+// and leaves the file as it was.
+TEST_F(GenRegEditTest, RefusedWritesLeaveTheFileAsItWas) {
+  const std::string contents = "ODBCINI=/etc/odbc.ini\n";
+  const std::string path = writeFile("zybqel.ini", contents);
+  unsigned int code = 0;
+  GenRegVarVal file(path.c_str(), &code);
+  ASSERT_EQ(code, 0u);
+  struct Case {
+    const char* name;
+    const char* value;
+    uint64_t mask;
+    int rc;
+  } adds[] = {
+      {"ODBCINI", "/other", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_ENTRY_EXISTS},
+      {"NEW", "line\nINJECTED=1", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"NEW", "tab\there", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"NEW", nullptr, GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"A=B", "x", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"#NEW", "x", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"TWO WORDS", "x", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"", "x", GENREG_VAR_MASK_NAME_VALUE, GENREG_RC_BAD_RECORD},
+      {"NEW", "x", GENREG_MASK_NAME, GENREG_RC_BAD_MASK},
+  };
+  for (const Case& c : adds) {
+    GenRegVarRec record = variable(c.name, c.value);
+    EXPECT_EQ(file.Add(c.mask, &record), c.rc) << c.name;
+  }
+  GenRegVarRec missing = variable("NONE");
+  GenRegVarRec value = variable("NONE", "x");
+  EXPECT_EQ(file.Change(GENREG_VAR_MASK_NAME_VALUE, &missing, &value), GENREG_RC_NO_SUCH_ENTRY);
+  GenRegVarRec key = variable("ODBCINI");
+  GenRegVarRec other = variable("SYBASE", "x");
+  EXPECT_EQ(file.Change(GENREG_VAR_MASK_NAME_VALUE, &key, &other), GENREG_RC_BAD_RECORD);
+  GenRegVarRec newline = variable("ODBCINI", "a\rb");
+  EXPECT_EQ(file.Change(GENREG_VAR_MASK_NAME_VALUE, &key, &newline), GENREG_RC_BAD_RECORD);
+  EXPECT_EQ(file.Add(GENREG_VAR_MASK_NAME_VALUE, nullptr), GENREG_RC_BAD_ARGUMENT);
+  EXPECT_EQ(readAll(path), contents);
+}
+
+// A file that cannot be opened gives a code the error texts describe, at
+// construction and at every call; nothing is made in its place.
+TEST_F(GenRegEditTest, AnUnopenableFileGivesADescribedCode) {
+  ASSERT_EQ(system(("mkdir -p '" + scratch + "/cfg/zybqel.ini'").c_str()), 0);
+  writeFile("plain", "x");
+  const std::string paths[] = {scratch + "/cfg/zybqel.ini", scratch + "/nocfg/zybqel.ini",
+                               scratch + "/plain/zybqel.ini"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    unsigned int code = 0;
+    GenRegVarVal file(path.c_str(), &code);
+    EXPECT_EQ(code, static_cast<unsigned int>(GENREG_RC_FILE_MISSING));
+    const char* text = ecfErrorGetDescription(static_cast<int>(code));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text[0], '\0');
+    GenRegVarRec record = variable("ORACLE_HOME", "/opt/oracle");
+    EXPECT_EQ(file.Add(GENREG_VAR_MASK_NAME_VALUE, &record), GENREG_RC_FILE_MISSING);
+  }
+  struct stat info;
+  EXPECT_NE(stat((scratch + "/nocfg").c_str(), &info), 0);
+  // A link in the file's place is never written through.
+  const std::string target = writeFile("target", "ORACLE_HOME=/kept\n");
+  ASSERT_EQ(symlink(target.c_str(), (scratch + "/link.ini").c_str()), 0);
+  unsigned int code = 0;
+  GenRegVarVal linked((scratch + "/link.ini").c_str(), &code);
+  GenRegVarRec found = variable("ORACLE_HOME");
+  GenRegVarRec changed = variable("ORACLE_HOME", "/changed");
+  EXPECT_EQ(linked.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &changed), GENREG_RC_WRITE_FAILED);
+  EXPECT_EQ(readAll(target), "ORACLE_HOME=/kept\n");
 }
 
 }  // namespace

@@ -125,13 +125,14 @@ TEST(JavaBridge, MessagesFromTheImageCatalogue) {
 }
 
 // Without a selection the plan the wizard shows holds only the needed
-// tasks; in wizard mode that is the package task (the validator runs silent
+// tasks; in wizard mode that is the package task and the administration
+// server's configuration, needed in every install (the validator runs silent
 // only). The plan of a selection runs on media, in the sandbox.
 TEST(TaskArrays, WithoutSelectionOnlyTheNeededTasks) {
   InstallTask* packageTask = nullptr;
   ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
   ZybJavaRun run = zybRunJavaDriver(
-      "tasks", {"ids=9", "times=" + std::to_string(packageTask->getEstTime())});
+      "tasks", {"ids=9,50", "times=" + std::to_string(packageTask->getEstTime()) + ",3"});
   EXPECT_JAVA_GROUP_PASSES(run, "tasks");
 }
 
@@ -168,21 +169,6 @@ TEST(JavaHelpersWithoutCaller, NothingReachesJava) {
   EXPECT_STREQ(name, "untouched");
   UREInfo record(0x4000000, "fn", 1, 0, "text", 1);
   generateJavaEvent(&record);  // dropped: no entry native lends an environment
-}
-
-TEST(GlobalRegistryValue, RecordTypesAndKeySizes) {
-  EXPECT_EQ(getGlobalRegValue(nullptr, 2, "ZYB", "inst"), nullptr);
-  const std::string longKey(200, 'k');
-  struct Case {
-    unsigned long type;
-    std::string key;
-  } cases[] = {{1, "zybinst1"}, {4, "InstanceName"}, {1, longKey}, {4, longKey + longKey}};
-  for (const Case& c : cases) {
-    char* value = getGlobalRegValue(nullptr, c.type, c.type == 1 ? "ZYB" : "QVX", c.key.c_str());
-    ASSERT_NE(value, nullptr) << c.type << " " << c.key.size();
-    EXPECT_STREQ(value, "");
-    delete[] value;
-  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The platform stand-ins: what the engine relies on from the operating-system,
 // locale and install-path services.
 #include <gtest/gtest.h>
+#include <set>
 
 #include <climits>
 #include <cstdlib>
@@ -148,8 +149,11 @@ TEST(EcfError, CodesOfThePlatformAndTheRegistryHaveTexts) {
                        GENREG_RC_FILE_MISSING, GENREG_RC_READ_FAILED, GENREG_RC_WRITE_FAILED,
                        GENREG_RC_NO_SCAN, GENREG_RC_BAD_RECORD, GENREG_RC_BAD_MASK,
                        GENREG_RC_NOT_SUPPORTED, GENREG_RC_ENTRY_TOO_LARGE,
-                       GENREG_RC_BAD_ARGUMENT};
+                       GENREG_RC_BAD_ARGUMENT, GENREG_RC_CANNOT_OPEN,
+                       GENREG_RC_ENTRY_EXISTS};
+  std::set<int> distinct;
   for (int code : codes) {
+    EXPECT_TRUE(distinct.insert(code).second) << "one code, two names: " << std::hex << code;
     const char* text = ecfErrorGetDescription(code);
     ASSERT_NE(text, nullptr) << std::hex << code;
     EXPECT_NE(text[0], '\0');

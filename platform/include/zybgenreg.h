@@ -34,8 +34,10 @@
 #define GENREG_RC_WRITE_FAILED ((int)0x900001c3)
 // GetNext or CloseScan without an open scan.
 #define GENREG_RC_NO_SCAN ((int)0x900001c4)
+// The registry's file cannot be opened or read (the global registry's records).
+#define GENREG_RC_CANNOT_OPEN ((int)0x900001c5)
 // The record lacks what the call needs, or holds a text the file cannot hold.
-#define GENREG_RC_BAD_RECORD ((int)0x900001c5)
+#define GENREG_RC_BAD_RECORD ((int)0x900001ca)
 // A match mask the call does not take.
 #define GENREG_RC_BAD_MASK ((int)0x900001c6)
 // A call this kind of registry does not offer.
@@ -44,11 +46,15 @@
 #define GENREG_RC_ENTRY_TOO_LARGE ((int)0x900001c8)
 // A null location or record.
 #define GENREG_RC_BAD_ARGUMENT ((int)0x900001c9)
+// An entry of that name is already in the file (nothing was written).
+#define GENREG_RC_ENTRY_EXISTS ((int)0x900001cb)
 
 // Match masks: which fields of a key record take part.
 #define GENREG_MASK_NAME 0x1ULL
 #define GENREG_MASK_PORT 0x2ULL
 #define GENREG_MASK_PROTOCOL 0x4ULL
+// A variable's name and value (the writes of a name=value file).
+#define GENREG_VAR_MASK_NAME_VALUE 0x3ULL
 
 // One entry of the services file as it travels to and from GenRegServices.
 // The texts lie in the record's own string pool; `entry` is the system's
@@ -142,15 +148,32 @@ class GenRegServices : public GenRegFile {
   Scan* scan = nullptr;
 };
 
-// A name=value file ("NAME=VALUE" lines; "#" lines and lines without "="
-// are not variables). The constructor stores a code in *result as above.
-//   Get (1, key, out)  the variable of the key's name (kind 2): its value in out
+// A name=value file: "NAME=VALUE" (compact) or "NAME = VALUE" (formatted)
+// lines; "#" lines and other lines are not variables and stay as they are.
+// A file that does not exist in an existing directory holds no variables
+// yet, and the first write makes it (mode 0644). The constructor stores a
+// code in *result as above when the file cannot be used.
+//   Get (1, key, out)       the first variable of the key's name (kind 2): out
+//                           is filled, its value pointing into its own pool
+//   Add (3, record)         appends the record's variable; GENREG_RC_ENTRY_EXISTS
+//                           when the file has one of that name
+//   Change (3, key, record) gives the key's variable the record's value (the
+//                           record names the same variable); 0 without a
+//                           write when it holds that value already
+// Names are one word without "=" that does not begin with "#"; neither a
+// name nor a value holds a control character (GENREG_RC_BAD_RECORD).
 class GenRegVarVal : public GenRegFile {
  public:
   GenRegVarVal(const char* path, unsigned int* result);
   ~GenRegVarVal() override;
   int Get(uint64_t mask, void* key, void* out) override;
+  int Add(uint64_t mask, void* record) override;
+  int Change(uint64_t mask, void* key, void* record) override;
 };
+
+// The form of the lines a name=value file's writes make: non-zero compact
+// ("NAME=VALUE"), zero formatted ("NAME = VALUE"). Starts at 0.
+extern int bCompactFormattedLine;
 #endif
 
 #endif

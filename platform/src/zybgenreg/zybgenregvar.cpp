@@ -1,22 +1,55 @@
-// A name=value file as a registry: look-ups of one variable by name.
+// A name=value file as a registry: look-ups of one variable by name, and the
+// editor that adds a variable or gives one a new value. A file that does not
+// exist in an existing directory holds no variables yet; the first write
+// makes it.
+#include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "zybgenreg.h"
 #include "zybgenregio.h"
 
+int bCompactFormattedLine = 0;
+
 namespace {
 
-// The value of the first "NAME=VALUE" line of that name; false when none.
-bool findValue(const std::string& contents, const std::string& name, std::string& value) {
+// Between name and value: "=" in the compact form, " = " in the formatted.
+const char COMPACT_SEPARATOR[] = "=";
+const char FORMATTED_SEPARATOR[] = " = ";
+
+// One variable's line: where it stands (its line end not included) and its
+// value.
+struct VarLine {
+  size_t begin = 0;
+  size_t end = 0;
+  std::string value;
+};
+
+// The value of line when it is a "NAME=VALUE" or "NAME = VALUE" line of name.
+bool valueOfLine(const std::string& line, const std::string& name, std::string& value) {
+  if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0) return false;
+  const std::string rest = line.substr(name.size());
+  for (const char* separator : {COMPACT_SEPARATOR, FORMATTED_SEPARATOR}) {
+    if (rest.compare(0, strlen(separator), separator) == 0) {
+      value = rest.substr(strlen(separator));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first line of the name; false when none. A CR before the line feed
+// belongs to the line end.
+bool findLine(const std::string& contents, const std::string& name, VarLine& found) {
   size_t at = 0;
   while (at < contents.size()) {
     size_t end = contents.find('\n', at);
     if (end == std::string::npos) end = contents.size();
-    std::string line = contents.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 &&
-        line[name.size()] == '=') {
-      value = line.substr(name.size() + 1);
+    size_t lineEnd = end;
+    if (lineEnd > at && contents[lineEnd - 1] == '\r') --lineEnd;
+    if (valueOfLine(contents.substr(at, lineEnd - at), name, found.value)) {
+      found.begin = at;
+      found.end = lineEnd;
       return true;
     }
     at = end + 1;
@@ -24,11 +57,63 @@ bool findValue(const std::string& contents, const std::string& name, std::string
   return false;
 }
 
+bool hasControlCharacter(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p)
+    if (*p < 0x20 || *p == 0x7f) return true;
+  return false;
+}
+
+// A name the file can hold: one word without "=", not a comment.
+bool isUsableName(const char* name) {
+  return name != nullptr && name[0] != '\0' && name[0] != '#' && strchr(name, '=') == nullptr &&
+         strchr(name, ' ') == nullptr && !hasControlCharacter(name);
+}
+
+bool isNameRecord(const GenRegVarRec* record) {
+  return record->kind == GENREG_VAR_KIND_TEXT && isUsableName(record->name);
+}
+
+// A value the file can hold on one line.
+bool isValueRecord(const GenRegVarRec* record) {
+  return isNameRecord(record) && record->value != nullptr && !hasControlCharacter(record->value);
+}
+
+std::string lineOf(const char* name, const char* value) {
+  return std::string(name) + (bCompactFormattedLine ? COMPACT_SEPARATOR : FORMATTED_SEPARATOR) +
+         value;
+}
+
+bool isMissingInExistingDirectory(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// 0 when the file can be read or is still to be made.
+int checkUsable(const std::string& path) {
+  if (!path.empty() && isMissingInExistingDirectory(path)) return 0;
+  return genreg::checkReadable(path);
+}
+
+// The file's contents; a file still to be made is empty.
+int readVariables(const std::string& path, std::string& contents) {
+  contents.clear();
+  if (!path.empty() && isMissingInExistingDirectory(path)) return 0;
+  return genreg::readWholeFile(path, contents);
+}
+
+int writeVariables(const std::string& path, const std::string& contents) {
+  return genreg::rewriteWholeFile(path, contents);
+}
+
 }  // namespace
 
 GenRegVarVal::GenRegVarVal(const char* location, unsigned int* result) : GenRegFile(location) {
-  genreg::keepFirstCode(result,
-                        location == nullptr ? GENREG_RC_BAD_ARGUMENT : genreg::checkReadable(path));
+  genreg::keepFirstCode(result, location == nullptr ? GENREG_RC_BAD_ARGUMENT : checkUsable(path));
 }
 
 GenRegVarVal::~GenRegVarVal() {}
@@ -37,22 +122,53 @@ int GenRegVarVal::Get(uint64_t mask, void* key, void* out) {
   if (key == nullptr || out == nullptr) return GENREG_RC_BAD_ARGUMENT;
   if (mask != GENREG_MASK_NAME) return GENREG_RC_BAD_MASK;
   const GenRegVarRec* lookup = static_cast<const GenRegVarRec*>(key);
-  if (lookup->kind != GENREG_VAR_KIND_TEXT || lookup->name == nullptr || lookup->name[0] == '\0' ||
-      strchr(lookup->name, '=') != nullptr || strchr(lookup->name, '\n') != nullptr)
-    return GENREG_RC_BAD_RECORD;
+  if (!isNameRecord(lookup)) return GENREG_RC_BAD_RECORD;
   std::string contents;
-  int rc = genreg::readWholeFile(path, contents);
+  int rc = readVariables(path, contents);
   if (rc != 0) return rc;
-  std::string name = lookup->name;
-  std::string value;
-  if (!findValue(contents, name, value)) return GENREG_RC_NO_SUCH_ENTRY;
+  const std::string name = lookup->name;
+  VarLine line;
+  if (!findLine(contents, name, line)) return GENREG_RC_NO_SUCH_ENTRY;
   GenRegVarRec* found = static_cast<GenRegVarRec*>(out);
-  if (name.size() + value.size() + 2 > sizeof found->pool) return GENREG_RC_ENTRY_TOO_LARGE;
+  if (name.size() + line.value.size() + 2 > sizeof found->pool) return GENREG_RC_ENTRY_TOO_LARGE;
   memset(found, 0, sizeof *found);
   found->kind = GENREG_VAR_KIND_TEXT;
   memcpy(found->pool, name.c_str(), name.size() + 1);
   found->name = found->pool;
   found->value = found->pool + name.size() + 1;
-  memcpy(found->value, value.c_str(), value.size() + 1);
+  memcpy(found->value, line.value.c_str(), line.value.size() + 1);
   return 0;
+}
+
+int GenRegVarVal::Add(uint64_t mask, void* record) {
+  if (record == nullptr) return GENREG_RC_BAD_ARGUMENT;
+  if (mask != GENREG_VAR_MASK_NAME_VALUE) return GENREG_RC_BAD_MASK;
+  const GenRegVarRec* variable = static_cast<const GenRegVarRec*>(record);
+  if (!isValueRecord(variable)) return GENREG_RC_BAD_RECORD;
+  std::string contents;
+  int rc = readVariables(path, contents);
+  if (rc != 0) return rc;
+  VarLine line;
+  if (findLine(contents, variable->name, line)) return GENREG_RC_ENTRY_EXISTS;
+  if (!contents.empty() && contents.back() != '\n') contents += '\n';
+  contents += lineOf(variable->name, variable->value) + "\n";
+  return writeVariables(path, contents);
+}
+
+int GenRegVarVal::Change(uint64_t mask, void* key, void* record) {
+  if (key == nullptr || record == nullptr) return GENREG_RC_BAD_ARGUMENT;
+  if (mask != GENREG_VAR_MASK_NAME_VALUE) return GENREG_RC_BAD_MASK;
+  const GenRegVarRec* found = static_cast<const GenRegVarRec*>(key);
+  const GenRegVarRec* variable = static_cast<const GenRegVarRec*>(record);
+  if (!isNameRecord(found) || !isValueRecord(variable) || strcmp(found->name, variable->name) != 0)
+    return GENREG_RC_BAD_RECORD;
+  std::string contents;
+  int rc = readVariables(path, contents);
+  if (rc != 0) return rc;
+  VarLine line;
+  if (!findLine(contents, variable->name, line)) return GENREG_RC_NO_SUCH_ENTRY;
+  // The file already says so: it is left as it is.
+  if (line.value == variable->value) return 0;
+  contents.replace(line.begin, line.end - line.begin, lineOf(variable->name, variable->value));
+  return writeVariables(path, contents);
 }

@@ -1,0 +1,24 @@
+// What the steps of a family share beside the step base: making the message
+// of a failure and answering its result, and the mode the check runs in. No
+// step id and no fields of its own.
+#ifndef ZYBIVALFAIL_H
+#define ZYBIVALFAIL_H
+
+#include "zybivald.h"
+
+class IValidatorFailingStep : public IValidatorStep {
+ protected:
+  // Makes the message from the installer's catalogue (a null token gives
+  // one without tokens), traces the failure and answers result.
+  int fail(int number, const char* token, int result);
+  // The same from the engine's catalogue, without tokens.
+  int failFormatted(int number, int result);
+  // Hands out the message of a result that is not valid; answers rc.
+  int handOut(int rc, char** message);
+  // Whether the silent install drives the check (else the wizard does).
+  static bool isSilent();
+  // 1 in a silent install, 4 in the wizard: a value is invalid.
+  static int invalidResult();
+};
+
+#endif
