@@ -4,6 +4,8 @@
 // keywords run on the result.
 #include "zybirspf.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -222,6 +224,14 @@ void ResponseFile::initEmpty() {
 
 void ResponseFile::readStream(FILE* file) {
   RspLineCache lines;
+  // Room for the whole file and the terminators of its lines, so that the
+  // kept text is not copied again and again while it grows.
+  struct stat info {};
+  if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > 0 && info.st_size < (1 << 26)) {
+    const size_t size = static_cast<size_t>(info.st_size);
+    lines.pieces.reserve(size + size / 16 + 64);
+  }
   passLines = &lines;
   RetrieveEncrypted(file);
   ParseResponseFile(file);

@@ -23,21 +23,24 @@ class RspKeywordIndex {
 
  private:
   // One name and its positions, ascending: the first (-1 when the name has
-  // none left), then the others (most names have one). An open-addressed
-  // table: a name costs no allocation of its own.
-  struct Slot {
-    const char* key = nullptr;  // null: a free slot
-    uint32_t length = 0;
-    uint32_t hash = 0;
-    int first = -1;
-    std::vector<int> more;
+  // none left), then the others, kept apart (most names have one).
+  struct Entry {
+    const char* key;
+    uint32_t length;
+    uint32_t hash;
+    int first;
+    int more;  // index into repeats, or -1
   };
-  Slot* slotOf(std::string_view upper, uint32_t hash) const;
+  // An open-addressed table of entry numbers (-1: free): a name costs no
+  // allocation of its own, and the table stays small.
+  int* slotOf(std::string_view upper, uint32_t hash) const;
+  Entry* entryOf(const char* name) const;
   void grow();
 
   RspNameStore names;
-  mutable std::vector<Slot> slots;
-  size_t used = 0;
+  std::vector<Entry> entries;
+  std::vector<std::vector<int>> repeats;
+  mutable std::vector<int> slots;
 };
 
 #endif
