@@ -2,9 +2,13 @@
 // (deciphered when declared enciphered) and the verdict of its rules.
 #include "zybikeyw.h"
 
+#include <langinfo.h>
+
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -75,6 +79,43 @@ class KeywordFileResolver : public RuleFileResolver {
   const ResponseFile* owner;
   std::string joined;
 };
+
+// The value rules of a table row, read once: the table is checked line after
+// line with the same few rules. A reading that used the decimal point holds
+// only while the locale keeps that decimal point.
+struct RowRules {
+  CompiledRulesPtr value;
+  CompiledRulesPtr excluded;
+  bool readsDecimals = false;
+  std::string decimalPoint;
+
+  explicit RowRules(const KeywordTableRow& row, const char* point) : decimalPoint(point) {
+    if (row.valueRules != nullptr) value = compileRules(row.valueRules);
+    if (row.excludedRules != nullptr) excluded = compileRules(row.excludedRules);
+    readsDecimals = (value && compiledRulesReadDecimals(*value)) ||
+                    (excluded && compiledRulesReadDecimals(*excluded));
+  }
+  bool holds(const char* point) const { return !readsDecimals || decimalPoint == point; }
+};
+
+// The kept reading of a row's rules, or (under another decimal point) a fresh
+// one held by oneOff for this check only. Readings once kept stay for the
+// process, so a reader on another thread never loses the one it uses.
+const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
+  static std::atomic<RowRules*>* const kept = new std::atomic<RowRules*>[kwTableSize]();
+  RowRules* cached = kept[row].load(std::memory_order_acquire);
+  if (cached != nullptr && !cached->readsDecimals) return *cached;
+  const char* point = nl_langinfo(RADIXCHAR);
+  if (cached != nullptr && cached->holds(point)) return *cached;
+  std::unique_ptr<RowRules> fresh(new RowRules(kwTable[row], point));
+  if (cached == nullptr && kept[row].compare_exchange_strong(cached, fresh.get(),
+                                                               std::memory_order_acq_rel)) {
+    return *fresh.release();
+  }
+  if (cached != nullptr && cached->holds(point)) return *cached;
+  oneOff = std::move(fresh);
+  return *oneOff;
+}
 
 }  // namespace
 
@@ -195,13 +236,17 @@ namespace {
 // The rows of this platform by upper-case name, in table order, with the
 // section kinds each row's prefix list names.
 struct RowIndex {
-  std::unordered_map<std::string, std::vector<int>> byName;
+  RspNameStore names;
+  std::unordered_map<std::string_view, std::vector<int>, RspNameHash> byName;
   std::vector<unsigned> kinds;  // bit per RspSectionKind
 
   RowIndex() : kinds(static_cast<size_t>(kwTableSize), 0u) {
     for (int i = 0; i < kwTableSize; ++i) {
       if (!onThisPlatform(kwTable[i])) continue;
-      byName[rspUpperCase(kwTable[i].name)].push_back(i);
+      RspUpperName upper(kwTable[i].name);
+      auto found = byName.find(upper.view());
+      if (found == byName.end()) found = byName.emplace(names.keep(upper.view()), 0).first;
+      found->second.push_back(i);
       kinds[static_cast<size_t>(i)] = kindsOf(kwTable[i].prefixKinds);
     }
   }
@@ -225,7 +270,7 @@ struct RowIndex {
     return bits;
   }
 
-  const std::vector<int>* rows(const std::string& upperName) const {
+  const std::vector<int>* rows(std::string_view upperName) const {
     auto found = byName.find(upperName);
     return found != byName.end() ? &found->second : nullptr;
   }
@@ -239,7 +284,7 @@ const RowIndex& rowIndex() {
 // The first row named upperRowName that the test accepts, when it comes
 // before best.
 template <typename Accepts>
-void firstRow(const std::string& upperRowName, Accepts accepts, int& best) {
+void firstRow(std::string_view upperRowName, Accepts accepts, int& best) {
   const std::vector<int>* rows = rowIndex().rows(upperRowName);
   if (rows == nullptr) return;
   for (int row : *rows) {
@@ -256,7 +301,8 @@ void firstRow(const std::string& upperRowName, Accepts accepts, int& best) {
 int keyword::findRow(const char* candidate) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  std::string upper = rspUpperCase(candidate);
+  RspUpperName upperName(candidate);
+  const std::string_view upper = upperName.view();
   int best = kwTableSize;
   firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
   if (best < kwTableSize) return best;
@@ -267,7 +313,7 @@ int keyword::findRow(const char* candidate) const {
 // file-link section, an instance section or a section of a kind the row
 // names. Only the rows named by what follows a section and its separator are
 // looked at.
-int keyword::findPrefixedRow(const char* candidate, const std::string& upper) const {
+int keyword::findPrefixedRow(const char* candidate, std::string_view upper) const {
   int best = kwTableSize;
   const char* tirv = owner->getTirvInstance();
   size_t tirvLength = tirv != nullptr ? std::strlen(tirv) : 0;
@@ -341,16 +387,19 @@ keyword& keyword::validate() {
   status = KW_STATUS_VALID;
   if (value == nullptr || *value == '\0') return *this;
   const KeywordTableRow& r = kwTable[row];
+  std::unique_ptr<RowRules> oneOff;
+  const RowRules* rules =
+      r.valueRules != nullptr || r.excludedRules != nullptr ? &rowRules(row, oneOff) : nullptr;
   if (undecipherable) {
     status = KW_STATUS_INVALID;
   } else if (r.valueRules != nullptr && isBlankWord(value)) {
     // BLANK is read as the empty value, so only rules that name it accept it;
     // a length rule such as S(1,14) must not let an empty password through
     // because the five letters happen to fit.
-    if (evaluateWordRules(value, r.valueRules) == RuleVerdict::Reject) status = KW_STATUS_INVALID;
-  } else if (r.valueRules != nullptr && checkRules(value, r.valueRules) == 0) {
+    if (evaluateWordRules(value, *rules->value) == RuleVerdict::Reject) status = KW_STATUS_INVALID;
+  } else if (r.valueRules != nullptr && checkRules(value, *rules->value) == 0) {
     status = KW_STATUS_INVALID;
-  } else if (r.excludedRules != nullptr && checkRules(value, r.excludedRules) == 1) {
+  } else if (r.excludedRules != nullptr && checkRules(value, *rules->excluded) == 1) {
     status = KW_STATUS_INVALID;
   } else if (std::strcmp(r.name, "ZYBOPTIONS") == 0 && !isBlankWord(value) &&
              !optionStringValid(value)) {
@@ -367,8 +416,15 @@ keyword& keyword::invalidate() {
 }
 
 int keyword::checkRules(const char* text, const char* rules) {
+  if (text == nullptr || rules == nullptr) {
+    URETraceScope t("keyword::checkRules");
+    return t.ret(1);
+  }
+  return checkRules(text, *compileRules(rules));
+}
+
+int keyword::checkRules(const char* text, const CompiledRules& rules) {
   URETraceScope t("keyword::checkRules");
-  if (text == nullptr || rules == nullptr) return t.ret(1);
   KeywordFileResolver files(owner);
   RuleVerdict verdict = evaluateRules(text, rules, &files);
   if (verdict == RuleVerdict::Accept && !files.joined.empty()) {

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class ResponseFile;
+struct CompiledRules;
 
 // Keyword statuses.
 enum : int {
@@ -67,9 +69,10 @@ class keyword {
   void clear();
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate) const;
-  int findPrefixedRow(const char* candidate, const std::string& upper) const;
+  int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);
+  int checkRules(const char* value, const CompiledRules& rules);
 
   char* name;
   char* value;

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "zybitrc.h"
+#include "zybiupper.h"
 
 namespace {
 
@@ -191,36 +194,16 @@ bool acceptLength(const char* value, const LengthRule& r) {
 // WordsOnly: only word alternatives can accept; forms are read and skipped.
 enum class RunMode { Evaluate, SyntaxOnly, WordsOnly };
 
-RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, RunMode mode);
-
-RuleVerdict acceptList(const char* value, const ListRule& r) {
-  std::string text(skipBlanks(value));
-  long count = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find_first_of(r.seps, pos);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(pos, end - pos);
-    pos = end + 1;
-    const char* first = skipBlanks(item.c_str());
-    size_t last = item.size();
-    while (last > 0 && isBlank(item[last - 1])) --last;
-    size_t offset = static_cast<size_t>(first - item.c_str());
-    if (offset >= last) continue;
-    item = item.substr(offset, last - offset);
-    if (++count > r.max) return RuleVerdict::Reject;
-    // P() inside a list only tests the item; the keyword's value stays as it is.
-    RuleVerdict v = run(item.c_str(), r.subRules.c_str(), nullptr, RunMode::Evaluate);
-    if (v != RuleVerdict::Accept) return v;
-  }
-  return count < r.min || count > r.max ? RuleVerdict::Reject : RuleVerdict::Accept;
+// Equal in any letter case, as toupper compares them.
+bool same(const UpperCaseTable& up, char a, char b) {
+  return up(static_cast<unsigned char>(a)) == up(static_cast<unsigned char>(b));
 }
 
 // Case-insensitive leftmost search of needle in text from start.
-const char* findNoCase(const char* text, const std::string& needle) {
+const char* findNoCase(const char* text, const std::string& needle, const UpperCaseTable& up) {
   for (const char* p = text; *p != '\0'; ++p) {
     size_t i = 0;
-    while (i < needle.size() && p[i] != '\0' && upper(p[i]) == upper(needle[i])) ++i;
+    while (i < needle.size() && p[i] != '\0' && same(up, p[i], needle[i])) ++i;
     if (i == needle.size()) return p;
   }
   return nullptr;
@@ -243,10 +226,11 @@ bool nextLiteral(const char*& w, const char* end, char& out) {
 }
 
 bool matchWord(const char* word, const char* end, const char* value) {
+  const UpperCaseTable up;
   const char* v = value;
   char c = 0;
   while (nextLiteral(word, end, c)) {
-    if (*v == '\0' || upper(*v) != upper(c)) return false;
+    if (*v == '\0' || !same(up, *v, c)) return false;
     ++v;
   }
   while (word < end) {
@@ -259,7 +243,7 @@ bool matchWord(const char* word, const char* end, const char* value) {
       if (word >= end) return true;
       continue;
     }
-    const char* found = findNoCase(v, segment);
+    const char* found = findNoCase(v, segment, up);
     if (found == nullptr) return false;
     v = found + segment.size();
   }
@@ -270,52 +254,139 @@ bool startsForm(const char* p, char letter) {
   return upper(p[0]) == letter && p[1] == '(';
 }
 
-RuleVerdict run(const char* value, const char* rules, RuleFileResolver* files, RunMode mode) {
-  const bool formsAccept = mode == RunMode::Evaluate;
+}  // namespace
+
+// One alternative of a rule text as read, ready to be checked against values.
+struct RuleAlternative {
+  enum Kind { Word, Integer, Float, Pair, Length, List, File } kind = Word;
+  std::string word;  // Word: as written, with its wildcards
+  RangeRule range{};
+  PairRule pair{};
+  LengthRule length{};
+  ListRule list{};
+  CompiledRulesPtr items;  // List: its sub-rules
+};
+
+// The alternatives in their order; when the text cannot be read from some
+// alternative on, the ones before it and the mark that the rest is malformed.
+struct CompiledRules {
+  std::vector<RuleAlternative> alternatives;
+  bool malformedAfter = false;
+  bool readsDecimals = false;  // a range form was read with the locale's decimal point
+};
+
+namespace {
+
+// Reads rules as the checks walk them: alternative after alternative, up to
+// the first that cannot be read.
+void compileInto(const char* rules, CompiledRules& out) {
   const char* p = skipBlanks(rules);
   while (*p != '\0') {
-    bool accepted = false;
+    RuleAlternative alt;
+    bool ok = true;
     if (startsForm(p, 'I') || startsForm(p, 'F')) {
-      bool integer = upper(*p) == 'I';
-      RangeRule r{};
+      alt.kind = upper(*p) == 'I' ? RuleAlternative::Integer : RuleAlternative::Float;
       p += 2;
-      if (!parseRange(p, r)) return RuleVerdict::Malformed;
-      accepted = formsAccept && (integer ? acceptInteger(value, r) : acceptFloat(value, r));
+      out.readsDecimals = true;
+      ok = parseRange(p, alt.range);
     } else if (startsForm(p, 'R')) {
-      PairRule r{};
+      alt.kind = RuleAlternative::Pair;
       p += 2;
-      if (!parsePair(p, r)) return RuleVerdict::Malformed;
-      accepted = formsAccept && acceptPair(value, r);
+      ok = parsePair(p, alt.pair);
     } else if (startsForm(p, 'S')) {
-      LengthRule r{};
+      alt.kind = RuleAlternative::Length;
       p += 2;
-      if (!parseLength(p, r)) return RuleVerdict::Malformed;
-      accepted = formsAccept && acceptLength(value, r);
+      ok = parseLength(p, alt.length);
     } else if (startsForm(p, 'L')) {
-      ListRule r{};
+      alt.kind = RuleAlternative::List;
       p += 2;
-      if (!parseList(p, r)) return RuleVerdict::Malformed;
-      RuleVerdict v = RuleVerdict::Reject;
-      if (mode == RunMode::SyntaxOnly) v = run(nullptr, r.subRules.c_str(), nullptr, mode);
-      if (mode == RunMode::Evaluate) v = acceptList(value, r);
-      if (v == RuleVerdict::Malformed) return v;
-      accepted = v == RuleVerdict::Accept;
-    } else if (startsForm(p, 'P') && p[2] == ')') {
-      p += 3;
-      if (formsAccept) {
-        accepted = files != nullptr ? files->acceptFile(value)
-                                    : value[0] == '/' && ruleFileIsReadable(value);
+      ok = parseList(p, alt.list);
+      if (ok) {
+        alt.items.reset(new CompiledRules());
+        compileInto(alt.list.subRules.c_str(), *alt.items);
+        out.readsDecimals = out.readsDecimals || alt.items->readsDecimals;
       }
+    } else if (startsForm(p, 'P') && p[2] == ')') {
+      alt.kind = RuleAlternative::File;
+      p += 3;
     } else {
       const char* end = p;
       while (*end != '\0' && !isBlank(*end)) ++end;
-      accepted = mode != RunMode::SyntaxOnly && matchWord(p, end, value);
+      alt.kind = RuleAlternative::Word;
+      alt.word.assign(p, static_cast<size_t>(end - p));
       p = end;
     }
-    if (accepted) return RuleVerdict::Accept;
+    if (!ok) {
+      out.malformedAfter = true;
+      return;
+    }
+    out.alternatives.push_back(std::move(alt));
     p = skipBlanks(p);
   }
-  return RuleVerdict::Reject;
+}
+
+RuleVerdict run(const char* value, const CompiledRules& rules, RuleFileResolver* files,
+                RunMode mode);
+
+RuleVerdict acceptList(const char* value, const ListRule& r, const CompiledRules& items) {
+  std::string text(skipBlanks(value));
+  long count = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find_first_of(r.seps, pos);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(pos, end - pos);
+    pos = end + 1;
+    const char* first = skipBlanks(item.c_str());
+    size_t last = item.size();
+    while (last > 0 && isBlank(item[last - 1])) --last;
+    size_t offset = static_cast<size_t>(first - item.c_str());
+    if (offset >= last) continue;
+    item = item.substr(offset, last - offset);
+    if (++count > r.max) return RuleVerdict::Reject;
+    // P() inside a list only tests the item; the keyword's value stays as it is.
+    RuleVerdict v = run(item.c_str(), items, nullptr, RunMode::Evaluate);
+    if (v != RuleVerdict::Accept) return v;
+  }
+  return count < r.min || count > r.max ? RuleVerdict::Reject : RuleVerdict::Accept;
+}
+
+bool accepts(const char* value, const RuleAlternative& alt, RuleFileResolver* files,
+             RunMode mode, RuleVerdict& listVerdict) {
+  const bool formsAccept = mode == RunMode::Evaluate;
+  switch (alt.kind) {
+    case RuleAlternative::Integer:
+      return formsAccept && acceptInteger(value, alt.range);
+    case RuleAlternative::Float:
+      return formsAccept && acceptFloat(value, alt.range);
+    case RuleAlternative::Pair:
+      return formsAccept && acceptPair(value, alt.pair);
+    case RuleAlternative::Length:
+      return formsAccept && acceptLength(value, alt.length);
+    case RuleAlternative::List:
+      listVerdict = RuleVerdict::Reject;
+      if (mode == RunMode::SyntaxOnly) listVerdict = run(nullptr, *alt.items, nullptr, mode);
+      if (mode == RunMode::Evaluate) listVerdict = acceptList(value, alt.list, *alt.items);
+      return listVerdict == RuleVerdict::Accept;
+    case RuleAlternative::File:
+      if (!formsAccept) return false;
+      return files != nullptr ? files->acceptFile(value)
+                              : value[0] == '/' && ruleFileIsReadable(value);
+    case RuleAlternative::Word:
+      break;
+  }
+  const char* word = alt.word.c_str();
+  return mode != RunMode::SyntaxOnly && matchWord(word, word + alt.word.size(), value);
+}
+
+RuleVerdict run(const char* value, const CompiledRules& rules, RuleFileResolver* files,
+                RunMode mode) {
+  for (const RuleAlternative& alt : rules.alternatives) {
+    RuleVerdict listVerdict = RuleVerdict::Reject;
+    if (accepts(value, alt, files, mode, listVerdict)) return RuleVerdict::Accept;
+    if (listVerdict == RuleVerdict::Malformed) return listVerdict;
+  }
+  return rules.malformedAfter ? RuleVerdict::Malformed : RuleVerdict::Reject;
 }
 
 }  // namespace
@@ -341,9 +412,27 @@ int ruleQuotedString(const char* text, char** out) {
   return i;
 }
 
+CompiledRulesPtr compileRules(const char* rules) {
+  CompiledRulesPtr compiled(new CompiledRules());
+  if (rules != nullptr) compileInto(rules, *compiled);
+  return compiled;
+}
+
+void CompiledRulesDeleter::operator()(CompiledRules* rules) const { delete rules; }
+
+bool compiledRulesReadDecimals(const CompiledRules& rules) { return rules.readsDecimals; }
+
 RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver* files) {
   URETraceScope t("evaluateRules");
   if (value == nullptr || rules == nullptr) return RuleVerdict::Accept;
+  RuleVerdict v = run(value, *compileRules(rules), files, RunMode::Evaluate);
+  t.ret(static_cast<int>(v));
+  return v;
+}
+
+RuleVerdict evaluateRules(const char* value, const CompiledRules& rules, RuleFileResolver* files) {
+  URETraceScope t("evaluateRules");
+  if (value == nullptr) return RuleVerdict::Accept;
   RuleVerdict v = run(value, rules, files, RunMode::Evaluate);
   t.ret(static_cast<int>(v));
   return v;
@@ -352,6 +441,14 @@ RuleVerdict evaluateRules(const char* value, const char* rules, RuleFileResolver
 RuleVerdict evaluateWordRules(const char* value, const char* rules) {
   URETraceScope t("evaluateWordRules");
   if (value == nullptr || rules == nullptr) return RuleVerdict::Accept;
+  RuleVerdict v = run(value, *compileRules(rules), nullptr, RunMode::WordsOnly);
+  t.ret(static_cast<int>(v));
+  return v;
+}
+
+RuleVerdict evaluateWordRules(const char* value, const CompiledRules& rules) {
+  URETraceScope t("evaluateWordRules");
+  if (value == nullptr) return RuleVerdict::Accept;
   RuleVerdict v = run(value, rules, nullptr, RunMode::WordsOnly);
   t.ret(static_cast<int>(v));
   return v;
@@ -360,7 +457,7 @@ RuleVerdict evaluateWordRules(const char* value, const char* rules) {
 RuleVerdict checkRuleSyntax(const char* rules) {
   URETraceScope t("checkRuleSyntax");
   if (rules == nullptr) return RuleVerdict::Reject;
-  RuleVerdict v = run(nullptr, rules, nullptr, RunMode::SyntaxOnly);
+  RuleVerdict v = run(nullptr, *compileRules(rules), nullptr, RunMode::SyntaxOnly);
   t.ret(static_cast<int>(v));
   return v;
 }

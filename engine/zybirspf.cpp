@@ -4,6 +4,8 @@
 // keywords run on the result.
 #include "zybirspf.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -89,9 +91,10 @@ namespace {
 // reads the file and keeps what it read; a later pass goes over the kept
 // pieces from the start of the file, as a read from there would give them.
 // A stream that cannot go back to its start (a pipe) gives a later pass
-// nothing, as reading it again would.
-template <typename Handler>
-bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
+// nothing, as reading it again would. Only the pieces that wants accepts
+// reach handle (as a buffer of their own, which it may change).
+template <typename Wants, typename Handler>
+bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
   char buffer[kLineBuffer];
   int lineNumber = 0;
   if (cache != nullptr && cache->complete) {
@@ -99,10 +102,13 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
     std::clearerr(file);
     if (!atStart) return true;
     for (size_t at = 0; at < cache->pieces.size();) {
-      const size_t length = std::strlen(cache->pieces.data() + at);
-      std::memcpy(buffer, cache->pieces.data() + at, length + 1);
+      const char* piece = cache->pieces.data() + at;
+      const size_t length = std::strlen(piece);
       at += length + 1;
-      handle(buffer, ++lineNumber);
+      ++lineNumber;
+      if (!wants(piece)) continue;
+      std::memcpy(buffer, piece, length + 1);
+      handle(buffer, lineNumber);
     }
     return true;
   }
@@ -110,7 +116,8 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
   const bool keep = cache != nullptr;
   while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
     if (keep) cache->pieces.append(buffer, std::strlen(buffer) + 1);
-    handle(buffer, ++lineNumber);
+    ++lineNumber;
+    if (wants(buffer)) handle(buffer, lineNumber);
   }
   const bool readWhole = std::ferror(file) == 0;
   if (keep) {
@@ -120,11 +127,25 @@ bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
   return readWhole;
 }
 
+bool everyLine(const char*) { return true; }
+
 // Whether a line can be a declaration of kind at all: its name, which begins
-// at the first non-blank character, must begin with the kind. Most lines are
-// not, and are not split for the declaration passes.
+// at the first non-blank character, must begin with the kind (in any letter
+// case). Most lines are not, and are not split for the declaration passes.
+bool mayDeclare(const char* line, const char* kind, size_t kindLength) {
+  const char* name = rspSkipBlanks(line);
+  const UpperCaseTable toUpper;
+  for (size_t i = 0; i < kindLength; ++i) {
+    if (toUpper(static_cast<unsigned char>(name[i])) !=
+        toUpper(static_cast<unsigned char>(kind[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool mayDeclare(const char* line, const char* kind) {
-  return strncmp_ci(rspSkipBlanks(line), kind, static_cast<unsigned int>(std::strlen(kind))) == 0;
+  return mayDeclare(line, kind, std::strlen(kind));
 }
 
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
@@ -203,6 +224,14 @@ void ResponseFile::initEmpty() {
 
 void ResponseFile::readStream(FILE* file) {
   RspLineCache lines;
+  // Room for the whole file and the terminators of its lines, so that the
+  // kept text is not copied again and again while it grows.
+  struct stat info {};
+  if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > 0 && info.st_size < (1 << 26)) {
+    const size_t size = static_cast<size_t>(info.st_size);
+    lines.pieces.reserve(size + size / 16 + 64);
+  }
   passLines = &lines;
   RetrieveEncrypted(file);
   ParseResponseFile(file);
@@ -225,7 +254,7 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, passLines, [this](char* line, int) {
+  bool ok = eachLine(file, passLines, everyLine, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -264,8 +293,10 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
-  bool ok = eachLine(file, passLines, [this](char* line, int) {
-    if (!mayDeclare(line, "INSTANCE") && !mayDeclare(line, "TIRV_INSTANCE")) return;
+  auto mayDeclareSection = [](const char* line) {
+    return mayDeclare(line, "INSTANCE") || mayDeclare(line, "TIRV_INSTANCE");
+  };
+  bool ok = eachLine(file, passLines, mayDeclareSection, [this](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
@@ -284,8 +315,11 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  bool ok = eachLine(file, passLines, [&](char* line, int) {
-    if (!mayDeclare(line, kind)) return;
+  const size_t kindLength = std::strlen(kind);
+  auto mayDeclareKind = [kind, kindLength](const char* line) {
+    return mayDeclare(line, kind, kindLength);
+  };
+  bool ok = eachLine(file, passLines, mayDeclareKind, [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
@@ -299,7 +333,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
-  bool ok = eachLine(file, passLines, [&](char* line, int lineNumber) {
+  bool ok = eachLine(file, passLines, everyLine, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
   if (!ok) {
@@ -373,27 +407,13 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
 int ResponseFile::indexKeyword(int index) {
   const char* name = keywords[index].getName();
   if (name == nullptr) return index;
-  std::vector<int>& positions = keywordIndex[rspUpperCase(name)];
-  positions.push_back(index);
-  return positions.front();
+  return keywordIndex.add(name, index);
 }
 
 // Drops the keyword at index from the index; every later one moves down.
 void ResponseFile::unindexKeyword(int index) {
   const char* name = keywords[index].getName();
-  if (name != nullptr) {
-    auto found = keywordIndex.find(rspUpperCase(name));
-    if (found != keywordIndex.end()) {
-      std::vector<int>& positions = found->second;
-      positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
-      if (positions.empty()) keywordIndex.erase(found);
-    }
-  }
-  for (auto& entry : keywordIndex) {
-    for (int& position : entry.second) {
-      if (position > index) --position;
-    }
-  }
+  keywordIndex.remove(name != nullptr ? name : "", index);
 }
 
 // The later line wins: the earlier keyword of the same name goes, with
@@ -423,14 +443,7 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  // One key buffer per thread for the lookups: no allocation per read.
-  static thread_local std::string key;
-  rspUpperCaseInto(name, key);
-  auto found = keywordIndex.find(key);
-  if (found == keywordIndex.end()) return t.ret(-1);
-  const std::vector<int>& positions = found->second;
-  auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);
-  return t.ret(at != positions.end() ? *at : -1);
+  return t.ret(keywordIndex.find(name, start < 0 ? 0 : start));
 }
 
 keyword* ResponseFile::getKeyword(const char* name, int start) {

@@ -11,6 +11,7 @@
 #include <vector>
 #include "zybikeyw.h"
 #include "zybirspfsect.h"
+#include "zybirspkwidx.h"
 
 struct RspLineCache;
 
@@ -105,7 +106,7 @@ class ResponseFile {
   int encryptedCapacity;
   // Positions of the keywords by upper-case name, ascending: lookups and
   // the duplicate check find a name without walking the array.
-  std::unordered_map<std::string, std::vector<int>> keywordIndex;
+  RspKeywordIndex keywordIndex;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.

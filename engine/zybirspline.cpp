@@ -70,17 +70,43 @@ static size_t stepLength(const char* p) {
   return n;
 }
 
+// Bytes at which the comment and "=" scan stops: the terminator, "=", the
+// comment markers and every byte that may begin a multi-byte character.
+namespace {
+
+struct ScanStops {
+  bool stop[256];
+  constexpr ScanStops() : stop() {
+    stop[0] = stop[static_cast<unsigned char>('=')] = true;
+    stop[static_cast<unsigned char>('*')] = stop[static_cast<unsigned char>('#')] = true;
+    for (int c = 0x80; c < 256; ++c) stop[c] = true;
+  }
+};
+
+constexpr ScanStops kScanStops{};
+
+}  // namespace
+
 // Cuts the line at the first "**" or "##" and returns the first "=", if any.
-static char* cutCommentFindEquals(char* start) {
+// ascii tells whether the line up to its end (or the cut) is plain ASCII.
+static char* cutCommentFindEquals(char* start, bool& ascii) {
   char* equals = nullptr;
-  for (char* p = start; *p != '\0';) {
-    size_t n = static_cast<unsigned char>(*p) < 0x80 ? 1 : stepLength(p);
-    if (n == 1 && (*p == '*' || *p == '#') && p[1] == *p) {
+  ascii = true;
+  for (char* p = start;;) {
+    while (!kScanStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    const char c = *p;
+    if (c == '\0') break;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      p += stepLength(p);
+      continue;
+    }
+    if ((c == '*' || c == '#') && p[1] == c) {
       *p = '\0';
       break;
     }
-    if (n == 1 && *p == '=' && equals == nullptr) equals = p;
-    p += n;
+    if (c == '=' && equals == nullptr) equals = p;
+    ++p;
   }
   return equals;
 }
@@ -89,23 +115,39 @@ static void cutTrailingBlanks(char* text) {
   *const_cast<char*>(rspEndOfNonBlank(text)) = '\0';
 }
 
+// The same cut for a text of ASCII bytes ending at end: from the back.
+static void cutTrailingAsciiBlanks(char* text, char* end) {
+  while (end > text && isBlankByte(static_cast<unsigned char>(end[-1]))) --end;
+  *end = '\0';
+}
+
 RspLineParts rspSplitLine(char* line) {
   URETraceScope t("rspSplitLine");
   RspLineParts parts{false, nullptr, nullptr};
   if (line == nullptr) return parts;
   char* start = rspSkipBlanks(line);
   if (*start == '\0' || *start == '*' || *start == '#') return parts;
-  char* equals = cutCommentFindEquals(start);
+  bool ascii = true;
+  char* equals = cutCommentFindEquals(start, ascii);
   parts.isKeyword = true;
   parts.name = start;
   if (equals == nullptr) {
-    cutTrailingBlanks(start);
+    if (ascii) {
+      cutTrailingAsciiBlanks(start, start + std::strlen(start));
+    } else {
+      cutTrailingBlanks(start);
+    }
     return parts;
   }
   *equals = '\0';
-  cutTrailingBlanks(start);
   char* value = rspSkipBlanks(equals + 1);
-  cutTrailingBlanks(value);
+  if (ascii) {
+    cutTrailingAsciiBlanks(start, equals);
+    cutTrailingAsciiBlanks(value, value + std::strlen(value));
+  } else {
+    cutTrailingBlanks(start);
+    cutTrailingBlanks(value);
+  }
   if (*value != '\0') parts.value = value;
   return parts;
 }

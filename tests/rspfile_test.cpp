@@ -611,3 +611,54 @@ TEST(TextHelpers, AppendToList) {
   for (int i = 0; i < count; ++i) free(list[i]);
   free(list);
 }
+
+// The positions index behind the lookups and the duplicate check: many names
+// (so its table grows several times), names in any letter case, repeated
+// names, and the removal of an earlier duplicate that moves every later
+// position down.
+TEST(RspKeywordIndex, FindsPositionsByNameThroughGrowthAndRemoval) {
+  RspKeywordIndex index;
+  const int names = 700;
+  for (int i = 0; i < names; ++i) {
+    std::string name = "Inst" + std::to_string(i) + ".name";
+    EXPECT_EQ(index.add(name.c_str(), i), i) << name;
+  }
+  EXPECT_EQ(index.add("LANG", names), names);
+  EXPECT_EQ(index.add("lang", names + 1), names);  // the first position of the name
+  EXPECT_EQ(index.add("Lang", names + 2), names);
+  EXPECT_EQ(index.add("", names + 3), names + 3);
+  for (int i = 0; i < names; i += 7) {
+    std::string name = "INST" + std::to_string(i) + ".NAME";
+    EXPECT_EQ(index.find(name.c_str(), 0), i) << name;
+    EXPECT_EQ(index.find(name.c_str(), i + 1), -1) << name;
+  }
+  struct Case {
+    const char* name;
+    int start;
+    int found;
+  } cases[] = {
+      {"lang", 0, names},          {"LANG", names + 1, names + 1}, {"LaNg", names + 2, names + 2},
+      {"LANG", names + 3, -1},     {"", 0, names + 3},             {"LAN", 0, -1},
+      {"LANGX", 0, -1},            {"INST0.NAME", 1, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(index.find(c.name, c.start), c.found) << c.name;
+
+  // Position 5 goes: every later one moves down, names stay findable.
+  index.remove("INST5.NAME", 5);
+  EXPECT_EQ(index.find("INST5.NAME", 0), -1);
+  EXPECT_EQ(index.find("INST4.NAME", 0), 4);
+  EXPECT_EQ(index.find("INST6.NAME", 0), 5);
+  EXPECT_EQ(index.find("INST699.NAME", 0), names - 2);
+  EXPECT_EQ(index.find("LANG", 0), names - 1);
+  // The first of a repeated name goes: the next one is its first now.
+  index.remove("LANG", names - 1);
+  EXPECT_EQ(index.find("LANG", 0), names - 1);
+  EXPECT_EQ(index.find("LANG", names), names);
+  EXPECT_EQ(index.find("LANG", names + 1), -1);
+  // A name whose every position went is found again once added again.
+  EXPECT_EQ(index.add("INST5.NAME", names + 2), names + 2);
+  EXPECT_EQ(index.find("inst5.name", 0), names + 2);
+  index.clear();
+  EXPECT_EQ(index.find("LANG", 0), -1);
+  EXPECT_EQ(index.add("LANG", 0), 0);
+}
