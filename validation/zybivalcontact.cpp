@@ -36,12 +36,6 @@ const uint32_t CONTACT_INSTANCE_SIZE = 9;
 const int INSTANCE_SECTION_SIZE = 81;
 const uint32_t PASSWORD_SIZE = 43;
 
-// Error trace points of a failure: its message number and its result.
-const int32_t TRACE_FAILED_MESSAGE = 10;
-const int32_t TRACE_FAILED_RESULT = 11;
-
-bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -50,9 +44,7 @@ bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
 
 int IValidatorContactList::isValid(char** message) {
   URETraceScope t("IValidatorContactList::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorContactList, VALIDATOR_ID_CONTACT_LIST)
@@ -82,14 +74,6 @@ int IValidatorContactList::check() {
   return t.ret(VAL_STEP_VALID);
 }
 
-int IValidatorContactList::fail(int number, const char* token, int result) {
-  URETraceScope t("IValidatorContactList::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
-  return t.ret(result);
-}
 
 // ---------------------------------------------------------------------------
 // One contact
@@ -97,9 +81,7 @@ int IValidatorContactList::fail(int number, const char* token, int result) {
 
 int IValidatorContact::isValid(char** message) {
   URETraceScope t("IValidatorContact::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorContact, VALIDATOR_ID_CONTACT)
@@ -108,7 +90,7 @@ int IValidatorContact::check() {
   URETraceScope t("IValidatorContact::check");
   const int prefixRc = isValidPrefix();
   if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_CONTACT_NO_SECTION, nullptr, prefixRc));
-  const int invalid = isSilent() ? VAL_STEP_INVALID : VAL_STEP_INVALID_WIZARD;
+  const int invalid = invalidResult();
 
   char name[CONTACT_NAME_SIZE] = {0};
   int rc = getControlValueVerify(CONTACT_NAME, prefix, name, sizeof(name));
@@ -210,14 +192,6 @@ int IValidatorContact::checkRemoteList() {
   return t.ret(VAL_STEP_VALID);
 }
 
-int IValidatorContact::fail(int number, const char* token, int result) {
-  URETraceScope t("IValidatorContact::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
-  return t.ret(result);
-}
 
 int IValidatorContact::failWithValue(int number, const char* keyword, const char* section,
                                      int result) {

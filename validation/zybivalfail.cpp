@@ -14,10 +14,15 @@ const int32_t TRACE_FAILED_RESULT = 11;
 
 int IValidatorFailingStep::fail(int number, const char* token, int result) {
   URETraceScope t("IValidatorFailingStep::fail");
+  MsgTokenHolder tokens(token);
+  return t.ret(failWithTokens(number, token != nullptr ? &tokens : nullptr, result));
+}
+
+int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, int result) {
+  URETraceScope t("IValidatorFailingStep::failWithTokens");
   ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
+  populateErrorString(number, tokens);
   return t.ret(result);
 }
 

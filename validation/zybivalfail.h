@@ -11,6 +11,8 @@ class IValidatorFailingStep : public IValidatorStep {
   // Makes the message from the installer's catalogue (a null token gives
   // one without tokens), traces the failure and answers result.
   int fail(int number, const char* token, int result);
+  // The same with the tokens of the holder (null: none).
+  int failWithTokens(int number, MsgTokenHolder* tokens, int result);
   // The same from the engine's catalogue, without tokens.
   int failFormatted(int number, int result);
   // Hands out the message of a result that is not valid; answers rc.
