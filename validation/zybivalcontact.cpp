@@ -33,7 +33,6 @@ const uint32_t HOSTNAME_SIZE = 256;
 const uint32_t TEXT_SIZE = 1024;
 const uint32_t CONTACT_NAME_SIZE = 129;
 const uint32_t CONTACT_INSTANCE_SIZE = 9;
-const int INSTANCE_SECTION_SIZE = 81;
 const uint32_t PASSWORD_SIZE = 43;
 
 }  // namespace
@@ -125,7 +124,7 @@ int IValidatorContact::checkInstance() {
     return t.ret(fail(VAL_MSG_CONTACT_NO_INSTANCE, prefix, VAL_STEP_INVALID));
   }
   // An instance that cannot be read leaves the buffer empty.
-  if (rc != URE_OK || !isListedInstance(instance)) {
+  if (rc != URE_OK || !isListedValue(INSTANCE, instance)) {
     return t.ret(fail(VAL_MSG_CONTACT_INSTANCE_UNKNOWN, instance, VAL_STEP_INVALID_WIZARD));
   }
   char pager[TEXT_SIZE] = {0};
@@ -134,29 +133,6 @@ int IValidatorContact::checkInstance() {
     return t.ret(fail(VAL_MSG_CONTACT_PAGER_UNREADABLE, nullptr, VAL_STEP_INVALID_WIZARD));
   }
   return t.ret(VAL_STEP_VALID);
-}
-
-// The walk has its own occurrence index: the first INSTANCE value, then
-// each one after the last found.
-bool IValidatorContact::isListedInstance(const char* instance) {
-  URETraceScope t("IValidatorContact::isListedInstance");
-  char section[INSTANCE_SECTION_SIZE] = {0};
-  int index = 0;
-  int rc =
-      ureReadRspFile(INSTANCE, URE_RSP_TEXT, 1, nullptr, section, sizeof(section), nullptr, &index);
-  bool listed = false;
-  while (rc == URE_OK && !listed) {
-    listed = iStricmp(section, instance) == 0;
-    ++index;
-    if (!listed) {
-      rc = ureReadRspFile(INSTANCE, URE_RSP_TEXT, 2, nullptr, section, sizeof(section), nullptr,
-                          &index);
-    }
-  }
-  // The code that ended the walk (5018 after the last value).
-  if (!listed) ureTraceInt(t.name(), 10, rc);
-  t.ret(listed ? 1 : 0);
-  return listed;
 }
 
 // A contact list on a remote server needs the account on that server.

@@ -26,8 +26,6 @@ class IValidatorContact : public IValidatorFailingStep {
   int check();
   int checkInstance();
   int checkRemoteList();
-  // Whether the instance is one of the response file's INSTANCE sections.
-  bool isListedInstance(const char* instance);
   // Fails with the whole value of the keyword under section as token.
   int failWithValue(int number, const char* keyword, const char* section, int result);
 };

@@ -21,6 +21,9 @@ class IValidatorFailingStep : public IValidatorStep {
   static bool isSilent();
   // 1 in a silent install, 4 in the wizard: a value is invalid.
   static int invalidResult();
+  // Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
+  // equals the value without regard to case.
+  static bool isListedValue(const char* sectionKeyword, const char* value);
 };
 
 #endif

@@ -39,33 +39,8 @@ const size_t TEXT_SIZE = 1024;
 // Trace points: a code that failed (as a failure's result), and the steps'
 // own.
 const int32_t TRACE_FAILED_RESULT = 11;
-const int32_t TRACE_WALK_END = 12;
 const int32_t TRACE_NODE_TYPE = 13;
 const int32_t TRACE_NAME_TOO_LONG = 14;
-
-// Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
-// equals the value without regard to case. The walk has its own occurrence
-// index: the first value, then each one after the last found; it ends at the
-// first read that does not answer 0.
-bool isListedValue(const char* sectionKeyword, const char* value) {
-  URETraceScope t("isListedValue");
-  char section[SECTION_SIZE] = {0};
-  int index = 0;
-  int rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 1, nullptr, section, sizeof(section),
-                          nullptr, &index);
-  bool listed = false;
-  while (rc == URE_OK && !listed) {
-    listed = iStricmp(section, value) == 0;
-    ++index;
-    if (!listed) {
-      rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 2, nullptr, section, sizeof(section),
-                          nullptr, &index);
-    }
-  }
-  if (!listed) ureTraceInt(t.name(), TRACE_WALK_END, rc);
-  t.ret(listed ? 1 : 0);
-  return listed;
-}
 
 }  // namespace
 
