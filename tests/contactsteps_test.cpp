@@ -32,7 +32,7 @@ class ContactStepsTest : public ZybStepTest {};
 TEST_F(ContactStepsTest, ListStepChecksWhereTheListIsKept) {
   const std::string longHost(300, 'h');
   const std::string longServer(1024, 'm');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"no location", "PROD = VANTRIL\n", "", {}, kValid, {4, 5251, {}}},
       {"local", "KIV_CONTACT_LIST = LOCAL\n", "", {}, kValid, kValid},
       {"local in small letters", "KIV_CONTACT_LIST = local\n", "", {}, kValid, kValid},
@@ -64,14 +64,7 @@ TEST_F(ContactStepsTest, ListStepChecksWhereTheListIsKept) {
       {"a mail server without a location", "PROD = VANTRIL\n", "",
        {{"KIV_SMTP_SERVER", longServer}}, kValid, {4, 5251, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    load(c.file, c.below);
-    IValidatorContactList step;
-    EXPECT_EQ(step.getID(), 1600u);
-    expect(step, true, c.silent, c.given);
-    expect(step, false, c.wizard, c.given);
-  }
+  runCases<IValidatorContactList>(cases, "", 1600);
 }
 
 // ---------------------------------------------------------------------------
@@ -97,7 +90,7 @@ TEST_F(ContactStepsTest, ContactStepChecksOneContact) {
   const std::string longName(129, 'n');
   const std::string longEmail(1024, 'e');
   const std::string longUser(1024, 'u');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"valid", valid, "", {}, kValid, kValid},
       {"valid with a pager", valid + "c1.PAGER = YES\n", "", {}, kValid, kValid},
       {"no name", contact + kEmail + kInstance, "", {}, {1, 5275, {}}, {4, 5275, {}}},
@@ -140,15 +133,7 @@ TEST_F(ContactStepsTest, ContactStepChecksOneContact) {
       {"a location too long to read", valid, "KIV_CONTACT_LIST = " + std::string(99, 'R'), {},
        {1, 5251, {}}, {1, 5251, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    load(c.file, c.below);
-    IValidatorContact step;
-    step.setPrefix("c1");
-    EXPECT_EQ(step.getID(), 3900u);
-    expect(step, true, c.silent, c.given);
-    expect(step, false, c.wizard, c.given);
-  }
+  runCases<IValidatorContact>(cases, "c1", 3900);
 }
 
 TEST_F(ContactStepsTest, ContactStepWithoutASection) {
