@@ -158,28 +158,12 @@ TEST_F(ContactStepsTest, ThePasswordReachesNoTraceAndNoMessage) {
                         {valid, "KIV_CONTACT_LIST_PASSWORD = " + tooLong, 4}};
   for (const Case& c : cases) {
     load(c.file, c.below);
-    engine->setSilentInstall(1);
-    IValidatorValueRetrieverSilent retriever;
     IValidatorContact step;
     step.setPrefix("c1");
-    step.setValueRetriever(&retriever);
-    ZybRecorder traced;
-    URETrace* trace = URETrace::getInstance();
-    ASSERT_EQ(trace->addObserver(traced), 0);
-    trace->setEnabled(1);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), c.rc);
-    trace->setEnabled(0);
-    trace->deleteObserver(traced);
-    EXPECT_FALSE(traced.events.empty());
-    bool masked = false;
-    for (const ZybRecordedEvent& record : traced.events) {
-      EXPECT_EQ(record.data.find("Pw0rdSecret"), std::string::npos) << record.function;
-      masked = masked || record.data.find("********") != std::string::npos;
-    }
-    if (c.rc == 0) {
-      EXPECT_TRUE(masked) << "the password read is traced masked";
-    }
+    const TracedRun run = runWithSecret(step, "Pw0rdSecret");
+    EXPECT_EQ(run.rc, c.rc);
+    EXPECT_NE(run.events, 0u);
+    const char* message = run.message;
     ASSERT_EQ(message != nullptr, c.rc != 0);
     if (message != nullptr) {
       EXPECT_EQ(std::string(message), zybStepText(5285, {}));

@@ -172,15 +172,7 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
 TEST_F(InstanceStepsTest, EveryMessageHasItsText) {
   const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2},
                                        {5533, 0}, {5587, 2}, {5588, 0}};
-  for (const auto& entry : tokensOf) {
-    std::vector<std::string> tokens;
-    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
-    const std::string shown = zybStepText(entry.first, tokens);
-    for (const std::string& token : tokens) {
-      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
-    }
-    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
-  }
+  zybExpectMessageTexts(tokensOf);
 }
 
 }  // namespace

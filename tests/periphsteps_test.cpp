@@ -73,20 +73,9 @@ class PeriphStepsTest : public ZybStepTest {
   // answers the keywords it read.
   std::vector<std::string> run(IValidatorStep& step, bool silent, const ZybGivenValues& values,
                                const Outcome& expected) {
-    SCOPED_TRACE(silent ? "silent" : "wizard");
-    engine->setSilentInstall(silent ? 1 : 0);
     ZybGivenRetriever retriever(values, false);
-    step.setValueRetriever(&retriever);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), expected.rc);
-    if (expected.number == 0) {
-      EXPECT_EQ(message, nullptr) << message;
-    } else if (message == nullptr) {
-      ADD_FAILURE() << "no message, expected " << expected.number;
-    } else {
-      EXPECT_EQ(std::string(message), text(expected));
-    }
-    step.setValueRetriever(nullptr);
+    expectFrom(step, silent, retriever, expected.rc, expected.number,
+               expected.number == 0 ? "" : text(expected));
     return retriever.read;
   }
 

@@ -296,27 +296,11 @@ TEST_F(UserStepsTest, NoPasswordReachesTraceOrMessage) {
   for (const PasswordCase& c : cases) {
     SCOPED_TRACE(c.name);
     load(kSection + owner, c.below);
-    engine->setSilentInstall(1);
-    IValidatorValueRetrieverSilent retriever;
     IValidatorInstanceUserInformation step;
     step.setPrefix("inst1");
-    step.setValueRetriever(&retriever);
-    ZybRecorder traced;
-    URETrace* trace = URETrace::getInstance();
-    ASSERT_EQ(trace->addObserver(traced), 0);
-    trace->setEnabled(1);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), c.rc);
-    trace->setEnabled(0);
-    trace->deleteObserver(traced);
-    bool masked = false;
-    for (const ZybRecordedEvent& record : traced.events) {
-      EXPECT_EQ(record.data.find(secret), std::string::npos) << record.function;
-      masked = masked || record.data.find("********") != std::string::npos;
-    }
-    if (c.rc == 0) {
-      EXPECT_TRUE(masked) << "the password read is traced masked";
-    }
+    const TracedRun run = runWithSecret(step, secret);
+    EXPECT_EQ(run.rc, c.rc);
+    const char* message = run.message;
     ASSERT_EQ(message != nullptr, c.rc != 0);
     if (message != nullptr) {
       const std::string shown = message;
@@ -452,17 +436,7 @@ TEST_F(UserStepsTest, EveryMessageHasItsText) {
   const std::map<int, int> tokensOf = {{5228, 1}, {5231, 3}, {5232, 1}, {5233, 1}, {5234, 3},
                                        {5235, 2}, {5237, 2}, {5258, 1}, {5337, 1}, {5360, 0},
                                        {5530, 1}, {5534, 0}, {5535, 0}, {5536, 0}, {5259, 0}};
-  std::vector<std::string> seen;
-  for (const auto& entry : tokensOf) {
-    std::vector<std::string> tokens;
-    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
-    const std::string shown = zybStepText(entry.first, tokens);
-    for (const std::string& token : tokens) {
-      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
-    }
-    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
-    seen.push_back(shown);
-  }
+  const std::vector<std::string> seen = zybExpectMessageTexts(tokensOf);
   for (size_t i = 0; i < seen.size(); ++i) {
     for (size_t j = i + 1; j < seen.size(); ++j) EXPECT_NE(seen[i], seen[j]);
   }

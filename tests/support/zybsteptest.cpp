@@ -5,7 +5,9 @@
 #include <fstream>
 #include "zybiexp.h"
 #include "zybiinfo.h"
+#include "zybitrc.h"
 #include "zybivald.h"
+#include "zybrecorder.h"
 #include "zybure.h"
 
 const std::string* ZybGivenRetriever::find(const char* keyword, const char* prefix) {
@@ -80,20 +82,68 @@ void ZybStepTest::load(const std::string& file, const std::string& below) {
   }
 }
 
+std::vector<std::string> zybExpectMessageTexts(const std::map<int, int>& tokensOf) {
+  std::vector<std::string> seen;
+  for (const auto& entry : tokensOf) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
+    const std::string shown = zybStepText(entry.first, tokens);
+    for (const std::string& token : tokens) {
+      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
+    }
+    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
+    seen.push_back(shown);
+  }
+  return seen;
+}
+
 void ZybStepTest::expect(IValidatorStep& step, bool silent, const ZybStepOutcome& expected,
                          const ZybGivenValues& given) {
+  ZybGivenRetriever retriever(given);
+  expectFrom(step, silent, retriever, expected.rc, expected.number,
+             expected.number == 0 ? "" : zybStepText(expected.number, expected.tokens));
+}
+
+void ZybStepTest::expectFrom(IValidatorStep& step, bool silent,
+                             IValidatorValueRetriever& retriever, int rc, int number,
+                             const std::string& shown) {
   SCOPED_TRACE(silent ? "silent" : "wizard");
   engine->setSilentInstall(silent ? 1 : 0);
-  ZybGivenRetriever retriever(given);
   step.setValueRetriever(&retriever);
   char* message = nullptr;
-  EXPECT_EQ(step.isValid(&message), expected.rc);
-  if (expected.number == 0) {
+  EXPECT_EQ(step.isValid(&message), rc);
+  if (number == 0) {
     EXPECT_EQ(message, nullptr) << message;
   } else if (message == nullptr) {
-    ADD_FAILURE() << "no message, expected " << expected.number;
+    ADD_FAILURE() << "no message, expected " << number;
   } else {
-    EXPECT_EQ(std::string(message), zybStepText(expected.number, expected.tokens));
+    EXPECT_EQ(std::string(message), shown);
   }
   step.setValueRetriever(nullptr);
+}
+
+ZybStepTest::TracedRun ZybStepTest::runWithSecret(IValidatorStep& step,
+                                                  const std::string& secret) {
+  engine->setSilentInstall(1);
+  IValidatorValueRetrieverSilent retriever;
+  step.setValueRetriever(&retriever);
+  ZybRecorder traced;
+  URETrace* trace = URETrace::getInstance();
+  TracedRun run = {-1, nullptr, 0};
+  EXPECT_EQ(trace->addObserver(traced), 0);
+  trace->setEnabled(1);
+  run.rc = step.isValid(&run.message);
+  trace->setEnabled(0);
+  trace->deleteObserver(traced);
+  step.setValueRetriever(nullptr);
+  bool masked = false;
+  for (const ZybRecordedEvent& record : traced.events) {
+    EXPECT_EQ(record.data.find(secret), std::string::npos) << record.function;
+    masked = masked || record.data.find("********") != std::string::npos;
+  }
+  if (run.rc == 0) {
+    EXPECT_TRUE(masked) << "the password read is traced masked";
+  }
+  run.events = traced.events.size();
+  return run;
 }

@@ -45,6 +45,11 @@ struct ZybStepOutcome {
 // The string catalogue's text of the message with the tokens in their places.
 std::string zybStepText(int number, const std::vector<std::string>& tokens);
 
+// Each message (number, how many tokens it takes) has a text that shows the
+// tokens given (TOKEN1, TOKEN2 ...) and no other place for one; answers the
+// texts in the map's order.
+std::vector<std::string> zybExpectMessageTexts(const std::map<int, int>& tokensOf);
+
 // The engine with the string and installer catalogues of the build in its
 // image; the mode goes back to the wizard afterwards.
 class ZybStepTest : public ZybEngineTest {
@@ -60,6 +65,21 @@ class ZybStepTest : public ZybEngineTest {
   // and compares what it answers.
   void expect(IValidatorStep& step, bool silent, const ZybStepOutcome& expected,
               const ZybGivenValues& given = ZybGivenValues());
+  // The same over a source of the test's own, against the result, the
+  // message number (0: no message) and the text it has.
+  void expectFrom(IValidatorStep& step, bool silent, IValidatorValueRetriever& retriever, int rc,
+                  int number, const std::string& shown);
+
+  // Runs the step in a silent install over the response file with the
+  // engine's trace recorded: no traced text shows the secret, and a valid
+  // step traced the value it read masked. Answers the result, with the
+  // message (null for none) and the events traced.
+  struct TracedRun {
+    int rc;
+    char* message;
+    size_t events;
+  };
+  TracedRun runWithSecret(IValidatorStep& step, const std::string& secret);
 
   struct Case {
     const char* name;
