@@ -1,8 +1,10 @@
 #include "zybitcol.h"
 
 #include <new>
-#include "zybikivtask.h"
+#include "zybikivcfg.h"
 #include "zybitaskpi.h"
+#include "zybitaskcontacts.h"
+#include "zybitaskkiv.h"
 #include "zybitasks.h"
 
 namespace {

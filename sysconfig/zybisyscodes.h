@@ -77,4 +77,16 @@ enum : int {
   SYS_PROT_SERVICE_NOT_WRITTEN = 5371,  // the TCP/IP service entry could not be written
 };
 
+// The administration server: its functions, its install task and their messages.
+enum : int {
+  SYS_KIV_START_STARTED = 4406,          // exit code of a start: the server started
+  SYS_KIV_START_ACTIVE = 4409,           // exit code of a start: the server ran already
+  SYS_KIV_STOP_NOT_ACTIVE = 4410,        // stop outcome: the server did not run
+  SYS_MSG_KIV_CREATE_FAILED = 5324,      // the server was not created (log file name)
+  SYS_MSG_KIV_USER_FAILED = 5325,        // its account was not created (login name, code)
+  SYS_MSG_KIV_COMMAND_NOT_RUN = 5326,    // the creation command did not run (command, code)
+  SYS_MSG_KIV_COMMAND_FAILED = 5327,     // the creation command failed (command, code)
+  SYS_MSG_KIV_INFO_UNREADABLE = 5582,    // the server's install information cannot be read
+};
+
 #endif

@@ -12,4 +12,20 @@ enum : int {
   TSK_ID_RUN_VALIDATOR_STEPS = 40,
 };
 
+// The administration-server configuration task: its identifier and messages.
+enum : int {
+  TSK_ID_UPDATE_KIV_CFG = 50,
+  TSK_KIV_CFG_VERSION = 8010000,         // version number of every value written
+  TSK_MSG_KIV_SETTING_FAILED = 5317,     // a setting was not written (name, value, code)
+  TSK_MSG_KIV_GROUP_NOT_SET = 5318,      // the administrators' group was not set
+  TSK_MSG_KIV_SMTP_NOT_SET = 5320,       // the mail server was not set (mail server)
+};
+
+// The contacts task: its identifier and what it passes to the server.
+enum : int {
+  TSK_ID_ADD_CONTACTS = 38,
+  TSK_SQL_CONTACT_ON_LIST = 22013,       // the contact is on the notification list already
+  TSK_CONTACT_NUMBER = 80,               // the number the server's add-contact function gets
+};
+
 #endif

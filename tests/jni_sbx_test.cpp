@@ -86,9 +86,13 @@ TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
   InstallTask* packageTask = nullptr;
   ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
   std::vector<long> ids = selection.ids, times = selection.times;
-  // In wizard mode only the package task is needed: the validator runs silent only.
+  // In wizard mode the package task and the administration server's
+  // configuration (needed in every install) are needed: the validator runs
+  // silent only.
   ids.push_back(9);
   times.push_back(packageTask->getEstTime());
+  ids.push_back(50);
+  times.push_back(3);
   ZybJavaRun run = zybRunJavaDriver("tasks", {std::string("installDir=") + RUNTIME,
                                               std::string("rsp=") + RSP, "ids=" + join(ids),
                                               "times=" + join(times)});

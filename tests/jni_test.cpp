@@ -125,13 +125,14 @@ TEST(JavaBridge, MessagesFromTheImageCatalogue) {
 }
 
 // Without a selection the plan the wizard shows holds only the needed
-// tasks; in wizard mode that is the package task (the validator runs silent
+// tasks; in wizard mode that is the package task and the administration
+// server's configuration, needed in every install (the validator runs silent
 // only). The plan of a selection runs on media, in the sandbox.
 TEST(TaskArrays, WithoutSelectionOnlyTheNeededTasks) {
   InstallTask* packageTask = nullptr;
   ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
   ZybJavaRun run = zybRunJavaDriver(
-      "tasks", {"ids=9", "times=" + std::to_string(packageTask->getEstTime())});
+      "tasks", {"ids=9,50", "times=" + std::to_string(packageTask->getEstTime()) + ",3"});
   EXPECT_JAVA_GROUP_PASSES(run, "tasks");
 }
 

@@ -33,9 +33,15 @@ class LoaderTest : public ::testing::Test {
     installEnv = new ZybScopedEnv("ZYB_INSTALL_PATH", install.c_str());
     calls = tmp + "/calls.log";
     logEnv = new ZybScopedEnv("ZYB_PRODUCT_LOG", calls.c_str());
+    // A running administration server in the scratch directory.
+    kivDirEnv = new ZybScopedEnv("ZYB_KIV_DIR", tmp.c_str());
+    kivUserEnv = new ZybScopedEnv("ZYB_KIV_USER", "zybkiv1");
+    zybWriteFile(tmp + "/zybadmin.running", "");
   }
   void TearDown() override {
     unloadAll();
+    delete kivUserEnv;
+    delete kivDirEnv;
     delete logEnv;
     delete installEnv;
     zybRemoveScratch(tmp);
@@ -49,6 +55,8 @@ class LoaderTest : public ::testing::Test {
   std::string tmp, install, calls;
   ZybScopedEnv* installEnv = nullptr;
   ZybScopedEnv* logEnv = nullptr;
+  ZybScopedEnv* kivDirEnv = nullptr;
+  ZybScopedEnv* kivUserEnv = nullptr;
 };
 
 // The two tables row by row: a row out of place hands a caller another

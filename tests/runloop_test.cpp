@@ -370,7 +370,9 @@ TEST(TaskTable, EntriesInOrderWithTheirEstimatedTimes) {
 TEST(TaskTable, PendingTasksNeverAskToRun) {
   for (InstallTask* task : _itasks) {
     ASSERT_NE(task, nullptr);
-    if (task->getId() == 40 || task->getId() == 9) continue;
+    // The validator, the package task and the administration server's
+    // configuration (needed in every install) have their work.
+    if (task->getId() == 40 || task->getId() == 9 || task->getId() == 50) continue;
     EXPECT_EQ(task->isNeeded(), 0) << task->getId();
   }
 }

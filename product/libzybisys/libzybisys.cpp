@@ -146,22 +146,6 @@ int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca) 
   return formatSqlcaMessage(buffer, size, ca);
 }
 
-int isysZybKivCfgGet(const char* first, const char* second, const char* third, const char* fourth,
-                     int parameter, char* value, int version) {
-  standinRecord("isysZybKivCfgGet %d %d", parameter, version);
-  clearText(value);
-  int code = 0;
-  return standinFailure("isysZybKivCfgGet", &code) ? code : 0;
-}
-
-int isysZybKivCfgSet(const char* first, const char* second, const char* third, const char* fourth,
-                     int parameter, const char* value, int version) {
-  standinRecord("isysZybKivCfgSet %d %s %d", parameter, standinEscape(orNone(value)).c_str(),
-                version);
-  int code = 0;
-  return standinFailure("isysZybKivCfgSet", &code) ? code : 0;
-}
-
 int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
                               char* message, int* found) {
   standinRecord("isysDetectTableInDatabase %ld %s", dbHandle, orNone(table));
@@ -173,28 +157,10 @@ int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, lon
   return standinFailure("isysDetectTableInDatabase", &failure) ? failure : 0;
 }
 
-int isysAddContact(const char* host, const char* user, const char* password, const char* unused,
-                   const char* name, const char* address, int pager, const char* description,
-                   int number) {
-  standinRecord("isysAddContact host=%s user=%s password=%s name=%s address=%s pager=%d "
-                "description=%s %d",
-                orNone(host), orNone(user), password && password[0] ? "(set)" : "(empty)",
-                orNone(name), orNone(address), pager, standinEscape(orNone(description)).c_str(),
-                number);
-  int code = 0;
-  return standinFailure("isysAddContact", &code) ? code : 0;
-}
-
 int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag) {
   standinRecord("isysSqlfvald %s %d", standinEscape(orNone(value)).c_str(), flag);
   int code = 0;
   return standinFailure("isysSqlfvald", &code) ? code : 0;
-}
-
-int isysZYBGetContacts(int kind, char* first, char* second) {
-  standinRecord("isysZYBGetContacts %d", kind);
-  int code = 0;
-  return standinFailure("isysZYBGetContacts", &code) ? code : 0;
 }
 
 int isysInit() { return answerCall("isysInit"); }
@@ -203,19 +169,6 @@ int isysSqlo_create_init_app_data(int32_t stamp) {
   standinRecord("isysSqlo_create_init_app_data %d", stamp);
   int code = 0;
   return standinFailure("isysSqlo_create_init_app_data", &code) ? code : 0;
-}
-
-// The administration server's install information: the server's directory
-// and user come from ZYB_KIV_DIR and ZYB_KIV_USER (empty when unset).
-int isysGetKIVInstallInfo(kivInstallInfo* info) {
-  int rc = answerCall("isysGetKIVInstallInfo");
-  if (rc != 0 || info == nullptr) return rc;
-  const char* directory = getenv("ZYB_KIV_DIR");
-  const char* user = getenv("ZYB_KIV_USER");
-  snprintf(info->first, sizeof info->first, "%s", "zybkiv");
-  snprintf(info->directory, sizeof info->directory, "%s", directory ? directory : "");
-  snprintf(info->user, sizeof info->user, "%s", user ? user : "");
-  return 0;
 }
 
 // A statement sent to the administration server: answered like the local

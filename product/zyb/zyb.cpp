@@ -2,7 +2,9 @@
 // engine sends: zyb -ec -v "STATEMENT" prints the statement, the message and
 // the SQL code on the last line; zyb -a -v "STATEMENT" prints the statement,
 // the message and the SQL communication area. Answers come from
-// ZYB_CLP_ANSWERS (see zybclpanswer.h); every statement is recorded.
+// ZYB_CLP_ANSWERS (see zybclpanswer.h); every statement is recorded. The
+// administration server's statements are answered from its state
+// (zybkivstmt.h).
 // zyb update dbm config using NAME VALUE (each word its own argument) writes
 // the parameter into the instance's configuration file (zybinststate.h).
 #include <stdio.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include "zybclpanswer.h"
 #include "zybinststate.h"
+#include "zybkivstmt.h"
 #include "zybstandin.h"
 
 namespace {
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
   }
   standinRecord("zyb %s %s", sqlcaForm ? "-a" : (codeForm ? "-ec" : "-"),
                 standinEscape(statement).c_str());
+  int adminExit = 0;
+  if (zybAnswerAdminStatement(statement, codeForm, &adminExit)) return adminExit;
   ClpAnswer answer = clpAnswerFor(statement);
   printf("%s\n%s\n", statement.c_str(), answer.message.c_str());
   if (sqlcaForm) printSqlca(answer);

@@ -1,0 +1,76 @@
+// The state the product keeps of its administration server, in files, so
+// that what one process did a later one sees:
+//   the install record (ZYB_KIV_RECORD, default /var/zyb/kiv/zybkiv.rec):
+//       "directory<TAB>DIR" and "user<TAB>USER" lines, written by kivcrt,
+//       removed by zybkivcfg's drop. ZYB_KIV_DIR (with ZYB_KIV_USER) stands
+//       for a record when set.
+//   in the server's directory:
+//       zybadmin.running  present while the server runs (zybadmin start
+//                         makes it, the control library's stop removes it)
+//       zybkivcfg.dat     configuration values, "NUMBER<TAB>VALUE" lines
+//       zybcontacts       the contact list, "NAME<TAB>ADDRESS<TAB>PAGER<TAB>
+//                         HOST<TAB>DESCRIPTION" lines (no password, ever)
+#ifndef ZYBKIVSTATE_H
+#define ZYBKIVSTATE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct KivRecord {
+  std::string directory;
+  std::string user;
+};
+
+struct KivContact {
+  std::string name;
+  std::string address;
+  std::string pager;  // "0" or "1"
+  std::string host;   // empty for the local list
+  std::string description;
+};
+
+// Codes the stand-ins answer for the server's own refusals.
+enum : int {
+  KIV_STANDIN_NOT_CONFIGURED = -4400,  // no install record, or its directory is gone
+  KIV_STANDIN_BAD_VALUE = -4401,       // a value a state file cannot hold (tab, line feed)
+  KIV_STANDIN_IO = -4402,              // a state file could not be read or written
+  KIV_STANDIN_TOO_LONG = -4403,        // a value or answer longer than its place
+  KIV_STANDIN_NOT_RUNNING = 4410,      // the stop of a server that does not run
+};
+
+std::string kivRecordPath();
+// True with the record in *out when one exists.
+bool kivReadRecord(KivRecord* out);
+// 0 or an errno value; the record's directory must exist for the server to
+// count as configured (kivConfigured).
+int kivWriteRecord(const KivRecord& record);
+// 0, ENOENT when there is none, or an errno value.
+int kivRemoveRecord();
+// True with the record when it names a directory that exists.
+bool kivConfigured(KivRecord* out);
+
+std::string kivRunningMark(const KivRecord& record);
+bool kivIsRunning(const KivRecord& record);
+
+// The longest configuration value, terminator included: what a reader's
+// buffer must hold.
+const size_t KIV_VALUE_SIZE = 1024;
+
+// Configuration values by parameter number; setting one replaces it.
+// 0 or a KIV_STANDIN_ code.
+int kivSetValue(const KivRecord& record, int parameter, const std::string& value);
+std::vector<std::pair<int, std::string>> kivValues(const KivRecord& record);
+
+// A name added again replaces its entry. 0 or a KIV_STANDIN_ code.
+int kivAddContact(const KivRecord& record, const KivContact& contact);
+std::vector<KivContact> kivContacts(const KivRecord& record);
+
+// Lines of a state file split at tabs ([] when it does not exist).
+std::vector<std::vector<std::string>> kivReadLines(const std::string& path);
+// Rewrites the file whole with the lines; 0 or an errno value.
+int kivWriteLines(const std::string& path, const std::vector<std::vector<std::string>>& lines);
+// True when the text can stand as one field of a state file.
+bool kivFieldFits(const std::string& text);
+
+#endif

@@ -1,0 +1,98 @@
+// The administration server's creation command:
+//   kivcrt -u USER -d
+// Makes the server's directory (the user's home "/sqllib") with its own
+// start command "bin/zybadmin", owned by the user, and records the install
+// information (directory, user) in place of a stale one whose directory is
+// gone. Refuses, changing nothing, when not run by the superuser, when the
+// account is missing, or when a server is configured already. Exits 0, 1
+// for a refusal, 2 for a wrong command line. ZYB_PRODUCT_FAIL=kivcrt=N makes
+// it exit with N first.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "zybclpanswer.h"
+#include "zybkivstate.h"
+#include "zybrewrite.h"
+#include "zybstandin.h"
+
+namespace {
+
+int refuse(const std::string& why) {
+  fprintf(stderr, "kivcrt: %s\n", why.c_str());
+  printf("DBI1281E  The administration server could not be created: %s.\n", why.c_str());
+  return 1;
+}
+
+// The install path: this command lives in its "instance" directory.
+std::string installPath() {
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (length <= 0) return "";
+  std::string path(self, static_cast<size_t>(length));
+  for (int up = 0; up < 2; ++up) path = path.substr(0, path.rfind('/'));
+  return path;
+}
+
+int makeOwnedDirectory(const std::string& path, const struct passwd& owner) {
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+  return chown(path.c_str(), owner.pw_uid, owner.pw_gid) == 0 ? 0 : errno;
+}
+
+int copyStartCommand(const std::string& target, const struct passwd& owner) {
+  std::ifstream in(installPath() + "/kiv/bin/zybadmin", std::ios::binary);
+  if (!in) return ENOENT;
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string bytes = content.str();
+  int rc = zybRewriteFile(target.c_str(), bytes.data(), bytes.size(), 0755);
+  if (rc != 0) return rc;
+  if (chmod(target.c_str(), 0755) != 0) return errno;
+  return chown(target.c_str(), owner.pw_uid, owner.pw_gid) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string user;
+  bool haveUser = false;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "-u") == 0 && i + 1 < argc) {
+      user = argv[++i];
+      haveUser = true;
+    } else if (strcmp(argv[i], "-d") != 0) {
+      fprintf(stderr, "usage: kivcrt -u USER -d\n");
+      return 2;
+    }
+  }
+  standinRecord("kivcrt -u %s -d", standinEscape(user).c_str());
+  int code = 0;
+  if (standinFailure("kivcrt", &code)) {
+    printf("kivcrt: failing with %d as asked\n", code);
+    return code;
+  }
+  if (!haveUser || user.empty()) return refuse("no user given");
+  if (getuid() != 0) return refuse("only the superuser can create the administration server");
+  struct passwd* account = getpwnam(user.c_str());
+  if (account == nullptr) return refuse("there is no account " + user);
+  KivRecord recorded;
+  if (kivConfigured(&recorded))
+    return refuse("an administration server is configured already (user " + recorded.user +
+                  ", directory " + recorded.directory + ")");
+  const struct passwd owner = *account;
+  const std::string directory = std::string(owner.pw_dir) + "/sqllib";
+  int rc = makeOwnedDirectory(directory, owner);
+  if (rc == 0) rc = makeOwnedDirectory(directory + "/bin", owner);
+  if (rc == 0) rc = copyStartCommand(directory + "/bin/zybadmin", owner);
+  if (rc != 0) return refuse("the directory " + directory + " could not be made: " + strerror(rc));
+  rc = kivWriteRecord({directory, user});
+  if (rc != 0) return refuse("the install information could not be written: " +
+                             std::string(strerror(rc)));
+  printf("DBI1070I  The administration server was created in %s.\n", directory.c_str());
+  return 0;
+}

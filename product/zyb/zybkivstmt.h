@@ -1,0 +1,27 @@
+// The processor's statements on the administration server and on an
+// instance's notification list, answered from their state files:
+//   GET ADMIN CONFIGURATION       one line "NAME = VALUE" per value set
+//                                 (KIVADM_GRP, SMTP_SERVER,
+//                                 CONTACT_LIST_HOSTNAME, else the number)
+//   GET CONTACTS                  one line "NAME <ADDRESS>" per contact of
+//                                 the server's local list
+//   UPDATE NOTIFICATION LIST ADD CONTACT 'NAME'
+//                                 adds the name (a literal whose single
+//                                 quotes are doubled) to the notification
+//                                 list of the processor's instance; SQL code
+//                                 22013 when it is on the list already
+//   GET NOTIFICATION LIST         one line per name on that list
+// The processor's instance is the one zybinststate.h names (ZYBINSTANCE, else
+// the calling user); its list is "zybnotify" in the instance's directory (the
+// owner's home "/sqllib"), one name a line.
+#ifndef ZYBKIVSTMT_H
+#define ZYBKIVSTMT_H
+
+#include <string>
+
+// True when the statement is one of these; it has then been answered (its
+// output printed, the SQL code as the last line when codeForm) and *exitCode
+// holds the processor's exit code.
+bool zybAnswerAdminStatement(const std::string& statement, bool codeForm, int* exitCode);
+
+#endif

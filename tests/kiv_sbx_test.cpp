@@ -1,0 +1,536 @@
+// The administration server inside the sandbox: its functions against the
+// stand-ins (install record, start as its user through the wrapper, running
+// mark, stop, values, contacts), the install task with the real account
+// tools, and the configuration task.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "zybenginetest.h"
+#include "zybiexp.h"
+#include "zybikivcfg.h"
+#include "zybiload.h"
+#include "zybimage.h"
+#include "zybiquote.h"
+#include "zybitaskcontacts.h"
+#include "zybitaskkiv.h"
+#include "zybiuser.h"
+#include "zybrecorder.h"
+#include "zybrunnertest.h"
+#include "zybure.h"
+
+namespace {
+
+const bool inSandbox = zybRequireSandbox();
+
+const char* const RECORD = "/var/zyb/kiv/zybkiv.rec";
+const char* const PASSWORD = "Kiv0Secret9";
+
+bool contains(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+int run(const std::string& command) { return system(command.c_str()); }
+
+// A fresh engine over a copy of the stand-in tree as its install path, with
+// a server edition installed, no administration server recorded, and the
+// project's message texts.
+class KivTest : public ZybEngineTest {
+ protected:
+  void SetUp() override {
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    install = scratch + "/inst";
+    // Commands under the install path run as other users too.
+    ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
+    ASSERT_EQ(run("mkdir -p " + iShellQuote(install.c_str()) + " && cp -a " +
+                  iShellQuote(zybProductInstallDir().c_str()) + "/. " +
+                  iShellQuote(install.c_str())),
+              0);
+    ASSERT_EQ(run("mkdir -p " + iShellQuote((install + "/cfg").c_str()) + " " +
+                  iShellQuote((scratch + "/img/locale/en_US").c_str())),
+              0);
+    ASSERT_EQ(zybWriteFile(install + "/cfg/zybiyo.lvl", "8.1\n"), 0);
+    ASSERT_EQ(run("cp " ZYB_BINARY_DIR "/msg/en_US/zybistring.cat " +
+                  iShellQuote((scratch + "/img/locale/en_US/").c_str())),
+              0);
+    engine->setRuntimeLocation((scratch + "/img").c_str());
+    unlink(RECORD);
+    calls = scratch + "/calls.log";
+    setenv("ZYB_PRODUCT_LOG", calls.c_str(), 1);
+    unsetenv("ZYB_PRODUCT_FAIL");
+    for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
+  }
+  void TearDown() override {
+    for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
+    unsetenv("ZYB_PRODUCT_LOG");
+    unsetenv("ZYB_PRODUCT_FAIL");
+    unlink(RECORD);
+    ZybEngineTest::TearDown();
+  }
+
+  void loadRsp(const std::string& text) {
+    ASSERT_EQ(engine->setResponseFile(writeFile("kiv.rsp", text).c_str()), 0);
+    ASSERT_TRUE(engine->isResponseFileValid()) << text;
+  }
+  std::vector<std::string> recorded() const { return zybReadLines(calls); }
+
+  // An account made with the real tools, and a server of it made with the
+  // stand-in creation command.
+  void makeServer(const std::string& user) {
+    if (getpwnam(user.c_str()) == nullptr) {
+      ASSERT_EQ(run("useradd -m " + user), 0);
+    }
+    ASSERT_EQ(run(iShellQuote((install + "/instance/kivcrt").c_str()) + " -u " + user +
+                  " -d >/dev/null"),
+              0);
+  }
+  void writeRecord(const std::string& directory, const std::string& user) {
+    ASSERT_EQ(run("mkdir -p /var/zyb/kiv"), 0);
+    ASSERT_EQ(zybWriteFile(RECORD, "directory\t" + directory + "\nuser\t" + user + "\n"), 0);
+  }
+
+  std::string install, calls;
+};
+
+// ---------------------------------------------------------------------------
+// The functions
+// ---------------------------------------------------------------------------
+
+TEST_F(KivTest, ConfiguredOnlyWithAProductAndARecordWhoseDirectoryExists) {
+  ASSERT_EQ(run("mkdir -p " + iShellQuote((scratch + "/server").c_str())), 0);
+  struct Case {
+    const char* what;
+    bool product;
+    std::string directory;  // empty: no record
+    unsigned int configured;
+  } cases[] = {
+      {"no information", true, "", 0},
+      {"directory gone", true, scratch + "/gone", 0},
+      {"directory there", true, scratch + "/server", 1},
+      {"no product installed", false, scratch + "/server", 0},
+  };
+  for (const Case& c : cases) {
+    unlink(RECORD);
+    if (!c.directory.empty()) writeRecord(c.directory, "zkadm0");
+    if (!c.product) unlink((install + "/cfg/zybiyo.lvl").c_str());
+    EXPECT_EQ(iIsKIVConfigured(), c.configured) << c.what;
+  }
+}
+
+TEST_F(KivTest, InstallInformationFieldsAreReadWithinTheirSizes) {
+  kivInstallInfo info = {};
+  EXPECT_NE(iGetKIVinstallInfo(&info), 0) << "no record";
+  writeRecord("/srv/kiv", "zkadm0");
+  ASSERT_EQ(iGetKIVinstallInfo(&info), 0);
+  EXPECT_STREQ(info.directory, "/srv/kiv");
+  EXPECT_STREQ(info.user, "zkadm0");
+  // A user name that fills its whole field has no room for its end.
+  writeRecord("/srv/kiv", std::string(256, 'u'));
+  memset(&info, 0, sizeof(info));
+  EXPECT_NE(iGetKIVinstallInfo(&info), 0);
+  EXPECT_EQ(info.user[0], '\0');
+}
+
+TEST_F(KivTest, StartRunsTheServersCommandAsItsUser) {
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  // No information: 5582 with the library's code.
+  const int unreadable = iStartKIV();
+  EXPECT_NE(unreadable, 0);
+  ASSERT_EQ(recorder.withMessage(5582).size(), 1u);
+  EXPECT_EQ(recorder.withMessage(5582)[0].info, unreadable);
+
+  // No user recorded: nothing runs.
+  writeRecord(scratch, "");
+  EXPECT_EQ(iStartKIV(), 0);
+  EXPECT_FALSE(contains(recorded(), "zybadmin"));
+
+  unlink(RECORD);
+  makeServer("zkadm1");
+  EXPECT_EQ(iIsKIVRunning(), 0u);
+  EXPECT_EQ(iStartKIV(), 0);
+  EXPECT_TRUE(contains(recorded(), "zybadmin start"));
+  struct stat mark;
+  ASSERT_EQ(stat("/home/zkadm1/sqllib/zybadmin.running", &mark), 0);
+  EXPECT_EQ(mark.st_uid, getpwnam("zkadm1")->pw_uid) << "made by the server's user";
+  EXPECT_EQ(iIsKIVRunning(), 1u);
+  EXPECT_EQ(iStartKIV(), 0) << "already running";
+
+  EXPECT_EQ(iStopKIV(1), 0);
+  EXPECT_EQ(iIsKIVRunning(), 0u);
+  EXPECT_EQ(iStopKIV(1), 0) << "4410: it did not run";
+  setenv("ZYB_PRODUCT_FAIL", "stopKIV=-1234", 1);
+  EXPECT_EQ(iStopKIV(1), -1234);
+  setenv("ZYB_PRODUCT_FAIL", "isKivRunning", 1);
+  EXPECT_EQ(iIsKIVRunning(), 0u) << "no server exists, whatever the flag";
+
+  // A failing start: its exit code, its output in the log, no message.
+  setenv("ZYB_PRODUCT_FAIL", "zybadmin=3", 1);
+  recorder.events.clear();
+  EXPECT_EQ(iStartKIV(), 3);
+  bool logged = false;
+  for (const ZybRecordedEvent& e : recorder.events) {
+    EXPECT_EQ(e.msgNumber, 0) << e.msgNumber;
+    logged = logged || e.text.find("SQL4401C") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+}
+
+// The server's directory reaches the start command as one word, whatever
+// it holds.
+TEST_F(KivTest, StartCommandQuotesTheServersDirectory) {
+  makeServer("zkadm2");
+  const std::string odd = "/home/zkadm2/it's a $(dir)";
+  ASSERT_EQ(run("mkdir -p " + iShellQuote(odd.c_str()) + " && cp -a /home/zkadm2/sqllib/bin " +
+                iShellQuote(odd.c_str()) + "/ && chown -R zkadm2 " + iShellQuote(odd.c_str())),
+            0);
+  writeRecord(odd, "zkadm2");
+  EXPECT_EQ(iStartKIV(), 0);
+  EXPECT_EQ(access((odd + "/zybadmin.running").c_str(), F_OK), 0);
+}
+
+TEST_F(KivTest, ValuesAndContactsNeedAServer) {
+  char value[1024] = "x";
+  EXPECT_NE(iZybKivCfgSet(nullptr, nullptr, nullptr, nullptr, 1013, "mail", 8010000), 0);
+  EXPECT_NE(iZybKivCfgGet(nullptr, nullptr, nullptr, nullptr, 1013, value, 8010000), 0);
+  char names[64];
+  EXPECT_NE(iZybGetContacts(nullptr, names, sizeof(names)), 0);
+
+  makeServer("zkadm3");
+  ASSERT_EQ(iZybKivCfgSet(nullptr, nullptr, nullptr, nullptr, 1013, "mail", 8010000), 0);
+  ASSERT_EQ(iZybKivCfgSet(nullptr, nullptr, nullptr, nullptr, 1013, "mail2", 8010000), 0);
+  ASSERT_EQ(iZybKivCfgGet(nullptr, nullptr, nullptr, nullptr, 1013, value, 8010000), 0);
+  EXPECT_STREQ(value, "mail2");
+
+  UREFunction add = nullptr;
+  ASSERT_EQ(ureCacheGetFunction((scratch + "/img").c_str(), URE_FN_isysAddContact, &add, 1), 0);
+  IsysAddContactFn addContact = ureFunctionAs<IsysAddContactFn>(add);
+  EXPECT_EQ(addContact("", "", "", nullptr, "c1", "a@b", 1, "d", 80), 0);
+  EXPECT_EQ(addContact("", "", "", nullptr, "c2", "c@d", 0, "d", 80), 0);
+  EXPECT_EQ(addContact("", "", PASSWORD, nullptr, "c1", "new@b", 0, "d", 80), 0);
+  // The function gets the size first, then host and buffer.
+  unlink(calls.c_str());
+  ASSERT_EQ(iZybGetContacts(nullptr, names, sizeof(names)), 0);
+  EXPECT_STREQ(names, "c2\nc1\n");
+  EXPECT_EQ(recorded(), std::vector<std::string>{"isysZYBGetContacts 64"});
+  EXPECT_NE(iZybGetContacts(nullptr, names, 4), 0) << "a list longer than the buffer";
+  EXPECT_EQ(zybReadFile("/home/zkadm3/sqllib/zybcontacts").find(PASSWORD), std::string::npos);
+}
+
+// The server's commands refuse what the product's would, changing nothing.
+TEST_F(KivTest, ServerCommandsRefuseWhatTheProductWould) {
+  const std::string kivcrt = iShellQuote((install + "/instance/kivcrt").c_str());
+  const std::string zybkivcfg = iShellQuote((install + "/kiv/bin/zybkivcfg").c_str());
+  EXPECT_EQ(WEXITSTATUS(run(kivcrt + " -u zknobody -d >/dev/null 2>&1")), 1);
+  EXPECT_EQ(access(RECORD, F_OK), -1);
+  makeServer("zkadm14");
+  const std::string record = zybReadFile(RECORD);
+  EXPECT_EQ(WEXITSTATUS(run(kivcrt + " -u zkadm14 -d >/dev/null 2>&1")), 1) << "configured";
+  EXPECT_EQ(WEXITSTATUS(run(zybkivcfg + " -d drop zkadm1 >/dev/null")), 1) << "another user";
+  EXPECT_EQ(zybReadFile(RECORD), record);
+  EXPECT_EQ(WEXITSTATUS(run("/home/zkadm14/sqllib/bin/zybadmin start >/dev/null")), 1)
+      << "only the server's user starts it";
+  EXPECT_EQ(run(zybkivcfg + " -d drop zkadm14 >/dev/null"), 0);
+  EXPECT_EQ(access(RECORD, F_OK), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The install task
+// ---------------------------------------------------------------------------
+
+const char* const KIV_RSP =
+    "KIV_USERNAME = zkadm5\n"
+    "KIV_GROUP_NAME = zkgrp5\n"
+    "KIV_PASSWORD = Kiv0Secret9\n";
+
+TEST_F(KivTest, TaskCreatesTheAccountAndTheServerOnce) {
+  loadRsp(KIV_RSP);
+  ZybTraceCapture trace(scratch + "/trace");
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  TaskKIVConfig task;
+  EXPECT_EQ(task.getId(), 39);
+  EXPECT_EQ(task.isNeeded(), 1);
+  ASSERT_EQ(task.execute(), 0);
+  struct passwd* account = getpwnam("zkadm5");
+  ASSERT_NE(account, nullptr);
+  const uid_t uid = account->pw_uid;
+  ASSERT_NE(getgrnam("zkgrp5"), nullptr);
+  EXPECT_EQ(account->pw_gid, getgrnam("zkgrp5")->gr_gid);
+  EXPECT_EQ(iIsKIVConfigured(), 1u);
+  EXPECT_EQ(zybReadFile(RECORD), "directory\t/home/zkadm5/sqllib\nuser\tzkadm5\n");
+  EXPECT_EQ(access("/home/zkadm5/sqllib/bin/zybadmin", X_OK), 0);
+  EXPECT_TRUE(contains(recorded(), "kivcrt -u zkadm5 -d"));
+  // Two blanks before "-u", the name one quoted word, "-d" at the end.
+  EXPECT_NE(trace.text().find(iShellQuote((install + "/instance/kivcrt").c_str()) +
+                              "  -u 'zkadm5' -d"),
+            std::string::npos);
+
+  // A second run leaves the server and the account alone.
+  unlink(calls.c_str());
+  ASSERT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "kivcrt"));
+  EXPECT_FALSE(contains(recorded(), "zybkivcfg"));
+  EXPECT_EQ(getpwnam("zkadm5")->pw_uid, uid);
+
+  // The password is in no trace, event or record.
+  EXPECT_EQ(trace.text().find(PASSWORD), std::string::npos);
+  EXPECT_EQ(zybReadFile(calls).find(PASSWORD), std::string::npos);
+  for (const ZybRecordedEvent& e : recorder.events) {
+    EXPECT_EQ(e.text.find(PASSWORD), std::string::npos) << e.text;
+    for (const std::string& token : e.tokens) EXPECT_EQ(token.find(PASSWORD), std::string::npos);
+  }
+}
+
+TEST_F(KivTest, StaleInformationIsDroppedBeforeTheServerIsCreated) {
+  const std::string account = "KIV_GROUP_NAME = zkgrp6\nKIV_PASSWORD = Kiv0Secret9\n";
+  loadRsp("KIV_USERNAME = zkadm6\n" + account);
+  writeRecord(scratch + "/gone", "old'user");
+  TaskKIVConfig task;
+  EXPECT_EQ(task.execute(), 0);
+  const std::vector<std::string> lines = recorded();
+  EXPECT_TRUE(contains(lines, "zybkivcfg -d drop old'user"));
+  EXPECT_TRUE(contains(lines, "kivcrt -u zkadm6 -d"));
+  EXPECT_EQ(iIsKIVConfigured(), 1u);
+
+  // A stale record without a user has nothing to drop.
+  writeRecord(scratch + "/gone", "");
+  loadRsp("KIV_USERNAME = zkadm7\n" + account);
+  unlink(calls.c_str());
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "zybkivcfg"));
+  EXPECT_TRUE(contains(recorded(), "kivcrt -u zkadm7 -d"));
+}
+
+// An existing account is taken as it is; the server is still created.
+TEST_F(KivTest, AnExistingAccountIsNotCreatedAgain) {
+  if (getpwnam("zkadm15") == nullptr) {
+    ASSERT_EQ(run("useradd -m zkadm15"), 0);
+  }
+  const std::string passwd = zybReadFile("/etc/passwd");
+  loadRsp("KIV_USERNAME = zkadm15\n");
+  TaskKIVConfig task;
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_EQ(zybReadFile("/etc/passwd"), passwd);
+  EXPECT_TRUE(contains(recorded(), "kivcrt -u zkadm15 -d"));
+  EXPECT_EQ(iIsKIVConfigured(), 1u);
+}
+
+TEST_F(KivTest, TaskWithoutAUserCreatesNothing) {
+  loadRsp("KIV_GROUP_NAME = zkgrp8\n");
+  ZybTraceCapture trace(scratch + "/trace");
+  TaskKIVConfig task;
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "kivcrt"));
+  EXPECT_EQ(getgrnam("zkgrp8"), nullptr);
+  EXPECT_NE(trace.text().find("NO_KIV_USERNAME"), std::string::npos);
+
+  unlink((install + "/cfg/zybiyo.lvl").c_str());
+  EXPECT_EQ(task.isNeeded(), 0) << "no server edition installed";
+}
+
+TEST_F(KivTest, EachFailureSendsItsMessageThen5324) {
+  struct Case {
+    const char* what;
+    std::string rsp;
+    const char* fail;
+    int message;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"account not created",
+       "KIV_USERNAME = zkadm9\nKIV_GROUP_NAME = zkgrp9\nKIV_PASSWORD = Kiv0Secret9\n"
+       "KIV_HOME_DIRECTORY = /proc/zyb/home\n",
+       "", 5325,
+       {"zkadm9", "5122"}},
+      {"creation command exits non-zero",
+       "KIV_USERNAME = zkadm10\nKIV_GROUP_NAME = zkgrp9\nKIV_PASSWORD = Kiv0Secret9\n",
+       "kivcrt=7", 5327,
+       {iShellQuote((install + "/instance/kivcrt").c_str()) + "  -u 'zkadm10' -d", "7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadRsp(c.rsp);
+    setenv("ZYB_PRODUCT_FAIL", c.fail, 1);
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    TaskKIVConfig task;
+    EXPECT_EQ(task.execute(), 2);
+    const std::vector<int32_t> numbers = recorder.numbers();
+    ASSERT_EQ(std::count(numbers.begin(), numbers.end(), c.message), 1);
+    ASSERT_EQ(std::count(numbers.begin(), numbers.end(), 5324), 1);
+    EXPECT_LT(std::find(numbers.begin(), numbers.end(), c.message) - numbers.begin(),
+              std::find(numbers.begin(), numbers.end(), 5324) - numbers.begin());
+    EXPECT_EQ(recorder.withMessage(c.message)[0].tokens, c.tokens);
+    EXPECT_EQ(recorder.withMessage(5324)[0].type, 0x24000001);
+    EXPECT_EQ(iIsKIVConfigured(), 0u);
+  }
+}
+
+TEST(KivTaskUser, SettingTheHeldUserItselfKeepsIt) {
+  TaskKIVConfig task("zkheld", nullptr, nullptr, nullptr, -1, 4321);
+  ASSERT_NE(task.getKIVUserInfo(), nullptr);
+  task.setKIVUserInfo(task.getKIVUserInfo());
+  ASSERT_NE(task.getKIVUserInfo(), nullptr);
+  char name[IUser::NAME_SIZE];
+  EXPECT_STREQ(task.getKIVUserInfo()->getName(name), "zkheld");
+  EXPECT_EQ(task.getKIVUserInfo()->getUID(), 4321);
+}
+
+// ---------------------------------------------------------------------------
+// The configuration task
+// ---------------------------------------------------------------------------
+
+std::string adminConfiguration(const std::string& install) {
+  const std::string out = zybScratchDir() + "/out";
+  system((iShellQuote((install + "/bin/zyb").c_str()) +
+          " -ec -v 'GET ADMIN CONFIGURATION' > " + iShellQuote(out.c_str())).c_str());
+  return zybReadFile(out);
+}
+
+TEST_F(KivTest, ConfigurationTaskWritesEachGivenSetting) {
+  makeServer("zkadm11");
+  TaskUpdateKIVCfg task;
+  EXPECT_EQ(task.isNeeded(), 1);
+  EXPECT_EQ(task.getEstTime(), 3u);
+  EXPECT_EQ(task.getId(), 50);
+
+  loadRsp("PROD = VANTRIL\n");
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "isysZybKivCfgSet"));
+  // A group name too long for its buffer is not read, and nothing is said.
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  ASSERT_EQ(engine->addKeywordToResponseFile("KIV_GROUP_NAME = zkgroup12"), 0);
+  EXPECT_EQ(task.execute(), 0);
+  EXPECT_FALSE(contains(recorded(), "isysZybKivCfgSet"));
+  for (const ZybRecordedEvent& e : recorder.events) EXPECT_EQ(e.msgNumber, 0);
+
+  loadRsp("KIV_GROUP_NAME = zkgrp11\nKIV_SMTP_SERVER = mail.example.com\n"
+          "KIV_CONTACT_LIST_HOSTNAME = lists\n");
+  EXPECT_EQ(task.execute(), 0);
+  const std::string shown = adminConfiguration(install);
+  EXPECT_NE(shown.find("\nKIVADM_GRP = zkgrp11\nSMTP_SERVER = mail.example.com\n"
+                       "CONTACT_LIST_HOSTNAME = lists\n"),
+            std::string::npos)
+      << shown;
+}
+
+TEST_F(KivTest, ConfigurationFailuresSendTheirMessagesPerRow) {
+  const std::string rsp = "KIV_GROUP_NAME = zkgrp12\nKIV_SMTP_SERVER = mail.example.com\n"
+                          "KIV_CONTACT_LIST_HOSTNAME = lists\n";
+  struct Case {
+    const char* what;
+    bool server;
+    const char* fail;
+    bool noLibrary;
+  } cases[] = {
+      {"every row refused", true, "isysZybKivCfgSet=-9", false},
+      {"no server", false, "", false},
+      {"no library", true, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(RECORD);
+    if (c.server) makeServer("zkadm12");
+    setenv("ZYB_PRODUCT_FAIL", c.fail, 1);
+    if (c.noLibrary) setenv("ZYB_INSTALL_PATH", (scratch + "/nothing").c_str(), 1);
+    for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
+    loadRsp(rsp);
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    TaskUpdateKIVCfg task;
+    EXPECT_EQ(task.execute(), 2);
+    std::vector<int32_t> numbers;
+    for (int32_t n : recorder.numbers())
+      if (n != 0) numbers.push_back(n);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{5317, 5318, 5317, 5320, 5317}));
+    const std::vector<ZybRecordedEvent> failed = recorder.withMessage(5317);
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_EQ(failed[0].tokens[0], "KIVADM_GRP");
+    EXPECT_EQ(failed[1].tokens[0], "SMTP_SERVER");
+    EXPECT_EQ(failed[1].tokens[1], "mail.example.com");
+    EXPECT_EQ(failed[2].tokens[0], "CONTACT_LIST_HOSTNAME");
+    EXPECT_EQ(failed[2].tokens[2], std::to_string(failed[2].info));
+    EXPECT_EQ(recorder.withMessage(5320)[0].tokens, std::vector<std::string>{"mail.example.com"});
+    setenv("ZYB_INSTALL_PATH", install.c_str(), 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One contact: the server's list and the instance's notification list
+// ---------------------------------------------------------------------------
+
+class ContactTest : public KivTest {
+ protected:
+  void SetUp() override {
+    KivTest::SetUp();
+    if (HasFatalFailure()) return;
+    makeServer("zkadm13");
+    if (getpwnam("zkinst1") == nullptr) {
+      ASSERT_EQ(run("useradd -m zkinst1"), 0);
+    }
+    ASSERT_EQ(run("install -d -o zkinst1 /home/zkinst1/sqllib && rm -f "
+                  "/home/zkinst1/sqllib/zybnotify /home/zkadm13/sqllib/zybcontacts"),
+              0);
+    unsetenv("ZYBINSTANCE");
+  }
+  int add(const std::string& name, int pager = 1, const char* password = "") {
+    return task.addContact("", "", password, name.c_str(), "ops@example.com", pager, "about",
+                           80, "zkinst1");
+  }
+  std::vector<std::string> notificationList() {
+    return zybReadLines("/home/zkinst1/sqllib/zybnotify");
+  }
+  std::vector<std::string> contactList() {
+    return zybReadLines("/home/zkadm13/sqllib/zybcontacts");
+  }
+
+  TaskAddContacts task;
+};
+
+TEST_F(ContactTest, NamesReachTheProcessorLiterally) {
+  const std::vector<std::string> names = {"o'brien", "$HOME", "`id`", "back\\slash",
+                                          "two  blanks", "it's \"$(id)\" ''"};
+  for (const std::string& name : names) EXPECT_EQ(add(name), 0) << name;
+  EXPECT_EQ(notificationList(), names);
+  const std::vector<std::string> contacts = contactList();
+  ASSERT_EQ(contacts.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(contacts[i].substr(0, contacts[i].find('\t')), names[i]);
+  EXPECT_TRUE(contains(recorded(), "zybadmin start")) << "the server is started first";
+}
+
+TEST_F(ContactTest, AContactOnTheListAlreadyStillCountsAsAdded) {
+  ASSERT_EQ(add("ops", 1), 0);
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  ZybTraceCapture trace(scratch + "/trace");
+  EXPECT_EQ(add("ops", 0, PASSWORD), 0);
+  EXPECT_EQ(notificationList(), std::vector<std::string>{"ops"});
+  // The server's entry is replaced: now without the pager flag.
+  EXPECT_EQ(contactList(), std::vector<std::string>{"ops\tops@example.com\t0\t\tabout"});
+  bool reported = false;
+  for (const ZybRecordedEvent& e : recorder.events)
+    if (e.function == "TaskAddContacts:addContact" && e.tpoint == 130)
+      reported = e.type == 0x4000001 && e.text.find("22013") != std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_NE(trace.text().find("CONTACT_ALREADY_EXISTS"), std::string::npos);
+  EXPECT_EQ(trace.text().find(PASSWORD), std::string::npos);
+  EXPECT_EQ(zybReadFile(calls).find(PASSWORD), std::string::npos);
+}
+
+TEST_F(ContactTest, AContactTheServerRefusesOrAStatementThatNeverRanFails) {
+  setenv("ZYB_PRODUCT_FAIL", "isysAddContact=-77", 1);
+  EXPECT_EQ(add("ops"), -77);
+  EXPECT_FALSE(contains(recorded(), "NOTIFICATION")) << "no statement after a refusal";
+  unsetenv("ZYB_PRODUCT_FAIL");
+  // A statement too long to run is not run: the contact is not counted.
+  EXPECT_NE(add(std::string(4000, 'n')), 0);
+  EXPECT_TRUE(notificationList().empty());
+}
+
+}  // namespace
