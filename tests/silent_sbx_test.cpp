@@ -102,6 +102,26 @@ std::string writeFile(const std::string& path, const std::string& body) {
   return path;
 }
 
+// What the validator prints for a failing step's installer message: wrapped
+// to 80 columns, then an empty line.
+std::string validatorReport(const std::string& message) {
+  std::vector<char> buffer(message.begin(), message.end());
+  buffer.resize(message.size() + 4096, '\0');
+  iFormatString(buffer.data(), static_cast<short>(buffer.size()), 80, static_cast<long>(message.size()));
+  return std::string(buffer.data()) + "\n";
+}
+
+std::string shellOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;) output.append(chunk, n);
+  pclose(pipe);
+  return output;
+}
+
+
 class SilentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -135,6 +155,40 @@ class SilentTest : public ::testing::Test {
   std::string finalReport(int number, const std::vector<std::string>& tokens,
                           const std::string& log = "/tmp/zybsetup.log") const {
     return wrapped(text(number, tokens)) + "\n" + wrapped(text(5518, {log}));
+  }
+
+  // What a silent install stopped by a validator step left to look at.
+  struct StoppedRun {
+    Outcome run;
+    std::string logText;
+    std::string traced;
+  };
+  // The silent install over <scratch>/<name>.rsp holding the body (log and
+  // trace beside it) stops at the validator with the message: printed and
+  // logged, then the response file refused; no task ran, no package and no
+  // fileset was installed.
+  StoppedRun runStoppedByValidator(const std::string& image, const std::string& name,
+                                   const std::string& body, int number,
+                                   const std::vector<std::string>& tokens,
+                                   const std::string& packagesBefore) {
+    const std::string rsp = writeFile(scratch + "/" + name + ".rsp", body);
+    const std::string log = scratch + "/" + name + ".log";
+    const std::string trace = scratch + "/" + name + ".trc";
+    unlink(log.c_str());
+    StoppedRun stopped;
+    stopped.run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
+    EXPECT_EQ(stopped.run.code, 5273);
+    const std::string message = text(number, tokens);
+    EXPECT_EQ(stopped.run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
+    stopped.logText = zybReadFile(log);
+    EXPECT_TRUE(contains(stopped.logText, validatorReport(message))) << stopped.logText;
+    // No task ran: no result line, no package.
+    EXPECT_FALSE(contains(stopped.logText, ":.......")) << stopped.logText;
+    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    struct stat info;
+    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+    stopped.traced = zybReadFile(trace);
+    return stopped;
   }
 
   std::string scratch;
@@ -394,15 +448,6 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
 
 namespace {
 
-// What the validator prints for a failing step's installer message: wrapped
-// to 80 columns, then an empty line.
-std::string validatorReport(const std::string& message) {
-  std::vector<char> buffer(message.begin(), message.end());
-  buffer.resize(message.size() + 4096, '\0');
-  iFormatString(buffer.data(), static_cast<short>(buffer.size()), 80, static_cast<long>(message.size()));
-  return std::string(buffer.data()) + "\n";
-}
-
 // The sample image, built once for the cases that only need it to be there
 // (the validator refuses their files before anything of it is installed);
 // empty when it cannot be built.
@@ -421,16 +466,6 @@ const std::string& sharedSampleImage() {
     }
   }
   return image;
-}
-
-std::string shellOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;) output.append(chunk, n);
-  pclose(pipe);
-  return output;
 }
 
 }  // namespace
@@ -463,24 +498,11 @@ TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
   const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/contact.rsp", sample + instance + c.contact);
-    const std::string log = scratch + "/contact.log";
-    const std::string trace = scratch + "/contact.trc";
-    unlink(log.c_str());
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
-    const std::string traced = zybReadFile(trace);
-    EXPECT_TRUE(contains(traced, "IValidatorContact")) << "the trace was written";
-    for (const std::string& output : {run.out, run.err, logText, traced}) {
+    const StoppedRun stopped = runStoppedByValidator(image, "contact", sample + instance + c.contact,
+                                                     c.number, c.tokens, packagesBefore);
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorContact")) << "the trace was written";
+    for (const std::string& output :
+         {stopped.run.out, stopped.run.err, stopped.logText, stopped.traced}) {
       EXPECT_FALSE(contains(output, "QzListPw7"));
     }
   }
@@ -517,26 +539,15 @@ TEST_F(SilentTest, AUserStepStopsTheInstallBeforeAnythingChanges) {
   const std::string passwdBefore = zybReadFile("/etc/passwd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/user.rsp", sample + c.instance);
-    const std::string log = scratch + "/user.log";
-    const std::string trace = scratch + "/user.trc";
-    unlink(log.c_str());
     unlink(history);
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package, no account.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    const StoppedRun stopped = runStoppedByValidator(image, "user", sample + c.instance, c.number,
+                                                     c.tokens, packagesBefore);
+    // No account either.
     EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
-    const std::string traced = zybReadFile(trace);
-    EXPECT_TRUE(contains(traced, "IValidatorInstanceUserInformation")) << "the trace was written";
-    for (const std::string& output : {run.out, run.err, logText, traced, zybReadFile(history)}) {
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorInstanceUserInformation"))
+        << "the trace was written";
+    for (const std::string& output : {stopped.run.out, stopped.run.err, stopped.logText,
+                                      stopped.traced, zybReadFile(history)}) {
       for (const char* secret : {"OnePw1", "QzOwnPw8", "QzFenPw9"}) {
         EXPECT_FALSE(contains(output, secret)) << secret;
       }
@@ -576,24 +587,12 @@ TEST_F(SilentTest, AFederatedHomeStepStopsTheInstallBeforeAnythingChanges) {
   const std::string passwdBefore = zybReadFile("/etc/passwd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/fed.rsp", sample + kInstance + c.homes);
-    const std::string log = scratch + "/fed.log";
-    const std::string trace = scratch + "/fed.trc";
-    unlink(log.c_str());
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package, no account, no service.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_TRUE(contains(zybReadFile(trace), "IValidatorMarbel::isValid"));
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    const StoppedRun stopped = runStoppedByValidator(image, "fed", sample + kInstance + c.homes,
+                                                     c.number, c.tokens, packagesBefore);
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorMarbel::isValid"));
+    // No account and no service either.
     EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
     EXPECT_EQ(zybReadFile("/etc/services"), servicesBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
   }
   EXPECT_EQ(shellOutput("ls -A '" + client + "'"), "");
 }
