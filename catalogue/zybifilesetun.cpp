@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -19,8 +20,8 @@
 #include "zybitaskpi.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
-#include "zybure.h"
 #include "zybosse.h"
+#include "zybure.h"
 
 FilesetUtility* FilesetUtility::pInstance = nullptr;
 
@@ -34,16 +35,7 @@ const char* const LISTING_DELIMITERS = " \t\n-";
 const char* const VERSION_END = " \t\n";
 const char* const DOC_INSTALLER = "/../../doc_install";
 const char* const NATIVE_COPY_SUFFIX = "instance/native";
-const int RC_TOO_SMALL = 5006;
 const int RC_NOT_FOUND = -1;
-
-char* copyText(const char* text) {
-  if (!text) return nullptr;
-  size_t len = strlen(text);
-  char* copy = new char[len + 1];
-  memcpy(copy, text, len + 1);
-  return copy;
-}
 
 void freeText(char*& text) {
   delete[] text;
@@ -115,7 +107,7 @@ int versionAfter(const char* listing, const char* name, char* buffer, int size,
   size_t len = strcspn(start, VERSION_END);
   if (!buffer || size <= 0 || len >= static_cast<size_t>(size)) {
     ureTraceErrorText(function, 10, "version buffer too small");
-    return RC_TOO_SMALL;
+    return URE_RC_BUFFER_TOO_SMALL;
   }
   memcpy(buffer, start, len);
   buffer[len] = '\0';
@@ -217,7 +209,7 @@ char* listPackageMedia(const char* location) {
   // tool would read as another one is no media to install from.
   if (!takenAsWritten(location) || location[0] == '~') {
     tellMedia(URE_MSG_MEDIA_PATH_REFUSED, location, nullptr);
-    return copyText("");
+    return iStrDup("");
   }
   std::vector<std::string> names;
   bool readable = packageFileNames(location, names);
@@ -247,7 +239,7 @@ char* listPackageMedia(const char* location) {
       ureSendInfoString(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 50, 0, &errors[0], 0);
     }
   }
-  return copyText(listing.c_str());
+  return iStrDup(listing.c_str());
 }
 
 std::string packageLocation() {
@@ -296,7 +288,7 @@ void FilesetUtility::scanMedia(const char* location) {
   if (isEmpty(location)) return;
   if (lastLocation && strcmp(lastLocation, location) == 0) return;
   freeText(lastLocation);
-  lastLocation = copyText(location);
+  lastLocation = iStrDup(location);
   // An installed copy of the engine is no media: keep the earlier listing.
   if (strlen(location) > 15 && endsWith(location, NATIVE_COPY_SUFFIX)) return;
   freeText(mediaList);
@@ -433,7 +425,6 @@ const char* const JAVA_MEDIA_DIR = "/Java-1.3";
 const char* const DOC_ROOT = "/var/zyb/v81/doc/htmlcd";
 const char* const DOC_LINK = "/var/zyb/v81/doc";
 const char* const FALLBACK_LOCALE = "en_US";
-const int RC_WITH_ERRORS = 5079;   // run-result code: the install went on with errors
 const int PATH_SIZE = 1024;
 
 bool isJavaToken(const Fileset& fileset) {
@@ -587,7 +578,7 @@ int JavaFileset::install(const char* location) {
   URETraceScope t("JavaFileset::install");
   if (!isJavaToken(*this)) return t.ret(0);
   std::string media = std::string(location ? location : "") + JAVA_MEDIA_DIR;
-  if (iInstallFileset(JAVA_SDK_PACKAGE, media.c_str()) != 0) return t.ret(RC_WITH_ERRORS);
+  if (iInstallFileset(JAVA_SDK_PACKAGE, media.c_str()) != 0) return t.ret(URE_RC_RUN_FAILED);
   setInstalled();
   return t.ret(0);
 }
@@ -646,14 +637,14 @@ bool iIsFilesetInstalled(Fileset& fileset) {
 int iInstallFileset(unsigned int index, const char* location) {
   URETraceScope t("iInstallFileset");
   const char* packageName = packageAt(index);
-  if (!packageName) return t.ret(URE_FS_BAD_INDEX);
+  if (!packageName) return t.ret(URE_RC_NOT_FOUND_ID);
   return t.ret(iInstallFileset(packageName, location));
 }
 
 int iRemoveFileset(unsigned int index) {
   URETraceScope t("iRemoveFileset");
   const char* packageName = packageAt(index);
-  if (!packageName) return t.ret(URE_FS_BAD_INDEX);
+  if (!packageName) return t.ret(URE_RC_NOT_FOUND_ID);
   return t.ret(iRemoveFileset(packageName));
 }
 

@@ -64,10 +64,9 @@ class FilesetUtility {
   int32_t docMedia;
 };
 
-// Code that install and erase by a catalogue index outside the catalogue
-// answer, and the answer when a command's exit status cannot be had.
+// The answer when a command's exit status cannot be had. (Install and erase
+// by a catalogue index outside the catalogue answer URE_RC_NOT_FOUND_ID.)
 enum : int {
-  URE_FS_BAD_INDEX = 5005,
   URE_FS_NO_EXIT_CODE = -1,
 };
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "zybicodes.h"
+#include "zybicatcodes.h"
 #include "zybiexp.h"
 #include "zybifilesetun.h"
 #include "zybiinfo.h"
@@ -19,7 +19,6 @@
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybure.h"
-#include "zybosse.h"
 
 int rspFileOK = 0;
 
@@ -28,11 +27,6 @@ namespace {
 int systemScanned = 0;
 int rspFileRead = 0;
 
-const int MSG_VALUE_REJECTED = 5015;
-const int MSG_PACKAGE_FAILED = 5207;
-const int MSG_NOT_ON_MEDIA = 5208;
-const int MSG_NO_SPACE = 5519;
-const int RC_WITH_ERRORS = 5079;
 const int PATH_SIZE = 1024;
 
 const char* const READ_FN = "TaskRunPI::readRspFile";
@@ -48,7 +42,7 @@ void reportProblem(int probe, const char* value, const char* keywordName) {
   MsgTokenHolder tokens;
   tokens.addToken(value ? value : "");
   tokens.addToken(keywordName);
-  ureSendInfo(URE_TYPE_LOG_ERROR, READ_FN, probe, 0, MSG_VALUE_REJECTED, &tokens, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_ERROR, READ_FN, probe, 0, URE_RC_VALUE_INVALID, &tokens, 0, 1);
 }
 
 // Selects the item a value names, or reports the value as rejected.
@@ -158,7 +152,7 @@ void reportMissingFilesets(const char* function) {
     MsgTokenHolder tokens;
     tokens.addToken(fileset->packageName ? fileset->packageName : "");
     tokens.addToken(fileset->token ? fileset->token : "");
-    ureSendInfo(URE_TYPE_LOG_ERROR, function, 5, 0, MSG_NOT_ON_MEDIA, &tokens, 0, 1);
+    ureSendInfo(URE_TYPE_LOG_ERROR, function, 5, 0, CAT_MSG_NOT_ON_MEDIA, &tokens, 0, 1);
   }
 }
 
@@ -200,17 +194,15 @@ int checkFreeSpace(uint64_t needed) {
   path[0] = '\0';
   if (iGetZYBInstallPath(path, PATH_SIZE) != 0) path[0] = '\0';
   iGetValidPath(path);
-  OSSDiskInfo info;
-  memset(&info, 0, sizeof info);
-  int rc = ossGetDiskInfo(path, &info);
-  if (rc != 0 && rc != OSS_DISKINFO_PARTIAL) {
+  uint64_t freeKB = 0;
+  const int rc = iGetFreeSpaceKB(path, &freeKB);
+  if (rc != 0) {
     ureTraceErrorInt(t.name(), 1, rc);
     return t.ret(URE_TASK_SUCCESS);
   }
-  uint64_t freeKB = info.freeBytes / 1024;
   if (freeKB >= needed) return t.ret(URE_TASK_SUCCESS);
   MsgTokenHolder tokens(path);
-  ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 2, 0, MSG_NO_SPACE, &tokens, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 2, 0, URE_RC_NO_SPACE, &tokens, 0, 1);
   char text[64];
   snprintf(text, sizeof text, "free KB %llu", static_cast<unsigned long long>(freeKB));
   ureTraceErrorText(t.name(), 2, text);
@@ -346,12 +338,12 @@ int TaskRunPI::execute() {
     int rc = fileset->install(media.c_str());
     ureSendProgressFileset(URE_PROGRESS_END, fileset->nameId, static_cast<unsigned long>(rc),
                            "InstallTask::endExecute", 20, fileset->nameId);
-    bool failed = rc != 0 && rc != RC_WITH_ERRORS;
-    if (rc == RC_WITH_ERRORS) status = URE_TASK_FAILED;
+    bool failed = rc != 0 && rc != URE_RC_RUN_FAILED;
+    if (rc == URE_RC_RUN_FAILED) status = URE_TASK_FAILED;
     sendOutputs(failed ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG_OUTPUT, 10, 20, rc);
     if (failed) {
       MsgTokenHolder tokens(fileset->packageName ? fileset->packageName : "");
-      ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 40, rc, MSG_PACKAGE_FAILED, &tokens, 0, 1);
+      ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 40, rc, CAT_MSG_PACKAGE_FAILED, &tokens, 0, 1);
       rollBack(fileset, attempted);
       return t.ret(URE_TASK_FATAL);
     }

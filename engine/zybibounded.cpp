@@ -6,10 +6,15 @@
 #include "zybicodes.h"
 
 char* iStrDup(const char* text) {
+  return text != nullptr ? iStrDup(text, std::strlen(text)) : nullptr;
+}
+
+char* iStrDup(const char* text, size_t length) {
   if (text == nullptr) return nullptr;
-  size_t length = std::strlen(text);
   char* copy = new (std::nothrow) char[length + 1];
-  if (copy != nullptr) std::memcpy(copy, text, length + 1);
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
   return copy;
 }
 

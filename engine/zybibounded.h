@@ -8,6 +8,8 @@
 // A new[] copy of text that the caller releases with delete[]; null for a
 // null text or when no memory is left.
 char* iStrDup(const char* text);
+// The same for the first length bytes of text, terminated after them.
+char* iStrDup(const char* text, size_t length);
 
 // Copies text (null counts as empty) into target, a buffer of size bytes.
 // 0, or 5006 when it does not fit whole: target is then left empty.

@@ -171,4 +171,16 @@ enum : int {
   URE_MSG_EXIT_CODE = 5404,               // the silent install's exit code, in the log
 };
 
+// Labels of the summary's encoding lines.
+enum : int {
+  URE_LBL_ENCODING_VORLIX = 100,
+  URE_LBL_ENCODING_EUC = 101,
+  URE_LBL_ENCODING_ISO = 102,
+  URE_LBL_ENCODING_NON_EUC = 103,
+  URE_LBL_ENCODING_ROMAN8 = 104,
+  URE_LBL_ENCODING_WINDOWS = 105,
+  URE_LBL_ENCODING_BIG5 = 106,
+  URE_LBL_ENCODING_UTF8 = 107,
+};
+
 #endif

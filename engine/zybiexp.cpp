@@ -49,11 +49,13 @@ char* qualifiedName(const char* keyword, const char* prefix) {
   size_t length = strlen(name) + (prefix ? strlen(prefix) + 1 : 0) + 1;
   char* text = new (std::nothrow) char[length];
   if (!text) return nullptr;
+  // The length is counted above: every piece fits.
+  text[0] = '\0';
   if (prefix) {
-    snprintf(text, length, "%s.%s", prefix, name);
-  } else {
-    snprintf(text, length, "%s", name);
+    iAppendBounded(text, length, prefix);
+    iAppendBounded(text, length, ".");
   }
+  iAppendBounded(text, length, name);
   return text;
 }
 
@@ -70,7 +72,7 @@ int convertValue(const char* name, const char* value, int type, int* intValue, c
     if (!textValue || size <= 0 || strlen(value) >= static_cast<size_t>(size))
       return URE_RC_BUFFER_TOO_SMALL;
     iCopyBounded(textValue, static_cast<size_t>(size), value);
-    ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
+    if (URETrace::isActive()) ureTraceText(READ_FUNCTION, 67, iShownValue(name, value));
     return 0;
   }
   if (type == URE_RSP_INT) {

@@ -5,10 +5,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "zybibounded.h"
 #include "zybikwrule.h"
 #include "zybikwtable.h"
 #include "zybirspf.h"
@@ -18,19 +20,6 @@
 #include "zybitrc.h"
 
 namespace {
-
-
-char* duplicate(const char* text, size_t length) {
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text, length);
-  copy[length] = '\0';
-  return copy;
-}
-
-char* duplicate(const char* text) {
-  return text != nullptr ? duplicate(text, std::strlen(text)) : nullptr;
-}
 
 bool isBlankWord(const char* value) { return value != nullptr && strcmp_ci(value, "BLANK") == 0; }
 
@@ -54,7 +43,7 @@ bool optionTokenValid(const char* token, size_t length) {
 
 bool optionStringValid(const char* value) {
   char text[512];
-  std::snprintf(text, sizeof(text), "%s", value);
+  iCopyCut(text, sizeof(text), value);
   const char* p = text;
   while (*p != '\0') {
     while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
@@ -102,7 +91,7 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file)
   if (*parts.name == '\0') {
     // "=value": no name at all. Kept under the empty name so that nobody
     // downstream meets a null name; it matches no row and is unknown.
-    name = duplicate("");
+    name = iStrDup("");
   } else {
     setName(parts.name);
   }
@@ -132,7 +121,7 @@ keyword::keyword(const char* prefix, const char* base, int rowIndex, const Respo
   URETraceScope t("keyword::keyword");
   std::string joined = prefix != nullptr ? prefix : "";
   if (base != nullptr) joined += base;
-  name = duplicate(joined.c_str());
+  name = iStrDup(joined.c_str());
 }
 
 keyword::keyword(const keyword& other)
@@ -153,8 +142,8 @@ keyword& keyword::operator=(const keyword& other) {
 }
 
 void keyword::copyFrom(const keyword& other) {
-  name = duplicate(other.name);
-  value = duplicate(other.value);
+  name = iStrDup(other.name);
+  value = iStrDup(other.value);
   status = other.status;
   line = other.line;
   owner = other.owner;
@@ -173,8 +162,8 @@ void keyword::swap(keyword& other) {
 }
 
 void keyword::clear() {
-  std::free(name);
-  std::free(value);
+  delete[] name;
+  delete[] value;
   name = nullptr;
   value = nullptr;
 }
@@ -190,11 +179,11 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
 
 keyword& keyword::setName(const char* text) {
   URETraceScope t("keyword::setName");
-  std::free(name);
+  delete[] name;
   name = nullptr;
   row = -1;
   if (text == nullptr || *text == '\0') return *this;
-  name = duplicate(text);
+  name = iStrDup(text);
   row = name != nullptr ? findRow(name) : -1;
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
@@ -290,25 +279,25 @@ int keyword::findPrefixedRow(const char* candidate, const std::string& upper) co
   }
   const RspSectionIndex& sections = owner->getSectionIndex();
   if (!beginsWithTirv) {
-    for (size_t length : sections.prefixLengths(RSP_SECTION_INSTANCE, upper)) {
+    sections.eachPrefixLength(RSP_SECTION_INSTANCE, upper, [&](size_t length) {
       firstRow(upper.substr(length + 1),
                [](int row) { return kwTable[row].masks[KW_MASK_INSTANCE] != 0; }, best);
-    }
+    });
   }
   for (int kind = RSP_SECTION_NODE; kind < RSP_SECTION_KINDS; ++kind) {
     unsigned bit = 1u << kind;
-    for (size_t length : sections.prefixLengths(static_cast<RspSectionKind>(kind), upper)) {
+    sections.eachPrefixLength(static_cast<RspSectionKind>(kind), upper, [&](size_t length) {
       firstRow(upper.substr(length + 1),
                [&](int row) { return (rowIndex().kinds[static_cast<size_t>(row)] & bit) != 0; },
                best);
-    }
+    });
   }
   return best < kwTableSize ? best : -1;
 }
 
 void keyword::storeValue(const char* text, size_t length) {
-  std::free(value);
-  value = duplicate(text, length);
+  delete[] value;
+  value = iStrDup(text, length);
 }
 
 keyword& keyword::setValue(const char* text) {
@@ -316,20 +305,20 @@ keyword& keyword::setValue(const char* text) {
   undecipherable = false;
   const char* start = text != nullptr ? rspSkipBlanks(text) : nullptr;
   if (start == nullptr || *start == '\0') {
-    std::free(value);
+    delete[] value;
     value = nullptr;
     return *this;
   }
   size_t length = static_cast<size_t>(rspEndOfNonBlank(start) - start);
   storeValue(start, length);
   if (value == nullptr || !isEnciphered()) return *this;
-  char* clear = static_cast<char*>(std::malloc(length / 3 + 1));
+  char* clear = new (std::nothrow) char[length / 3 + 1];
   if (clear != nullptr && iDecrypt(value, clear, length / 3 + 1) != nullptr) {
-    std::free(value);
+    delete[] value;
     value = clear;
   } else {
     // Left as written and judged invalid by validate().
-    std::free(clear);
+    delete[] clear;
     undecipherable = true;
     t.ret(1);
   }

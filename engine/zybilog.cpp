@@ -10,6 +10,8 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybitrc.h"
@@ -101,7 +103,7 @@ int URELogObserver::setLogFileName(const char* name) {
 int URELogObserver::openLogFile(const char* name) {
   URETraceScope t("URELogObserver::openLogFile");
   const char* wanted = name ? name : "";
-  snprintf(logFileName, sizeof(logFileName), "%s", wanted);
+  iCopyCut(logFileName, sizeof(logFileName), wanted);
   if (!historyFile) {
     historyFile = iFopenNoFollow(HISTORY_FILE, "a", LOG_FILE_MODE);
     if (!historyFile) ureTraceErrorInt(t.name(), 10, errno);
@@ -152,12 +154,12 @@ void URELogObserver::logEvent(const UREInfo& event) {
   URETraceScope t("URELogObserver::logEvent");
   size_t size = static_cast<size_t>(event.getMessageSize()) + 1;
   std::vector<char> message;
-  int rc = 5006;
-  while (rc == 5006 && size <= MAX_MESSAGE_SIZE) {
+  int rc = URE_RC_BUFFER_TOO_SMALL;
+  while (rc == URE_RC_BUFFER_TOO_SMALL && size <= MAX_MESSAGE_SIZE) {
     message.assign(size, '\0');
     rc = event.getMessage(message.data(), static_cast<uint32_t>(size));
     IObserver::removeQuotations(message.data());
-    if (rc == 5006) size += PREFIX_SPARE;
+    if (rc == URE_RC_BUFFER_TOO_SMALL) size += PREFIX_SPARE;
   }
   const int32_t type = event.getType();
   const unsigned int format = event.isFormatStringEnabled();
@@ -176,10 +178,10 @@ void URELogObserver::logEvent(const UREInfo& event) {
   if (rc == 0) {
     switch (type & LOG_TYPE_MASK) {
       case URE_TYPE_LOG_ERROR:
-        t.ret(logPrefixed(2003, message.data(), lineSize, format));
+        t.ret(logPrefixed(URE_MSG_LOG_ERROR_PREFIX, message.data(), lineSize, format));
         break;
       case URE_TYPE_LOG_WARNING:
-        t.ret(logPrefixed(2004, message.data(), lineSize, format));
+        t.ret(logPrefixed(URE_MSG_LOG_WARNING_PREFIX, message.data(), lineSize, format));
         break;
       case URE_TYPE_LOG:
       case URE_TYPE_LOG_OUTPUT:
@@ -188,11 +190,11 @@ void URELogObserver::logEvent(const UREInfo& event) {
       default:
         break;
     }
-  } else if (rc == 5011) {
+  } else if (rc == URE_RC_NO_TEXT) {
     MsgTokenHolder tokens;
     tokens.addToken(static_cast<int32_t>(event.getMsgNumber()));
     std::vector<char> line(lineSize, '\0');
-    ureGetString(2006, line.data(), static_cast<int>(lineSize), &tokens);
+    ureGetString(URE_MSG_LOG_NO_TEXT, line.data(), static_cast<int>(lineSize), &tokens);
     IObserver::removeQuotations(line.data());
     t.ret(log(line.data(), format));
   } else {
@@ -209,7 +211,7 @@ int URELogObserver::logPrefixed(int prefixMessage, const char* text, size_t line
   ureGetString(prefixMessage, line.data(), static_cast<int>(lineSize), nullptr);
   IObserver::removeQuotations(line.data());
   size_t used = strlen(line.data());
-  snprintf(line.data() + used, lineSize - used, "%s", text);
+  iCopyCut(line.data() + used, lineSize - used, text);
   return t.ret(log(line.data(), format));
 }
 
@@ -219,7 +221,7 @@ int URELogObserver::log(const char* text, unsigned int format) {
   const size_t size = length + WRAP_SPARE;
   std::unique_ptr<char[]> copy(new (std::nothrow) char[size]);
   if (!copy) return t.ret(writeLine(text));
-  memcpy(copy.get(), text, length + 1);
+  iCopyBounded(copy.get(), size, text);
   // The wrapper takes its buffer size as a 16-bit value; longer texts are
   // written as they are.
   if (format && size <= 32767) {
@@ -246,7 +248,7 @@ int URELogObserver::writeLine(const char* text) {
   URETraceScope t("URELogObserver::writeLine");
   bool historyFailed = historyFile && !writeWithNewline(historyFile, text);
   bool logReached = logFile && writeWithNewline(logFile, text);
-  return t.ret(historyFailed && !logReached ? 5148 : 0);
+  return t.ret(historyFailed && !logReached ? URE_MSG_LOG_WRITE_FAILED : 0);
 }
 
 int URELogObserver::logTime(TimeType type) {
@@ -255,7 +257,8 @@ int URELogObserver::logTime(TimeType type) {
   char now[44] = {0};
   char line[88] = {0};
   writeLine("");
-  int rc = ureGetString(type == LOG_START ? 2000 : 2001, message, sizeof(message), nullptr);
+  int rc = ureGetString(type == LOG_START ? URE_MSG_LOG_BEGAN : URE_MSG_LOG_FINISHED, message,
+                        sizeof(message), nullptr);
   if (rc != 0) return t.ret(rc);
   IObserver::removeQuotations(message);
   getCurrentTime(now);
@@ -277,13 +280,13 @@ void URELogObserver::logHeader() {
   char token[240];
   snprintf(token, sizeof(token), "%s %s.%s", system, release, machine);
   MsgTokenHolder tokens(token);
-  UREInfo record(0, "URELogObserver::logHeader", 10, 0, 2010, &tokens, 1);
+  UREInfo record(0, "URELogObserver::logHeader", 10, 0, URE_MSG_LOG_OS, &tokens, 1);
   std::vector<char> text(static_cast<size_t>(record.getMessageSize()) + 1, '\0');
   if (record.getMessage(text.data(), static_cast<uint32_t>(text.size())) == 0) {
     IObserver::removeQuotations(text.data());
     writeLine(text.data());
   } else {
-    logError(2009);
+    logError(URE_MSG_LOG_NO_OS_DETAILS);
   }
 }
 
@@ -298,7 +301,7 @@ void URELogObserver::getOSInfo(const char* command, char* buffer, int size) {
   // The command's last character is its line feed.
   size_t length = strlen(output);
   if (length > 0) output[length - 1] = '\0';
-  snprintf(buffer, static_cast<size_t>(size), "%s", output);
+  iCopyCut(buffer, static_cast<size_t>(size), output);
 }
 
 void URELogObserver::getCurrentTime(char* buffer) {

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybilists.h"
@@ -18,8 +20,6 @@ const char* const FN = "iCheckProdPreReqs";
 const int NAME_SIZE = 2048;
 const int MESSAGE_SIZE = 2049;
 const int CONNECTORS_SIZE = 1024;
-const int MSG_PREREQ_GENERIC = 3111;
-const int MSG_PREREQ_CONNECTORS = 3112;
 const char* const RELEASE = "8";
 
 enum Edition { OVU, IYO, SOLO, HALVERD_GRAND, QUAV_HUB, EDITION_COUNT };
@@ -74,8 +74,8 @@ bool readTexts(Texts& texts) {
       return false;
     }
   }
-  if (ureGetString(MSG_PREREQ_GENERIC, texts.generic, NAME_SIZE, nullptr) != 0) {
-    ureTraceErrorInt(FN, 10, MSG_PREREQ_GENERIC);
+  if (ureGetString(URE_MSG_PREREQ_NEEDS_PRODUCT, texts.generic, NAME_SIZE, nullptr) != 0) {
+    ureTraceErrorInt(FN, 10, URE_MSG_PREREQ_NEEDS_PRODUCT);
     return false;
   }
   return true;
@@ -104,7 +104,7 @@ std::string fillPlaceholders(const char* text, std::initializer_list<const char*
 
 // The filled text in the message buffer, cut to its size.
 void setMessage(const std::string& text, char* message) {
-  snprintf(message, MESSAGE_SIZE, "%s", text.c_str());
+  iCopyCut(message, MESSAGE_SIZE, text.c_str());
 }
 
 // Message 3111: the product, the products of which one is needed, the
@@ -140,10 +140,10 @@ int applyRule(Rule rule, const bool installed[EDITION_COUNT], const Texts& texts
       if (installed[QUAV_HUB] && ureIsFeatureInstalled("QUAV_AGENT") == 1) return 0;
       char text[CONNECTORS_SIZE];
       text[0] = '\0';
-      if (ureGetString(MSG_PREREQ_CONNECTORS, text, CONNECTORS_SIZE, nullptr) == 0)
+      if (ureGetString(URE_MSG_PREREQ_CONNECTORS, text, CONNECTORS_SIZE, nullptr) == 0)
         setMessage(fillPlaceholders(text, {RELEASE}), message);
       else
-        ureTraceErrorInt(FN, 20, MSG_PREREQ_CONNECTORS);
+        ureTraceErrorInt(FN, 20, URE_MSG_PREREQ_CONNECTORS);
       return -1;
     }
     case NO_RULE:
@@ -157,7 +157,7 @@ void tellUser(char* message) {
   size_t len = strlen(message);
   size_t size = len + 1000;
   std::unique_ptr<char[]> wrapped(new char[size]);
-  memcpy(wrapped.get(), message, len + 1);
+  iCopyBounded(wrapped.get(), size, message);
   iFormatString(wrapped.get(), static_cast<short>(size), 80, static_cast<long>(len));
   printf("%s\n", wrapped.get());
   fflush(stdout);

@@ -11,12 +11,15 @@
 #include <new>
 #include <string>
 
-#include "zybiexp.h"
 #include "base/zybrewrite.h"
+#include "zybibounded.h"
+#include "zybicodes.h"
+#include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybirspline.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
+#include "zybiupper.h"
 
 namespace {
 
@@ -26,7 +29,6 @@ const int kAddedEntry = 80;     // contacts, databases and nodes added later: 79
 const int kEncipheredEntry = 1024;
 const int kKeywordStep = 500;
 const int kListStep = 5;
-const int kMsgDuplicateKeyword = 5009;
 
 void freeList(char**& list, int& count) {
   if (list != nullptr) {
@@ -56,7 +58,7 @@ void appendEntry(const char* name, char*** list, int* count, int* capacity, unsi
   if (size == 0 || !reserveEntry(list, *count, capacity)) return;
   char* entry = static_cast<char*>(std::calloc(size, 1));
   if (entry == nullptr) return;
-  std::snprintf(entry, size, "%s", name);
+  iCopyCut(entry, size, name);
   (*list)[(*count)++] = entry;
 }
 
@@ -67,19 +69,55 @@ bool listHolds(char** list, int count, const char* name) {
   return false;
 }
 
-int compareUpper(unsigned char a, unsigned char b) {
-  int ua = std::toupper(a), ub = std::toupper(b);
+int compareUpper(const UpperCaseTable& toUpper, unsigned char a, unsigned char b) {
+  int ua = toUpper(a), ub = toUpper(b);
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
-// One pass over the whole file, one buffer-full at a time.
+}  // namespace
+
+// The buffer-fulls of the file as the first pass read them, each ended by its
+// terminator, so that the later passes need not read the file again.
+struct RspLineCache {
+  std::string pieces;
+  bool complete = false;
+};
+
+namespace {
+
+// One pass over the whole file, one buffer-full at a time. The first pass
+// reads the file and keeps what it read; a later pass goes over the kept
+// pieces from the start of the file, as a read from there would give them.
+// A stream that cannot go back to its start (a pipe) gives a later pass
+// nothing, as reading it again would.
 template <typename Handler>
-bool eachLine(FILE* file, Handler handle) {
-  std::rewind(file);
+bool eachLine(FILE* file, RspLineCache* cache, Handler handle) {
   char buffer[kLineBuffer];
   int lineNumber = 0;
-  while (std::fgets(buffer, sizeof(buffer), file) != nullptr) handle(buffer, ++lineNumber);
-  return std::ferror(file) == 0;
+  if (cache != nullptr && cache->complete) {
+    const bool atStart = std::fseek(file, 0, SEEK_SET) == 0;
+    std::clearerr(file);
+    if (!atStart) return true;
+    for (size_t at = 0; at < cache->pieces.size();) {
+      const size_t length = std::strlen(cache->pieces.data() + at);
+      std::memcpy(buffer, cache->pieces.data() + at, length + 1);
+      at += length + 1;
+      handle(buffer, ++lineNumber);
+    }
+    return true;
+  }
+  std::rewind(file);
+  const bool keep = cache != nullptr;
+  while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
+    if (keep) cache->pieces.append(buffer, std::strlen(buffer) + 1);
+    handle(buffer, ++lineNumber);
+  }
+  const bool readWhole = std::ferror(file) == 0;
+  if (keep) {
+    cache->complete = readWhole;
+    if (!readWhole) cache->pieces.clear();
+  }
+  return readWhole;
 }
 
 // Whether a line can be a declaration of kind at all: its name, which begins
@@ -116,7 +154,7 @@ ResponseFile::ResponseFile(const char* filePath) {
     t.ret(status);
     return;
   }
-  std::snprintf(path, sizeof(path), "%s", filePath);
+  iCopyCut(path, sizeof(path), filePath);
   ureTraceText("ResponseFile::ResponseFile", 10, path);
   FILE* file = std::fopen(filePath, "re");
   if (file == nullptr) {
@@ -160,11 +198,17 @@ void ResponseFile::initEmpty() {
   nodeCount = contactCount = databaseCount = 0;
   encrypted = nullptr;
   encryptedCount = encryptedCapacity = 0;
+  passLines = nullptr;
 }
 
 void ResponseFile::readStream(FILE* file) {
+  RspLineCache lines;
+  passLines = &lines;
   RetrieveEncrypted(file);
   ParseResponseFile(file);
+  passLines = nullptr;
+  // The stream is left where a last pass over it would have left it.
+  if (file != nullptr && lines.complete) std::fseek(file, 0, SEEK_END);
 }
 
 void ResponseFile::markInvalid() {
@@ -181,7 +225,7 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, [this](char* line, int) {
+  bool ok = eachLine(file, passLines, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -220,14 +264,14 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
-  bool ok = eachLine(file, [this](char* line, int) {
+  bool ok = eachLine(file, passLines, [this](char* line, int) {
     if (!mayDeclare(line, "INSTANCE") && !mayDeclare(line, "TIRV_INSTANCE")) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
       sectionsChanged();
     } else if (isDeclaration(parts, "TIRV_INSTANCE")) {
-      std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", parts.value);
+      iCopyCut(tirvInstance, sizeof(tirvInstance), parts.value);
     }
   });
   if (!ok) status = RSP_STATUS_READ_ERROR;
@@ -240,7 +284,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  bool ok = eachLine(file, [&](char* line, int) {
+  bool ok = eachLine(file, passLines, [&](char* line, int) {
     if (!mayDeclare(line, kind)) return;
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
@@ -255,7 +299,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
-  bool ok = eachLine(file, [&](char* line, int lineNumber) {
+  bool ok = eachLine(file, passLines, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
   if (!ok) {
@@ -359,8 +403,8 @@ void ResponseFile::removeEarlierDuplicate(int i, int& invalidCount) {
   const char* earlier = keywords[i].getName();
   char shown[KEYWORD_NAME_SHOWN_SIZE];
   MsgTokenHolder tokens(iShownKeywordName(earlier, shown, sizeof(shown)));
-  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, kMsgDuplicateKeyword,
-              kMsgDuplicateKeyword, &tokens, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_ERROR, "ResponseFile::addKeyword", 20, URE_RC_ALREADY_REGISTERED,
+              URE_RC_ALREADY_REGISTERED, &tokens, 0, 1);
   if (keywords[i].getStatus() != KW_STATUS_VALID) --invalidCount;
   unindexKeyword(i);
   for (int j = i; j + 1 < keywordCount; ++j) keywords[j].swap(keywords[j + 1]);
@@ -379,7 +423,10 @@ keyword* ResponseFile::getKeyword(int i) {
 int ResponseFile::getKeywordIndex(const char* name, int start) const {
   URETraceScope t("ResponseFile::getKeywordIndex");
   if (name == nullptr) return t.ret(-1);
-  auto found = keywordIndex.find(rspUpperCase(name));
+  // One key buffer per thread for the lookups: no allocation per read.
+  static thread_local std::string key;
+  rspUpperCaseInto(name, key);
+  auto found = keywordIndex.find(key);
   if (found == keywordIndex.end()) return t.ret(-1);
   const std::vector<int>& positions = found->second;
   auto at = std::lower_bound(positions.begin(), positions.end(), start < 0 ? 0 : start);
@@ -612,7 +659,7 @@ FilelessResponseFile::FilelessResponseFile(unsigned int first, unsigned int seco
 
 void FilelessResponseFile::setTirvInstance(const char* name) {
   URETraceScope t("FilelessResponseFile::setTirvInstance");
-  std::snprintf(tirvInstance, sizeof(tirvInstance), "%s", name != nullptr ? name : "");
+  iCopyCut(tirvInstance, sizeof(tirvInstance), name);
 }
 
 // ---------------------------------------------------------------------------
@@ -640,16 +687,19 @@ int isBoolValueTrue(const char* value) {
 
 int strcmp_ci(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+  const UpperCaseTable toUpper;
   for (;; ++a, ++b) {
-    int c = compareUpper(static_cast<unsigned char>(*a), static_cast<unsigned char>(*b));
+    int c = compareUpper(toUpper, static_cast<unsigned char>(*a), static_cast<unsigned char>(*b));
     if (c != 0 || *a == '\0') return c;
   }
 }
 
 int strncmp_ci(const char* a, const char* b, unsigned int n) {
   if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? -1 : 1);
+  const UpperCaseTable toUpper;
   for (unsigned int i = 0; i < n; ++i) {
-    int c = compareUpper(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
+    int c =
+        compareUpper(toUpper, static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
     if (c != 0 || a[i] == '\0') return c;
   }
   return 0;

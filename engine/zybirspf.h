@@ -12,6 +12,8 @@
 #include "zybikeyw.h"
 #include "zybirspfsect.h"
 
+struct RspLineCache;
+
 // Response-file statuses.
 enum : int {
   RSP_STATUS_OK = 0,
@@ -106,6 +108,8 @@ class ResponseFile {
   std::unordered_map<std::string, std::vector<int>> keywordIndex;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
+  // While the file is read: its lines as the first pass read them.
+  RspLineCache* passLines;
 };
 
 // A response file without a file: the wizard registers section names in it

@@ -1,12 +1,25 @@
 // The index of a response file's section names.
 #include "zybirspfsect.h"
 
-#include <cctype>
+#include <cstring>
+
+#include "zybiupper.h"
 
 std::string rspUpperCase(const char* text) {
-  std::string upper = text != nullptr ? text : "";
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string upper;
+  rspUpperCaseInto(text, upper);
   return upper;
+}
+
+void rspUpperCaseInto(const char* text, std::string& upper) {
+  if (text == nullptr) text = "";
+  const size_t length = std::strlen(text);
+  upper.resize(length);
+  const UpperCaseTable toUpper;
+  char* out = &upper[0];
+  for (size_t i = 0; i < length; ++i) {
+    out[i] = static_cast<char>(toUpper(static_cast<unsigned char>(text[i])));
+  }
 }
 
 void RspSectionIndex::add(RspSectionKind kind, const char* name) {
@@ -14,14 +27,4 @@ void RspSectionIndex::add(RspSectionKind kind, const char* name) {
   std::string upper = rspUpperCase(name);
   lengths[kind].insert(upper.size());
   names[kind].insert(upper);
-}
-
-std::vector<size_t> RspSectionIndex::prefixLengths(RspSectionKind kind,
-                                                   const std::string& upperName) const {
-  std::vector<size_t> found;
-  for (size_t length : lengths[kind]) {
-    if (length + 2 > upperName.size()) break;
-    if (names[kind].count(upperName.substr(0, length)) != 0) found.push_back(length);
-  }
-  return found;
 }

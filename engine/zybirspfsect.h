@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <unordered_set>
-#include <vector>
 
 // Kinds of section; the keyword table names the last three in its rows.
 enum RspSectionKind { RSP_SECTION_INSTANCE, RSP_SECTION_NODE, RSP_SECTION_CONTACT,
@@ -16,14 +15,22 @@ enum RspSectionKind { RSP_SECTION_INSTANCE, RSP_SECTION_NODE, RSP_SECTION_CONTAC
 
 // Upper-cases byte by byte, as the case-insensitive comparisons do.
 std::string rspUpperCase(const char* text);
+// The same into upper, whose room is kept for the next call.
+void rspUpperCaseInto(const char* text, std::string& upper);
 
 class RspSectionIndex {
  public:
   void add(RspSectionKind kind, const char* name);
-  // The lengths L (ascending) for which the first L characters of
-  // upperName are a non-empty section of that kind and at least two
-  // characters follow them (a separator and a keyword name).
-  std::vector<size_t> prefixLengths(RspSectionKind kind, const std::string& upperName) const;
+  // Calls visit with each length L (ascending) for which the first L
+  // characters of upperName are a non-empty section of that kind and at
+  // least two characters follow them (a separator and a keyword name).
+  template <typename Visit>
+  void eachPrefixLength(RspSectionKind kind, const std::string& upperName, Visit visit) const {
+    for (size_t length : lengths[kind]) {
+      if (length + 2 > upperName.size()) break;
+      if (names[kind].count(upperName.substr(0, length)) != 0) visit(length);
+    }
+  }
 
  private:
   std::unordered_set<std::string> names[RSP_SECTION_KINDS];

@@ -34,6 +34,13 @@ bool rspIsBlankChar(const char* text, size_t length) {
 const char* rspEndOfNonBlank(const char* text) {
   const char* end = text;
   for (const char* p = text; *p != '\0';) {
+    // A byte below 0x80 is a character of its own (see rspCharLength).
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      if (!isBlankByte(c)) end = p + 1;
+      ++p;
+      continue;
+    }
     size_t n = rspCharLength(p);
     // A truncated multi-byte sequence at the end must not step past the terminator.
     for (size_t i = 1; i < n; ++i) {
@@ -67,7 +74,7 @@ static size_t stepLength(const char* p) {
 static char* cutCommentFindEquals(char* start) {
   char* equals = nullptr;
   for (char* p = start; *p != '\0';) {
-    size_t n = stepLength(p);
+    size_t n = static_cast<unsigned char>(*p) < 0x80 ? 1 : stepLength(p);
     if (n == 1 && (*p == '*' || *p == '#') && p[1] == *p) {
       *p = '\0';
       break;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybilog.h"
@@ -23,24 +25,16 @@ const char* const DISABLE_VARIABLE = "_ZYB_URE_DISABLE_TASK";
 const size_t DISABLE_VALUE_CHARS = 255;
 const int SUMMARY_BUFFER_SIZE = 30000;
 const int LINE_SIZE = 256;
-const int MSG_SUCCESS_TEXT = 5270;
-const int MSG_FAILURE_TEXT = 5268;
-const int MSG_RUN_FATAL = 5402;
-const int MSG_RUN_WARNING = 5403;
-const int RESULT_FATAL = 5078;
-const int RESULT_FAILED = 5079;
-const int TYPE_LOG = 0x4000000;
-const int TYPE_LOG_ERROR = 0x4000001;
-const int TYPE_LOG_WARNING = 0x4000100;
 
 // The catalogue text of an outcome, or the built-in word without a catalogue.
 void outcomeText(int status, char* buffer, int size) {
   URETraceScope t("outcomeText");
   const bool success = status == URE_TASK_SUCCESS;
   buffer[0] = '\0';
-  if (ureGetString(success ? MSG_SUCCESS_TEXT : MSG_FAILURE_TEXT, buffer, size, nullptr) != 0 ||
+  if (ureGetString(success ? URE_MSG_RESULT_SUCCESS : URE_MSG_RESULT_FAILED, buffer, size,
+                   nullptr) != 0 ||
       buffer[0] == '\0') {
-    snprintf(buffer, size, "%s", success ? "Success" : "Failed");
+    iCopyBounded(buffer, static_cast<size_t>(size), success ? "Success" : "Failed");
   }
 }
 
@@ -55,7 +49,7 @@ void reportTaskResult(URE* engine, InstallTask* task, int status) {
   name[sizeof(name) - 1] = '\0';
   outcomeText(status, outcome, sizeof(outcome));
   snprintf(line, sizeof(line), "%s:.......%s", name, outcome);
-  ureSendInfoString(TYPE_LOG, START_FUNCTION, 30, status, line, 0);
+  ureSendInfoString(URE_TYPE_LOG, START_FUNCTION, 30, status, line, 0);
   engine->addToResultString(line);
   engine->addToResultString("\n");
 }
@@ -66,7 +60,7 @@ void sendSummary(URE* engine) {
   if (!summary) return;
   summary[0] = '\0';
   engine->getSummary(summary.get(), SUMMARY_BUFFER_SIZE);
-  ureSendInfoString(TYPE_LOG, START_FUNCTION, 10, 0, summary.get(), 0);
+  ureSendInfoString(URE_TYPE_LOG, START_FUNCTION, 10, 0, summary.get(), 0);
 }
 
 // The final message of a run that did not succeed. Without a product in the
@@ -81,11 +75,11 @@ void sendFinalMessage(int result) {
   product[sizeof(product) - 1] = '\0';
   MsgTokenHolder tokens(product);
   tokens.addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
-  const bool fatal = result == RESULT_FATAL;
+  const bool fatal = result == URE_RC_RUN_FATAL;
   int message = result;
-  if (named) message = fatal ? MSG_RUN_FATAL : MSG_RUN_WARNING;
-  ureSendInfo(fatal ? TYPE_LOG_ERROR : TYPE_LOG_WARNING, START_FUNCTION, 40, result, message,
-              &tokens, 0, 1);
+  if (named) message = fatal ? URE_RC_INSTALL_FAILED : URE_RC_INSTALL_WITH_ERRORS;
+  ureSendInfo(fatal ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG_WARNING, START_FUNCTION, 40, result,
+              message, &tokens, 0, 1);
 }
 
 // The pattern has one hundred names; no more clashes than that can happen.
@@ -115,7 +109,7 @@ void dumpRegistryTrace() {
     const char* candidate = iGetNewFileName(directory, "zybgreg??.dmp");
     if (candidate == nullptr || strcmp(candidate, refused) == 0) break;
     char name[1024];
-    snprintf(name, sizeof(name), "%s", candidate);
+    iCopyBounded(name, candidate);
     // Without a registry trace running nothing is dumped: leave no empty file.
     if (!URETrace::m_bGREGTrcOn) {
       trace->dumpGREGTrace(name);
@@ -124,7 +118,7 @@ void dumpRegistryTrace() {
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno != EEXIST) return;
-      snprintf(refused, sizeof(refused), "%s", name);
+      iCopyBounded(refused, name);
       continue;
     }
     close(fd);
@@ -149,10 +143,10 @@ int URE::start() {
     const int status = task->execute();
     if (status != URE_TASK_NOT_RUN) reportTaskResult(this, task, status);
     if (status == URE_TASK_FATAL) {
-      result = RESULT_FATAL;
+      result = URE_RC_RUN_FATAL;
       break;
     }
-    if (status == URE_TASK_FAILED) result = RESULT_FAILED;
+    if (status == URE_TASK_FAILED) result = URE_RC_RUN_FAILED;
   }
   if (result != 0) sendFinalMessage(result);
   dumpRegistryTrace();
@@ -164,7 +158,7 @@ int URE::isTaskEnvDisabled(int taskId) {
   const char* value = getenv(DISABLE_VARIABLE);
   if (value == nullptr) return t.ret(0);
   char copy[DISABLE_VALUE_CHARS + 1];
-  snprintf(copy, sizeof(copy), "%s", value);
+  iCopyCut(copy, sizeof(copy), value);
   char* save = nullptr;
   for (char* piece = strtok_r(copy, ", ", &save); piece != nullptr;
        piece = strtok_r(nullptr, ", ", &save)) {
@@ -176,7 +170,7 @@ int URE::isTaskEnvDisabled(int taskId) {
 int URE::profile(const char* fileName) {
   URETraceScope t("URE::profile");
   FILE* file = fileName ? fopen(fileName, "a+") : nullptr;
-  if (file == nullptr) return t.ret(5054);
+  if (file == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   fprintf(file, "********************Profile Beginning**********************\n");
   InstallTaskList tasks;
   InstallTask* task = nullptr;

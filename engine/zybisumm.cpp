@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "zybibounded.h"
+#include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybifilesetinfo.h"
 #include "zybifilesetun.h"
@@ -30,8 +32,6 @@ const int LINE_SIZE = 1024;
 const int VALUE_SIZE = 1024;
 const int SHORT_VALUE_SIZE = 80;
 const int PREFIX_SIZE = 81;
-const int MSG_YES = 2516;
-const int MSG_NO = 2517;
 // A line without a value: a section heading, or a blank line.
 const char* const NO_VALUE = nullptr;
 
@@ -43,10 +43,10 @@ int appendToText(char*& text, int32_t& length, int32_t& capacity, const char* mo
   const size_t n = strlen(more);
   const size_t needed = static_cast<size_t>(length) + n + 1;
   if (needed >= static_cast<size_t>(capacity)) {
-    if (needed > 0x3fffffff) return t.ret(5002);
+    if (needed > 0x3fffffff) return t.ret(URE_RC_NO_MEMORY);
     const size_t grown = 2 * needed;
     char* larger = new (std::nothrow) char[grown];
-    if (larger == nullptr) return t.ret(5002);
+    if (larger == nullptr) return t.ret(URE_RC_NO_MEMORY);
     if (text != nullptr) memcpy(larger, text, static_cast<size_t>(length));
     delete[] text;
     text = larger;
@@ -98,7 +98,9 @@ class RspValues {
       }
       if (rc == 0) return true;
       buffer[0] = '\0';
-      if (rc == 5018 || rc == 5020 || rc == 5002) return false;
+      if (rc == URE_RC_KEYWORD_ABSENT || rc == URE_RC_RSP_INVALID || rc == URE_RC_NO_MEMORY) {
+        return false;
+      }
     }
   }
 
@@ -111,7 +113,7 @@ class RspValues {
 
 int yesNo(const char* value) {
   URETraceScope t("yesNo");
-  return t.ret(isBoolValueTrue(value) ? MSG_YES : MSG_NO);
+  return t.ret(isBoolValueTrue(value) ? URE_LBL_YES : URE_LBL_NO);
 }
 
 // One labelled value read from the response file: a text as it stands or an
@@ -158,7 +160,7 @@ void appendAccount(URE* engine, int heading, const char* userName, const Field* 
                    const char* prefix, int size, int indent) {
   URETraceScope t("appendAccount");
   engine->appendBaseSummary(heading, "", indent);
-  engine->appendBaseSummary(2524, userName, indent + 4);
+  engine->appendBaseSummary(URE_LBL_USER_NAME, userName, indent + 4);
   appendFields(engine, fields, 4, prefix, size, indent + 4);
 }
 
@@ -178,41 +180,52 @@ void appendBlankLine(URE* engine) {
 // Lines of one instance section.
 void appendInstanceLines(URE* engine, const char* prefix, bool fileLinkInstance) {
   URETraceScope t("appendInstanceLines");
-  static const Field OWNER[] = {{"UID", 2554, true}, {"GROUP_NAME", 2556, false},
-                                {"GID", 2555, true}, {"HOME_DIRECTORY", 2535, false}};
-  static const Field FENCED[] = {{"FENCED_UID", 2554, true}, {"FENCED_GROUP_NAME", 2556, false},
-                                 {"FENCED_GID", 2555, true}, {"FENCED_HOME_DIRECTORY", 2535, false}};
-  static const Field SERVICE[] = {{"SVCENAME", 2537, false}, {"PORT_NUMBER", 2538, true}};
-  static const Field TIRV_SERVICE[] = {{"TIRV_SVCENAME", 2537, false}, {"TIRV_PORT", 2538, true}};
-  static const Field NETBIOS[] = {{"NNAME", 2540, false}, {"ADAPTER_NUMBER", 2541, true}};
-  static const Field ORACLE[] = {{"ORACLE_HOME", 2610, false}};
-  static const Field SYBASE[] = {{"SYBASE_HOME", 2610, false}};
-  static const Field MARBEL[] = {{"MARBEL_CLIENT_HOME", 2610, false}, {"MARBEL_SERVER_HOME", 2613, false}};
-  static const Field SQLSERVER[] = {{"SQLSERVER_ODBC_INI_PATH", 2615, false},
-                                    {"SQLSERVER_ODBC_LIB_PATH", 2616, false},
-                                    {"SQLSERVER_ODBC_TRACE_PATH", 2617, false}};
+  static const Field OWNER[] = {{"UID", URE_LBL_USER_ID, true},
+                                {"GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                {"GID", URE_LBL_GROUP_ID, true},
+                                {"HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field FENCED[] = {{"FENCED_UID", URE_LBL_USER_ID, true},
+                                 {"FENCED_GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                 {"FENCED_GID", URE_LBL_GROUP_ID, true},
+                                 {"FENCED_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field SERVICE[] = {{"SVCENAME", URE_LBL_SERVICE_NAME, false},
+                                  {"PORT_NUMBER", URE_LBL_PORT_NUMBER, true}};
+  static const Field TIRV_SERVICE[] = {{"TIRV_SVCENAME", URE_LBL_SERVICE_NAME, false},
+                                       {"TIRV_PORT", URE_LBL_PORT_NUMBER, true}};
+  static const Field NETBIOS[] = {{"NNAME", URE_LBL_NETBIOS_NAME, false},
+                                  {"ADAPTER_NUMBER", URE_LBL_ADAPTER_NUMBER, true}};
+  static const Field ORACLE[] = {{"ORACLE_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false}};
+  static const Field SYBASE[] = {{"SYBASE_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false}};
+  static const Field MARBEL[] = {{"MARBEL_CLIENT_HOME", URE_LBL_CLIENT_HOME_DIRECTORY, false},
+                                 {"MARBEL_SERVER_HOME", URE_LBL_SERVER_HOME_DIRECTORY, false}};
+  static const Field SQLSERVER[] = {
+      {"SQLSERVER_ODBC_INI_PATH", URE_LBL_ODBC_SETTINGS_FILE, false},
+      {"SQLSERVER_ODBC_LIB_PATH", URE_LBL_ODBC_LIBRARY_DIRECTORY, false},
+      {"SQLSERVER_ODBC_TRACE_PATH", URE_LBL_ODBC_TRACE_FILE, false}};
   char name[VALUE_SIZE];
   char value[VALUE_SIZE];
   const bool named = readText("NAME", prefix, name, sizeof(name));
-  if (named) engine->appendBaseSummary(2520, name, 4);
-  if (readText("AUTHENTICATION", prefix, value, sizeof(value))) engine->appendBaseSummary(2521, value, 8);
-  if (readText("AUTOSTART", prefix, value, sizeof(value))) engine->appendBaseSummary(2522, yesNo(value), 8);
+  if (named) engine->appendBaseSummary(URE_LBL_INSTANCE, name, 4);
+  if (readText("AUTHENTICATION", prefix, value, sizeof(value)))
+    engine->appendBaseSummary(URE_LBL_AUTHENTICATION, value, 8);
+  if (readText("AUTOSTART", prefix, value, sizeof(value)))
+    engine->appendBaseSummary(URE_LBL_START_AT_SYSTEM_BOOT, yesNo(value), 8);
   int port = 0;
   int nodes = 0;
   if (readInt("FCM_PORT_NUMBER", prefix, &port) && readInt("MAX_LOGICAL_NODES", prefix, &nodes)) {
     snprintf(value, sizeof(value), "%d-%d", port, static_cast<int>(static_cast<long long>(port) + nodes - 1));
-    engine->appendBaseSummary(2529, value, 8);
+    engine->appendBaseSummary(URE_LBL_FAST_COMMUNICATION_PORTS, value, 8);
   }
-  appendFieldGroup(engine, 2545, fileLinkInstance ? TIRV_SERVICE : SERVICE, 2, prefix, 8);
-  appendFieldGroup(engine, 2543, NETBIOS, 2, prefix, 8);
-  if (named) appendAccount(engine, 2551, name, OWNER, prefix, VALUE_SIZE, 8);
+  appendFieldGroup(engine, URE_LBL_TCPIP, fileLinkInstance ? TIRV_SERVICE : SERVICE, 2, prefix, 8);
+  appendFieldGroup(engine, URE_LBL_NETBIOS, NETBIOS, 2, prefix, 8);
+  if (named) appendAccount(engine, URE_LBL_OWNER, name, OWNER, prefix, VALUE_SIZE, 8);
   if (readText("FENCED_USERNAME", prefix, value, sizeof(value))) {
-    appendAccount(engine, 2550, value, FENCED, prefix, VALUE_SIZE, 8);
+    appendAccount(engine, URE_LBL_FENCED_USER, value, FENCED, prefix, VALUE_SIZE, 8);
   }
-  appendFieldGroup(engine, 2609, ORACLE, 1, prefix, 8);
-  appendFieldGroup(engine, 2611, SYBASE, 1, prefix, 8);
-  appendFieldGroup(engine, 2612, MARBEL, 2, prefix, 8);
-  appendFieldGroup(engine, 2614, SQLSERVER, 3, prefix, 8);
+  appendFieldGroup(engine, URE_LBL_ORACLE_DATA_SOURCE, ORACLE, 1, prefix, 8);
+  appendFieldGroup(engine, URE_LBL_SYBASE_DATA_SOURCE, SYBASE, 1, prefix, 8);
+  appendFieldGroup(engine, URE_LBL_MARBEL_DATA_SOURCE, MARBEL, 2, prefix, 8);
+  appendFieldGroup(engine, URE_LBL_SQL_SERVER_DATA_SOURCE, SQLSERVER, 3, prefix, 8);
   appendBlankLine(engine);
 }
 
@@ -222,7 +235,7 @@ void appendDirectory(URE* engine, bool docMedium) {
   char directory[VALUE_SIZE] = {0};
   bool known = docMedium && readText("FILE", nullptr, directory, sizeof(directory));
   if (!known) known = iGetZYBInstallPath(directory, sizeof(directory)) == 0;
-  if (known) engine->appendBaseSummary(2512, directory, 0);
+  if (known) engine->appendBaseSummary(URE_LBL_TARGET_DIRECTORY, directory, 0);
 }
 
 void appendSpace(URE* engine) {
@@ -231,7 +244,7 @@ void appendSpace(URE* engine) {
   if (engine->installSize > 0 && engine->installSize < 1024) engine->installSize = 1024;
   char value[64];
   snprintf(value, sizeof(value), "%d MB", static_cast<int>(engine->installSize / 1024));
-  engine->appendBaseSummary(2513, value, 0);
+  engine->appendBaseSummary(URE_LBL_DISK_SPACE_NEEDED, value, 0);
 }
 
 bool isDocMedium() {
@@ -263,7 +276,7 @@ int URE::appendBaseSummary(const char* label, const char* value, int indent) {
                           ? snprintf(line, sizeof(line) - 1, "%-40s   %s", labelPart, value)
                           : snprintf(line, sizeof(line) - 1, "%-40s", labelPart);
   if (written < 0) line[0] = '\0';
-  strcat(line, "\n");
+  iAppendBounded(line, "\n");
   addToSummaryString(line);
   return t.ret(0);
 }
@@ -317,10 +330,12 @@ int URE::getSummary(char* buffer, int size) {
   appendInstances(1);
   appendInstances(0);
   appendAdminServer();
-  appendDatabase("WAREHOUSE_CONTROL_DATABASE", "WAREHOUSE_SCHEMA", 2651);
-  appendDatabase("YERK_DATABASE", "YERK_SCHEMA", 2656);
-  appendDatabase("TOOLS_CATALOG_DATABASE", "TOOLS_CATALOG_SCHEMA", 2657);
-  appendDatabase("SATELLITE_CONTROL_DATABASE", nullptr, 2658);
+  appendDatabase("WAREHOUSE_CONTROL_DATABASE", "WAREHOUSE_SCHEMA",
+                 URE_LBL_WAREHOUSE_CONTROL_DATABASE);
+  appendDatabase("YERK_DATABASE", "YERK_SCHEMA", URE_LBL_INFO_CATALOGUE_DATABASE);
+  appendDatabase("TOOLS_CATALOG_DATABASE", "TOOLS_CATALOG_SCHEMA",
+                 URE_LBL_TOOLS_CATALOGUE_DATABASE);
+  appendDatabase("SATELLITE_CONTROL_DATABASE", nullptr, URE_LBL_SATELLITE_CONTROL_DATABASE);
   appendContactInfo();
   if (readText("PROD", nullptr, value, sizeof(value)) && iStricmp(value, "TIRVEX_SUITE") == 0) {
     appendTIRVORepDaemon();
@@ -346,9 +361,11 @@ int URE::getResultSummary(char* buffer, uint32_t size) {
   URETraceScope t("URE::getResultSummary");
   if (resultString == nullptr) {
     if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return t.ret(5011);
+    return t.ret(URE_RC_NO_TEXT);
   }
-  if (buffer == nullptr || static_cast<uint32_t>(resultLength) + 1 > size) return t.ret(5006);
+  if (buffer == nullptr || static_cast<uint32_t>(resultLength) + 1 > size) {
+    return t.ret(URE_RC_BUFFER_TOO_SMALL);
+  }
   memcpy(buffer, resultString, static_cast<size_t>(resultLength) + 1);
   return t.ret(0);
 }
@@ -369,7 +386,7 @@ void URE::appendProduct() {
   char name[200] = {0};
   if (ureGetProductString(name, sizeof(name)) == 0 && name[0] != '\0') {
     name[sizeof(name) - 1] = '\0';
-    appendBaseSummary(2501, static_cast<const char*>(name), 0);
+    appendBaseSummary(URE_LBL_PRODUCT_TO_INSTALL, static_cast<const char*>(name), 0);
   }
 }
 
@@ -378,17 +395,19 @@ void URE::appendTypical() {
   char type[200];
   if (!readText("INSTALL_TYPE", nullptr, type, sizeof(type))) return;
   if (iStricmp(type, "TYPICAL") == 0) {
-    appendBaseSummary(2506, 2542, 0);
+    appendBaseSummary(URE_LBL_INSTALLATION_TYPE, URE_LBL_TYPICAL, 0);
     RspValues options("TYPICAL_OPTION", nullptr);
     char option[200];
     while (options.next(option, sizeof(option))) {
-      if (iStricmp(option, "DATA_WAREHOUSE") == 0) appendBaseSummary(2507, 2508, 4);
-      else if (iStricmp(option, "SATELLITE_ADMIN") == 0) appendBaseSummary(2507, 2509, 4);
+      if (iStricmp(option, "DATA_WAREHOUSE") == 0)
+        appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_DATA_WAREHOUSE, 4);
+      else if (iStricmp(option, "SATELLITE_ADMIN") == 0)
+        appendBaseSummary(URE_LBL_TYPICAL_OPTION, URE_LBL_SATELLITE_ADMINISTRATION, 4);
     }
   } else if (iStricmp(type, "CUSTOM") == 0) {
-    appendBaseSummary(2506, 2510, 0);
+    appendBaseSummary(URE_LBL_INSTALLATION_TYPE, URE_LBL_CUSTOM, 0);
   } else if (iStricmp(type, "COMPACT") == 0) {
-    appendBaseSummary(2506, 2511, 0);
+    appendBaseSummary(URE_LBL_INSTALLATION_TYPE, URE_LBL_COMPACT, 0);
   }
 }
 
@@ -396,7 +415,7 @@ void URE::appendComponents() {
   URETraceScope t("URE::appendComponents");
   installSize = 0;
   TaskRunPI::readRspFile();
-  appendBaseSummary(2661, NO_VALUE, 0);
+  appendBaseSummary(URE_LBL_COMPONENTS, NO_VALUE, 0);
   FilesetList* list = FilesetList::getInstance();
   if (list == nullptr) return;
   const bool docMedium = isDocMedium();
@@ -418,20 +437,23 @@ void URE::appendComponents() {
 
 void URE::appendLangs() {
   URETraceScope t("URE::appendLangs");
-  appendBaseSummary(2597, NO_VALUE, 0);
+  appendBaseSummary(URE_LBL_LANGUAGES, NO_VALUE, 0);
   LanguageList* list = LanguageList::getInstance();
   if (list == nullptr) return;
   for (uint32_t i = 0; i < list->cData; ++i) {
     Language* language = list->languageAt(i);
-    if (language != nullptr && language->isSelected()) appendBaseSummary(2597, language->token, 8);
+    if (language != nullptr && language->isSelected())
+      appendBaseSummary(URE_LBL_LANGUAGES, language->token, 8);
   }
 }
 
 void URE::appendEncodings() {
   URETraceScope t("URE::appendEncodings");
-  static const struct { const char* token; int label; } LABELS[] = {
-      {"VORLIX", 100}, {"EUC", 101},     {"ISO", 102},  {"NON-EUC", 103},
-      {"ROMAN8", 104}, {"WINDOWS", 105}, {"BIG5", 106}, {"UTF8", 107}};
+  static const struct { const char* token; int label;
+  } LABELS[] = {{"VORLIX", URE_LBL_ENCODING_VORLIX}, {"EUC", URE_LBL_ENCODING_EUC},
+                {"ISO", URE_LBL_ENCODING_ISO},       {"NON-EUC", URE_LBL_ENCODING_NON_EUC},
+                {"ROMAN8", URE_LBL_ENCODING_ROMAN8}, {"WINDOWS", URE_LBL_ENCODING_WINDOWS},
+                {"BIG5", URE_LBL_ENCODING_BIG5},     {"UTF8", URE_LBL_ENCODING_UTF8}};
   RspValues encodings("ENCODING", nullptr);
   char value[SHORT_VALUE_SIZE];
   while (encodings.next(value, sizeof(value))) {
@@ -462,7 +484,8 @@ void URE::appendInstances(uint32_t mode) {
     if (registered != (mode == 1)) continue;
     if (!headingWritten) {
       appendBlankLine(this);
-      appendBaseSummary(mode == 1 ? 2518 : 2519, NO_VALUE, 0);
+      appendBaseSummary(mode == 1 ? URE_LBL_EXISTING_INSTANCES : URE_LBL_INSTANCES_TO_CREATE,
+                        NO_VALUE, 0);
       headingWritten = true;
     }
     appendInstanceLines(this, prefix, haveFileLink && strcmp(fileLinkPrefix, prefix) == 0);
@@ -471,23 +494,26 @@ void URE::appendInstances(uint32_t mode) {
 
 void URE::appendAdminServer() {
   URETraceScope t("URE::appendAdminServer");
-  static const Field ACCOUNT[] = {{"KIV_UID", 2554, true}, {"KIV_GROUP_NAME", 2556, false},
-                                  {"KIV_GID", 2555, true}, {"KIV_HOME_DIRECTORY", 2535, false}};
-  static const Field MAIL[] = {{"KIV_SMTP_SERVER", 2564, false}};
+  static const Field ACCOUNT[] = {{"KIV_UID", URE_LBL_USER_ID, true},
+                                  {"KIV_GROUP_NAME", URE_LBL_GROUP_NAME, false},
+                                  {"KIV_GID", URE_LBL_GROUP_ID, true},
+                                  {"KIV_HOME_DIRECTORY", URE_LBL_HOME_DIRECTORY, false}};
+  static const Field MAIL[] = {{"KIV_SMTP_SERVER", URE_LBL_MAIL_SERVER, false}};
   char user[SHORT_VALUE_SIZE];
   if (!readText("KIV_USERNAME", nullptr, user, sizeof(user))) return;
-  appendBaseSummary(2641, NO_VALUE, 0);
-  appendAccount(this, 2551, user, ACCOUNT, nullptr, SHORT_VALUE_SIZE, 4);
+  appendBaseSummary(URE_LBL_ADMINISTRATION_SERVER, NO_VALUE, 0);
+  appendAccount(this, URE_LBL_OWNER, user, ACCOUNT, nullptr, SHORT_VALUE_SIZE, 4);
   appendFields(this, MAIL, 1, nullptr, SHORT_VALUE_SIZE, 4);
   appendBlankLine(this);
 }
 
 void URE::appendDatabase(const char* dbKeyword, const char* schemaKeyword, int headingLabel) {
   URETraceScope t("URE::appendDatabase");
-  static const Field NAMES[] = {{"DATABASE_NAME", 2547, false}};
-  static const Field ALIAS[] = {{"ALIAS", 2652, false}};
-  static const Field SYSTEM[] = {{"SYSTEM_NAME", 2578, false}};
-  static const Field ACCESS[] = {{"USERNAME", 2524, false}, {"AUTHENTICATION", 2521, false}};
+  static const Field NAMES[] = {{"DATABASE_NAME", URE_LBL_DATABASE_NAME, false}};
+  static const Field ALIAS[] = {{"ALIAS", URE_LBL_DB_ALIAS, false}};
+  static const Field SYSTEM[] = {{"SYSTEM_NAME", URE_LBL_SYSTEM_NAME, false}};
+  static const Field ACCESS[] = {{"USERNAME", URE_LBL_USER_NAME, false},
+                                 {"AUTHENTICATION", URE_LBL_AUTHENTICATION, false}};
   char section[PREFIX_SIZE];
   if (!readText(dbKeyword, nullptr, section, sizeof(section))) return;
   char value[SHORT_VALUE_SIZE];
@@ -495,47 +521,51 @@ void URE::appendDatabase(const char* dbKeyword, const char* schemaKeyword, int h
   appendFields(this, NAMES, 1, section, SHORT_VALUE_SIZE, 4);
   if (schemaKeyword != nullptr && schemaKeyword[0] != '\0' &&
       readText(schemaKeyword, nullptr, value, sizeof(value))) {
-    appendBaseSummary(2548, static_cast<const char*>(value), 4);
+    appendBaseSummary(URE_LBL_SCHEMA, static_cast<const char*>(value), 4);
   }
   appendFields(this, ALIAS, 1, section, SHORT_VALUE_SIZE, 4);
   // Instance names have at most 8 characters; a longer one is not shown.
   char instanceName[9];
   if (readSectionInstanceName(section, instanceName, sizeof(instanceName))) {
-    appendBaseSummary(2653, static_cast<const char*>(instanceName), 4);
+    appendBaseSummary(URE_LBL_DB_INSTANCE, static_cast<const char*>(instanceName), 4);
   }
   if (readText("LOCATION", section, value, sizeof(value))) {
-    appendBaseSummary(2654, iStricmp(value, "REMOTE") == 0 ? 2567 : 2566, 4);
+    appendBaseSummary(URE_LBL_DB_LOCATION,
+                      iStricmp(value, "REMOTE") == 0 ? URE_LBL_REMOTE : URE_LBL_LOCAL, 4);
   }
   appendFields(this, SYSTEM, 1, section, SHORT_VALUE_SIZE, 4);
   if (readText("SVCENAME", section, value, sizeof(value))) {
-    appendBaseSummary(atoi(value) == 0 ? 2537 : 2538, static_cast<const char*>(value), 4);
+    appendBaseSummary(atoi(value) == 0 ? URE_LBL_SERVICE_NAME : URE_LBL_PORT_NUMBER,
+                      static_cast<const char*>(value), 4);
   }
   appendFields(this, ACCESS, 2, section, SHORT_VALUE_SIZE, 4);
-  if (readText("MIGRATE", section, value, sizeof(value))) appendBaseSummary(2655, yesNo(value), 4);
+  if (readText("MIGRATE", section, value, sizeof(value)))
+    appendBaseSummary(URE_LBL_DB_MIGRATE, yesNo(value), 4);
   appendBlankLine(this);
 }
 
 void URE::appendContactInfo() {
   URETraceScope t("URE::appendContactInfo");
-  static const Field LIST[] = {{"KIV_CONTACT_LIST_HOSTNAME", 2568, false},
-                               {"KIV_CONTACT_LIST_USERNAME", 2524, false}};
-  static const Field NAME[] = {{"CONTACT_NAME", 2559, false}};
-  static const Field MAIL[] = {{"EMAIL", 2560, false}};
+  static const Field LIST[] = {{"KIV_CONTACT_LIST_HOSTNAME", URE_LBL_CONTACT_LIST_HOST, false},
+                               {"KIV_CONTACT_LIST_USERNAME", URE_LBL_USER_NAME, false}};
+  static const Field NAME[] = {{"CONTACT_NAME", URE_LBL_CONTACT_NAME, false}};
+  static const Field MAIL[] = {{"EMAIL", URE_LBL_EMAIL_ADDRESS, false}};
   char section[PREFIX_SIZE];
   if (!readText("CONTACT", nullptr, section, sizeof(section))) return;
   appendBlankLine(this);
-  appendBaseSummary(2659, NO_VALUE, 0);
+  appendBaseSummary(URE_LBL_NOTIFICATION_CONTACTS, NO_VALUE, 0);
   appendFields(this, LIST, 2, nullptr, VALUE_SIZE, 4);
-  appendBaseSummary(2558, "", 4);
+  appendBaseSummary(URE_LBL_CONTACTS, "", 4);
   RspValues contacts("CONTACT", nullptr);
   char value[VALUE_SIZE];
   while (contacts.next(section, sizeof(section))) {
     appendFields(this, NAME, 1, section, VALUE_SIZE, 8);
     if (readSectionInstanceName(section, value, sizeof(value))) {
-      appendBaseSummary(2653, static_cast<const char*>(value), 8);
+      appendBaseSummary(URE_LBL_DB_INSTANCE, static_cast<const char*>(value), 8);
     }
     appendFields(this, MAIL, 1, section, VALUE_SIZE, 8);
-    if (readText("PAGER", section, value, sizeof(value))) appendBaseSummary(2561, yesNo(value), 8);
+    if (readText("PAGER", section, value, sizeof(value)))
+      appendBaseSummary(URE_LBL_PAGER, yesNo(value), 8);
     appendBlankLine(this);
   }
 }
@@ -545,20 +575,20 @@ void URE::appendTIRVORepDaemon() {
   char value[SHORT_VALUE_SIZE];
   bool headingWritten = false;
   auto heading = [&]() {
-    if (!headingWritten) appendBaseSummary(2575, NO_VALUE, 0);
+    if (!headingWritten) appendBaseSummary(URE_LBL_REPLICATION_DAEMON, NO_VALUE, 0);
     headingWritten = true;
   };
   if (readText("TIRV_START_OQACOPYD", nullptr, value, sizeof(value))) {
     heading();
-    appendBaseSummary(2515, yesNo(value), 0);
+    appendBaseSummary(URE_LBL_START_REPLICATION, yesNo(value), 0);
   }
   if (readText("TIRV_OQACOPYD_SVCENAME", nullptr, value, sizeof(value))) {
     heading();
-    appendBaseSummary(2537, static_cast<const char*>(value), 0);
+    appendBaseSummary(URE_LBL_SERVICE_NAME, static_cast<const char*>(value), 0);
   }
   if (readText("TIRV_OQACOPYD_PORT", nullptr, value, sizeof(value))) {
     heading();
-    appendBaseSummary(2538, static_cast<const char*>(value), 0);
+    appendBaseSummary(URE_LBL_PORT_NUMBER, static_cast<const char*>(value), 0);
   }
 }
 
@@ -567,13 +597,13 @@ void URE::appendTIRVOTarget(const char* prefix) {
   char target[SHORT_VALUE_SIZE];
   if (!readText("TIRV_BACKUP_TARGET", prefix, target, sizeof(target))) return;
   if (iStricmp(target, "WEND") == 0) {
-    appendBaseSummary(2626, 2603, 0);
+    appendBaseSummary(URE_LBL_BACKUP_TARGET, URE_LBL_MANAGED_BACKUP, 0);
   } else if (iStricmp(target, "OSWEND") == 0) {
-    appendBaseSummary(2626, 2602, 0);
+    appendBaseSummary(URE_LBL_BACKUP_TARGET, URE_LBL_OS_BACKUP, 0);
   } else {
     char directory[SHORT_VALUE_SIZE];
     if (readText("TIRV_BACKUP_DIR_NAME", prefix, directory, sizeof(directory))) {
-      appendBaseSummary(2626, static_cast<const char*>(directory), 0);
+      appendBaseSummary(URE_LBL_BACKUP_TARGET, static_cast<const char*>(directory), 0);
     }
   }
 }
@@ -597,18 +627,19 @@ void appendValueList(URE* engine, int heading, const char* keyword, const char* 
 
 void URE::appendJFS(const char*) {
   URETraceScope t("URE::appendJFS");
-  appendValueList(this, 2627, "TIRVO_FILESYSTEM", nullptr);
+  appendValueList(this, URE_LBL_FILE_SYSTEMS, "TIRVO_FILESYSTEM", nullptr);
 }
 
 void URE::appendTIRVODrives(const char* prefix) {
   URETraceScope t("URE::appendTIRVODrives");
-  appendValueList(this, 2569, "DRIVE", prefix);
+  appendValueList(this, URE_LBL_DRIVES, "DRIVE", prefix);
 }
 
 void URE::appendTIRVOAdmin() {
   URETraceScope t("URE::appendTIRVOAdmin");
-  static const Field ADMIN[] = {{"TIRVO_ADMIN_USERID", 2524, false}, {"TIRVO_ADMIN_DOMAIN", 2534, false}};
-  appendBaseSummary(2637, NO_VALUE, 0);
+  static const Field ADMIN[] = {{"TIRVO_ADMIN_USERID", URE_LBL_USER_NAME, false},
+                                {"TIRVO_ADMIN_DOMAIN", URE_LBL_DOMAIN, false}};
+  appendBaseSummary(URE_LBL_FILE_LINK_ADMINISTRATOR, NO_VALUE, 0);
   appendFields(this, ADMIN, 2, nullptr, SHORT_VALUE_SIZE, 4);
 }
 
@@ -617,14 +648,14 @@ void URE::appendUserInfo(IUser* user, int indent) {
   if (user == nullptr) return;
   char text[VALUE_SIZE];
   user->getName(text);
-  if (text[0] != '\0') appendBaseSummary(2524, static_cast<const char*>(text), indent);
+  if (text[0] != '\0') appendBaseSummary(URE_LBL_USER_NAME, static_cast<const char*>(text), indent);
   snprintf(text, sizeof(text), "%d", user->getUID());
-  appendBaseSummary(2554, static_cast<const char*>(text), indent);
+  appendBaseSummary(URE_LBL_USER_ID, static_cast<const char*>(text), indent);
   user->getGroupName(text);
-  appendBaseSummary(2556, static_cast<const char*>(text), indent);
+  appendBaseSummary(URE_LBL_GROUP_NAME, static_cast<const char*>(text), indent);
   snprintf(text, sizeof(text), "%d", user->getGID());
-  appendBaseSummary(2555, static_cast<const char*>(text), indent);
+  appendBaseSummary(URE_LBL_GROUP_ID, static_cast<const char*>(text), indent);
   user->getHomeDir(text);
-  appendBaseSummary(2535, static_cast<const char*>(text), indent);
-  appendBaseSummary(2593, user->exists() ? MSG_YES : MSG_NO, indent);
+  appendBaseSummary(URE_LBL_HOME_DIRECTORY, static_cast<const char*>(text), indent);
+  appendBaseSummary(URE_LBL_ACCOUNT_EXISTS, user->exists() ? URE_LBL_YES : URE_LBL_NO, indent);
 }

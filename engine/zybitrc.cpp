@@ -98,6 +98,7 @@ void URETrace::trcError(const char* function, int32_t tpoint, const void* block,
 }
 
 void ureTraceText(const char* function, int32_t tpoint, const char* text) {
+  if (!URETrace::isActive()) return;
   if (text == nullptr) text = "";
   URETrace::trcData(function, tpoint, text, static_cast<uint32_t>(strlen(text)), URE_DATA_STRING);
 }
@@ -107,6 +108,7 @@ void ureTraceInt(const char* function, int32_t tpoint, int32_t value) {
 }
 
 void ureTraceErrorText(const char* function, int32_t tpoint, const char* text) {
+  if (!URETrace::isActive()) return;
   if (text == nullptr) text = "";
   URETrace::trcError(function, tpoint, text, static_cast<uint32_t>(strlen(text)), URE_DATA_STRING);
 }

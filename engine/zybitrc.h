@@ -28,6 +28,9 @@ class URETrace : public IObservable {
   FILE* getTraceFile() const;
   uint32_t isEnabled() const;
   void setEnabled(uint32_t flag);
+  // Whether a trace record would be sent now, without making the trace: a
+  // trace not yet made is not enabled.
+  static bool isActive() { return pInstance != nullptr && pInstance->enabled != 0; }
 
   static void trcEntry(const char* function);
   static void trcExit(const char* function, int32_t code);
@@ -83,8 +86,12 @@ void ureTraceErrorInt(const char* function, int32_t tpoint, int32_t value);
 // last given to ret() (0 unless set).
 class URETraceScope {
  public:
-  explicit URETraceScope(const char* function) : fn(function), rc(0) { URETrace::trcEntry(fn); }
-  ~URETraceScope() { URETrace::trcExit(fn, rc); }
+  explicit URETraceScope(const char* function) : fn(function), rc(0) {
+    if (URETrace::isActive()) URETrace::trcEntry(fn);
+  }
+  ~URETraceScope() {
+    if (URETrace::isActive()) URETrace::trcExit(fn, rc);
+  }
   int ret(int code) { rc = code; return code; }
   const char* name() const { return fn; }
 

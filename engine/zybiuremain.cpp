@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <vector>
+#include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -22,7 +23,6 @@
 #include "zybitasks.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
-#include "zybosse.h"
 #include "zybure.h"
 
 namespace {
@@ -33,11 +33,6 @@ const int LOOKUP_SIZE = 9096;
 const int PRINT_SIZE = 10960;
 const int PRINT_WIDTH = 79;
 const int VALIDATOR_TASK_ID = 40;
-const int RESULT_NO_RESPONSE_FILE = 5272;
-const int RESULT_BAD_RESPONSE_FILE = 5273;
-const int RESULT_NO_SPACE = 5519;
-const int MSG_NO_IMAGE = 5271;
-const int MSG_SEE_LOG = 5518;
 
 struct SilentOptions {
   char responseFile[VALUE_SIZE] = {0};
@@ -56,9 +51,10 @@ void printWrapped(char* text, int size) {
   fputs(text, stdout);
 }
 
+// An option's value keeps at most its first VALUE_SIZE - 1 characters.
 void copyValue(char* target, const char* value) {
   URETraceScope t("copyValue");
-  snprintf(target, VALUE_SIZE, "%s", value);
+  iCopyCut(target, VALUE_SIZE, value);
 }
 
 // Options are matched without regard to case; one that takes a value and
@@ -99,7 +95,7 @@ void readOptions(int argc, char** argv, SilentOptions& options) {
 void reportMissingImage() {
   URETraceScope t("reportMissingImage");
   char line[100];
-  snprintf(line, sizeof(line), "%d:%s", MSG_NO_IMAGE, "INSTALL_RUNTIME_DIR_NOT_SPECIFIED");
+  snprintf(line, sizeof(line), "%d:%s", URE_MSG_NO_IMAGE, "INSTALL_RUNTIME_DIR_NOT_SPECIFIED");
   printWrapped(line, sizeof(line));
 }
 
@@ -129,11 +125,8 @@ void raiseOpenFileLimit() {
 // True when the directory has the space, or when its space cannot be learnt.
 bool hasFreeSpace(const char* directory, uint64_t neededKB) {
   URETraceScope t("hasFreeSpace");
-  OSSDiskInfo info;
-  memset(&info, 0, sizeof(info));
-  const int rc = ossGetDiskInfo(directory, &info);
-  if (rc != 0 && rc != 0x10000006) return true;
-  return info.freeBytes / 1024 >= neededKB;
+  uint64_t freeKB = 0;
+  return iGetFreeSpaceKB(directory, &freeKB) != 0 || freeKB >= neededKB;
 }
 
 // The code and tokens that decide the final message and the exit code.
@@ -152,11 +145,11 @@ bool checkSpace(Outcome& outcome) {
   char tempDir[VALUE_SIZE] = {0};
   iGetTempDir(tempDir);
   if (!hasFreeSpace(tempDir, 20000)) {
-    outcome.set(RESULT_NO_SPACE, tempDir);
+    outcome.set(URE_RC_NO_SPACE, tempDir);
     return false;
   }
   if (!hasFreeSpace("/tmp", 500)) {
-    outcome.set(RESULT_NO_SPACE, "/tmp");
+    outcome.set(URE_RC_NO_SPACE, "/tmp");
     return false;
   }
   return true;
@@ -173,7 +166,7 @@ bool checkProduct(URE* engine, const SilentOptions& options, char* product, Outc
   // A refused install never exits 0: a failed prerequisite check ends it with
   // the same result as a rejected selection, after the check's own message.
   if (!TaskRunPI::isRspFileOK() || iCheckProdPreReqs(engine->getCurrentProduct(nullptr)) != 0) {
-    outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+    outcome.set(URE_RC_BAD_RESPONSE_FILE, options.responseFile);
     return false;
   }
   return true;
@@ -191,7 +184,7 @@ void setRunOutcome(int result, char* product, Outcome& outcome) {
   }
   char name[PRODUCT_SIZE] = {0};
   if (ureGetProductString(name, sizeof(name)) == 0 && name[0] != '\0') {
-    snprintf(product, PRODUCT_SIZE, "%s", name);
+    iCopyBounded(product, PRODUCT_SIZE, name);
   }
   outcome.set(result, product);
   outcome.tokens->addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
@@ -201,8 +194,8 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
   URETraceScope t("printFinalReport");
   if (outcome.result == 0) return;
   int message = outcome.result;
-  if (product[0] != '\0' && message == 5078) message = 5402;
-  if (product[0] != '\0' && message == 5079) message = 5403;
+  if (product[0] != '\0' && message == URE_RC_RUN_FATAL) message = URE_RC_INSTALL_FAILED;
+  if (product[0] != '\0' && message == URE_RC_RUN_FAILED) message = URE_RC_INSTALL_WITH_ERRORS;
   std::vector<char> text(PRINT_SIZE, '\0');
   if (ureGetString(message, text.data(), LOOKUP_SIZE, outcome.tokens.get()) != 0) {
     printf("rc = %d\n", outcome.result);
@@ -212,7 +205,7 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
   fputs("\n", stdout);
   std::fill(text.begin(), text.end(), '\0');
   MsgTokenHolder logToken(logFile);
-  if (ureGetString(MSG_SEE_LOG, text.data(), PRINT_SIZE, &logToken) != 0) return;
+  if (ureGetString(URE_MSG_SEE_LOG, text.data(), PRINT_SIZE, &logToken) != 0) return;
   printWrapped(text.data(), PRINT_SIZE);
 }
 
@@ -222,8 +215,8 @@ void logFinalReport(const Outcome& outcome, const char* product, int exitCode) {
   URETraceScope t("logFinalReport");
   if (outcome.result == 0) return;
   int message = outcome.result;
-  if (product[0] != '\0' && message == 5078) message = 5402;
-  if (product[0] != '\0' && message == 5079) message = 5403;
+  if (product[0] != '\0' && message == URE_RC_RUN_FATAL) message = URE_RC_INSTALL_FAILED;
+  if (product[0] != '\0' && message == URE_RC_RUN_FAILED) message = URE_RC_INSTALL_WITH_ERRORS;
   ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
               outcome.tokens.get(), 0, 1);
   MsgTokenHolder code;
@@ -236,7 +229,7 @@ void writeResultFile(URE* engine) {
   URETraceScope t("writeResultFile");
   std::vector<char> name(1023, '\0');
   int rc = engine->writeJavaGUIFile(name.data(), static_cast<int>(name.size()));
-  while (rc == 5006 && name.size() < 0x100000) {
+  while (rc == URE_RC_BUFFER_TOO_SMALL && name.size() < 0x100000) {
     name.assign(name.size() * 2, '\0');
     rc = engine->writeJavaGUIFile(name.data(), static_cast<int>(name.size()));
   }
@@ -249,7 +242,7 @@ void writeResultFile(URE* engine) {
 int runInstall(URE* engine, const SilentOptions& options, char* product, Outcome& outcome) {
   URETraceScope t("runInstall");
   if (options.responseFile[0] == '\0') {
-    outcome.set(RESULT_NO_RESPONSE_FILE, nullptr);
+    outcome.set(URE_RC_NO_RESPONSE_FILE, nullptr);
     return t.ret(outcome.result);
   }
   engine->setResponseFile(options.responseFile);
@@ -257,7 +250,7 @@ int runInstall(URE* engine, const SilentOptions& options, char* product, Outcome
   if (!checkSpace(outcome)) return t.ret(outcome.result);
   bool writeProfile = true;
   if (!engine->isResponseFileValid()) {
-    outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+    outcome.set(URE_RC_BAD_RESPONSE_FILE, options.responseFile);
   } else if (!checkProduct(engine, options, product, outcome)) {
     writeProfile = false;
   } else {
@@ -265,7 +258,7 @@ int runInstall(URE* engine, const SilentOptions& options, char* product, Outcome
     int status = URE_TASK_SUCCESS;
     if (!engine->isTaskEnvDisabled(VALIDATOR_TASK_ID)) status = validator.execute();
     if (status == URE_TASK_FATAL) {
-      outcome.set(RESULT_BAD_RESPONSE_FILE, options.responseFile);
+      outcome.set(URE_RC_BAD_RESPONSE_FILE, options.responseFile);
     } else {
       setRunOutcome(engine->start(), product, outcome);
     }

@@ -12,6 +12,7 @@
 #include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybitrc.h"
+#include "zybiupper.h"
 #include "zybiutility.h"
 
 namespace {
@@ -30,9 +31,10 @@ int sameIgnoringCase(char a, char b, int caseSensitive) {
 int compareFolded(const char* a, const char* b, long limit) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
+  const UpperCaseTable toUpper;
   for (long i = 0; i < limit; ++i) {
-    const int ca = foldedByte(a[i]);
-    const int cb = foldedByte(b[i]);
+    const int ca = static_cast<signed char>(toUpper(static_cast<unsigned char>(a[i])));
+    const int cb = static_cast<signed char>(toUpper(static_cast<unsigned char>(b[i])));
     if (ca != cb) return ca < cb ? -1 : 1;
     if (a[i] == '\0') break;
   }

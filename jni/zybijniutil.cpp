@@ -8,10 +8,6 @@
 #include "zybitrc.h"
 #include "zyblocale.h"
 
-// The locale library's Java string maker; referenced weakly, so that a
-// locale library without it leaves the bridge with its own decoding.
-extern "C" jstring createJavaString(JNIEnv* env, const char* text) __attribute__((weak));
-
 namespace {
 
 const char* const HANDLE_FIELD = "nativeObjAddr";
@@ -63,12 +59,12 @@ std::string asciiText(const char* text) {
   return out;
 }
 
-// A Java string of an exception text: the locale library's when it has one,
-// else an ASCII form of the text.
+// A Java string of an exception text: the locale library's when it can make
+// one, else an ASCII form of the text.
 jstring exceptionText(JNIEnv* env, const char* text, const char* function, int tpoint) {
   URETraceScope t("exceptionText");
   const char* value = text ? text : "";
-  jstring made = createJavaString ? createJavaString(env, value) : mbsToJstring(env, value);
+  jstring made = createJavaString(env, value);
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     if (made) env->DeleteLocalRef(made);
@@ -239,28 +235,6 @@ extern "C" JNIEXPORT void JNICALL
 Java_com_vorlix_zyb_install_core_ZYBInstallNativeException_testException(JNIEnv* env, jobject) {
   URETraceScope t(__func__);
   generateNativeException(env, JNI_RC_TEST_EXCEPTION, "testException()", "fakeNativeMethod()");
-}
-
-// Reading the global registry needs the registry library's binary records,
-// which this build does not have yet: every request is answered with the
-// empty text of a record that cannot be had, after the type check.
-char* getGlobalRegValue(JNIEnv* env, unsigned long recordType, const char* component,
-                        const char* key) {
-  URETraceScope t("getGlobalRegValue");
-  ureTraceText(t.name(), 10, key ? key : "");
-  ureTraceText(t.name(), 20, component ? component : "");
-  if (recordType != 1 && recordType != 4) {
-    ureTraceErrorText(t.name(), 20, "Unsupported record type");
-    return nullptr;
-  }
-  // The request's fields hold 63 (type 1) or 255 (type 4) characters of key.
-  const size_t keyField = recordType == 1 ? 63 : 255;
-  if (!key || !component || strlen(key) > keyField || strlen(component) > 63) {
-    ureTraceErrorText(t.name(), 30, "Key or component too long");
-    return iStrDup("");
-  }
-  ureTraceErrorText(t.name(), 60, "Couldn't open the global registry");
-  return iStrDup("");
 }
 
 JavaCallerScope::JavaCallerScope(JNIEnv* env) : handle(env) {

@@ -64,10 +64,15 @@ jstring mbsToJstring(JNIEnv* env, const char* text);
 void generateNativeException(JNIEnv* env, int code, const char* javaMethod,
                              const char* nativeCall);
 
-// One value of the product's global registry (record type 1 or 4); a copy
-// the caller frees with delete[], null for another record type.
+// One value of the product's global registry: record type 1 (component
+// "ZYB", key an instance name: the instance path) or 4 (a component's named
+// value). A copy the caller frees with delete[]; null for another record
+// type; an empty text when the key or component does not fit its field, when
+// no record matches, when the registry cannot be opened, and after any other
+// registry failure, which also leaves the native exception pending and sets
+// *raised (when given): the caller then returns at once.
 char* getGlobalRegValue(JNIEnv* env, unsigned long recordType, const char* component,
-                        const char* key);
+                        const char* key, bool* raised = nullptr);
 
 // Lends the environment of an entry native to the engine for the length of
 // the call (the engine's caller handle), and remembers its virtual machine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com_vorlix_zyb_install_core_URE.h"
+#include "zybibuildtime.h"
 #include "zybicodes.h"
 #include "zybijnicodes.h"
 #include "zybijniutil.h"
@@ -17,11 +18,6 @@
 #include "zyblocale.h"
 #include "zybosse.h"
 #include "zybure.h"
-#if __has_include("zybibuildtime.h")
-#include "zybibuildtime.h"
-#else
-#include "zybilists.h"
-#endif
 
 namespace {
 

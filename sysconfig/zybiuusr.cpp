@@ -4,6 +4,7 @@
 
 #include <crypt.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>
@@ -25,6 +26,7 @@
 #include "zybiutility.h"
 
 const char* const UserManager::PROBE_DEADLINE_SETTING = "ZYB_NIS_PROBE_DEADLINE";
+const char* const UserManager::LOOKUP_LIMIT_SETTING = "ZYB_ACCOUNT_LOOKUP_LIMIT_MS";
 
 namespace {
 
@@ -57,23 +59,51 @@ void wipe(char* text) {
   if (text != nullptr) explicit_bzero(text, strlen(text));
 }
 
+// The guard's limit in milliseconds: the setting when it is a number from 1
+// to 60000, else the seconds of the test hook (60).
+long lookupLimitMillis() {
+  const char* text = getenv(UserManager::LOOKUP_LIMIT_SETTING);
+  if (text != nullptr && *text != '\0') {
+    char* end = nullptr;
+    const long value = strtol(text, &end, 10);
+    if (*end == '\0' && value >= 1 && value <= 60000) return value;
+  }
+  return static_cast<long>(lookupTimeout) * 1000;
+}
+
 // One guarded call: the alarm handler and a 60-second alarm around it. The
-// host's own handler and any timer it has running (the wizard's JVM may have
-// one) are put back afterwards, the timer with the time it had left.
+// alarm is a timer aimed at the calling thread, so that it interrupts this
+// thread's lookup even in a process of many threads (the wizard's JVM),
+// where a process alarm may reach any thread. The host's own handler and any
+// process timer it has running are put back afterwards, the timer with the
+// time it had left.
 class LookupGuard {
  public:
-  LookupGuard() : active(false), hostTimer(false) {
+  LookupGuard() : active(false), hostTimer(false), timerMade(false) {
     if (alarmUp == -1) return;
     struct sigaction ours = alarmAction();
     if (sigaction(SIGALRM, &ours, &saved) != 0) return;
     active = true;
     alarmUp = 0;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    struct itimerval deadline;
-    memset(&deadline, 0, sizeof(deadline));
-    deadline.it_value.tv_sec = lookupTimeout;
-    setitimer(ITIMER_REAL, &deadline, &host);
+    // The host's process timer is held while the call runs.
+    struct itimerval none;
+    memset(&none, 0, sizeof(none));
+    setitimer(ITIMER_REAL, &none, &host);
     hostTimer = host.it_value.tv_sec != 0 || host.it_value.tv_usec != 0;
+    struct sigevent event;
+    memset(&event, 0, sizeof(event));
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return;
+    timerMade = true;
+    const long limit = lookupLimitMillis();
+    struct itimerspec deadline;
+    memset(&deadline, 0, sizeof(deadline));
+    deadline.it_value.tv_sec = limit / 1000;
+    deadline.it_value.tv_nsec = (limit % 1000) * 1000000L;
+    timer_settime(timer, 0, &deadline, nullptr);
   }
   ~LookupGuard() { finish(); }
   LookupGuard(const LookupGuard&) = delete;
@@ -83,7 +113,7 @@ class LookupGuard {
   bool finish() {
     if (!active) return false;
     active = false;
-    alarm(0);
+    if (timerMade) timer_delete(timer);
     const bool late = alarmUp > 0;
     sigaction(SIGALRM, &saved, nullptr);
     if (hostTimer) restoreHostTimer();
@@ -107,6 +137,8 @@ class LookupGuard {
 
   bool active;
   bool hostTimer;
+  bool timerMade;
+  timer_t timer;
   struct sigaction saved;
   struct itimerval host;
   struct timespec start;

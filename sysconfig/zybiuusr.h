@@ -85,6 +85,9 @@ class UserManager {
   // The environment variable that gives the directory-service probe's
   // deadline in seconds (default 60).
   static const char* const PROBE_DEADLINE_SETTING;
+  // The environment variable that gives the account lookups' time limit in
+  // milliseconds (1 to 60000; 60 seconds when unset).
+  static const char* const LOOKUP_LIMIT_SETTING;
 
  private:
   void clear();

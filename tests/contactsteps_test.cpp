@@ -180,7 +180,10 @@ TEST_F(ContactStepsTest, ListStepChecksWhereTheListIsKept) {
 // One contact
 // ---------------------------------------------------------------------------
 
-const char kInstances[] = "INSTANCE = inst1\ninst1.NAME = zybone\nINSTANCE = inst2\n";
+// Instances whose owners pass their steps (new accounts with what they need).
+const char kInstances[] =
+    "INSTANCE = inst1\ninst1.NAME = zybone\ninst1.GROUP_NAME = zybgrp\ninst1.PASSWORD = OnePw1\n"
+    "INSTANCE = inst2\ninst2.NAME = zybtwo\ninst2.GROUP_NAME = zybgrp\ninst2.PASSWORD = TwoPw2\n";
 const char kContact[] = "CONTACT = c1\n";
 const char kName[] = "c1.CONTACT_NAME = Ada Lovelace\n";
 const char kEmail[] = "c1.EMAIL = ada@example.com\n";

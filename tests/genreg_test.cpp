@@ -10,6 +10,7 @@
 
 #include "zybenginetest.h"
 #include "zybgenreg.h"
+#include "zybgenregbin.h"
 #include "zybisrvf.h"
 
 namespace {
@@ -125,6 +126,50 @@ TEST_F(GenRegTest, NameValueLookups) {
   unsigned int missing = 0;
   GenRegVarVal none((scratch + "/none").c_str(), &missing);
   EXPECT_EQ(missing, static_cast<unsigned int>(GENREG_RC_FILE_MISSING));
+}
+
+
+// Instance and value records share the global registry's file: each
+// operation works on the records of its own type only.
+TEST_F(GenRegTest, GlobalRecordsOfBothTypesShareOneFile) {
+  GenRegBin registry((scratch + "/genreg").c_str());
+  GenRegInstanceRec instance = {};
+  instance.type = GENREG_RECORD_INSTANCE;
+  instance.mask = GENREG_FIELD_PRODUCT | GENREG_FIELD_INSTANCE;
+  strcpy(instance.product, "ZYB");
+  strcpy(instance.instance, "inst");
+  GenRegValueRec value = {};
+  value.type = GENREG_RECORD_VALUE;
+  value.mask = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY | GENREG_VALUE_FIELD_VALUE;
+  strcpy(value.component, "ZYB");
+  strcpy(value.key, "inst");
+  strcpy(value.value, "first");
+  const uint64_t valueKey = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY;
+  ASSERT_EQ(registry.Add(GENREG_FIELD_INSTANCE, &instance), 0);
+  ASSERT_EQ(registry.Add(valueKey, &value), 0);
+  strcpy(value.value, "second");
+  ASSERT_EQ(registry.Add(valueKey, &value), 0);  // replaces the value of that key
+
+  GenRegValueRec request = {};
+  request.type = GENREG_RECORD_VALUE;
+  request.mask = valueKey;
+  strcpy(request.component, "ZYB");
+  strcpy(request.key, "inst");
+  GenRegValueRec answer;
+  ASSERT_EQ(registry.Get(valueKey, &request, &answer), 0);
+  EXPECT_STREQ(answer.value, "second");
+  EXPECT_EQ(answer.mask, value.mask);
+
+  ASSERT_EQ(registry.Delete(GENREG_FIELD_INSTANCE, &instance), 0);
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), 0) << "the value record stays";
+  GenRegInstanceRec instanceAnswer;
+  EXPECT_EQ(registry.Get(GENREG_FIELD_INSTANCE, &instance, &instanceAnswer),
+            GENREGBIN_RC_NO_RECORD);
+  ASSERT_EQ(registry.Delete(valueKey, &request), 0);
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_NO_RECORD);
+  EXPECT_EQ(readAll(scratch + "/genreg"), "");
+  request.type = 2;
+  EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_INVALID);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "com_vorlix_zyb_install_gui_wizard_SetupWizardPage.h"
 #include "zybenginetest.h"
+#include "zybivald.h"
 #include "zybitrc.h"
 #include "zybivaljret.h"
 #include "zyblocale.h"
@@ -326,6 +328,21 @@ TEST_F(JavaStringTest, NoStringForWhatIsNoText) {
   }
   EXPECT_EQ(createJavaString(env, nullptr), nullptr);
   EXPECT_EQ(createJavaString(nullptr, "text"), nullptr);
+}
+
+// A page validation lends its environment to the value source for the call
+// only: a read after the native returned answers 5020.
+TEST_F(JavaRetrieverTest, APageValidationLendsTheEnvironmentForTheCallOnly) {
+  put("KEY", "value");
+  char buffer[16] = {0};
+  ASSERT_EQ(retriever->getValue("KEY", nullptr, buffer, sizeof(buffer)), 0);
+  EXPECT_EQ(Java_com_vorlix_zyb_install_gui_wizard_SetupWizardPage_validateNative(
+                env, nullptr, nullptr, VALIDATOR_ID_CONTACT_LIST, nullptr),
+            0);
+  memset(buffer, 0, sizeof(buffer));
+  EXPECT_EQ(retriever->getValue("KEY", nullptr, buffer, sizeof(buffer)), 5020);
+  EXPECT_STREQ(buffer, "");
+  takeCalls();
 }
 
 }  // namespace

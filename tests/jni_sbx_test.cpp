@@ -16,6 +16,7 @@
 #include "zybitaskpi.h"
 #include "zybjavarun.h"
 #include "zybjavatest.h"
+#include "zybrunnertest.h"
 #include "zybure.h"
 
 namespace {
@@ -128,6 +129,24 @@ TEST(JavaBridgeLog, FromSetLogfileToCleanup) {
   EXPECT_EQ(text.find("after cleanup"), std::string::npos) << text;
   // The log ends with the end block that cleanup wrote after the last line.
   EXPECT_GT(text.size(), text.find("no terminator") + std::string("no terminator").size() + 1);
+}
+
+
+TEST(JavaBridgeServices, NamesAndPortsOfTheServicesFile) {
+  ASSERT_EQ(zybWriteFile("/etc/services",
+                         "# test entries\nzybc_inst\t50000/tcp\nzybc_inst0\t50001/tcp\n"
+                         "udponly\t50010/udp\n"),
+            0);
+  const std::string before = zybReadFile("/etc/services");
+  ZybJavaRun run = zybRunJavaDriver("services", {"tcpip=true"});
+  EXPECT_JAVA_GROUP_PASSES(run, "services");
+  EXPECT_EQ(zybReadFile("/etc/services"), before) << "reservations stay in memory";
+}
+
+TEST(JavaBridgeServices, TcpipAbsentWhereTheKitFindsNone) {
+  ZybScopedEnv protocols("ZYB_PROTOCOLS", "netbios");
+  ZybJavaRun run = zybRunJavaDriver("tcpip", {"tcpip=false"});
+  EXPECT_JAVA_GROUP_PASSES(run, "tcpip");
 }
 
 }  // namespace

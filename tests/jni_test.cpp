@@ -175,19 +175,4 @@ TEST(JavaHelpersWithoutCaller, NothingReachesJava) {
   generateJavaEvent(&record);  // dropped: no entry native lends an environment
 }
 
-TEST(GlobalRegistryValue, RecordTypesAndKeySizes) {
-  EXPECT_EQ(getGlobalRegValue(nullptr, 2, "ZYB", "inst"), nullptr);
-  const std::string longKey(200, 'k');
-  struct Case {
-    unsigned long type;
-    std::string key;
-  } cases[] = {{1, "zybinst1"}, {4, "InstanceName"}, {1, longKey}, {4, longKey + longKey}};
-  for (const Case& c : cases) {
-    char* value = getGlobalRegValue(nullptr, c.type, c.type == 1 ? "ZYB" : "QVX", c.key.c_str());
-    ASSERT_NE(value, nullptr) << c.type << " " << c.key.size();
-    EXPECT_STREQ(value, "");
-    delete[] value;
-  }
-}
-
 }  // namespace

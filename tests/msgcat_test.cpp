@@ -346,7 +346,6 @@ TEST_F(ProjectCatalogueTest, TokensAppearInTheirTexts) {
       {5017, {"NOT_A_KEYWORD", "7"}},
       {5015, {"abc", "PORT"}},
       {5402, {"Zyb Ovu Edition", "/tmp/zybsetup.log"}},
-      {1131, {"zybinst1"}},
   };
   for (const Case& c : cases) {
     MsgTokenHolder tokens;

@@ -148,7 +148,7 @@ TEST(EcfError, CodesOfThePlatformAndTheRegistryHaveTexts) {
                        GENREG_RC_FILE_MISSING, GENREG_RC_READ_FAILED, GENREG_RC_WRITE_FAILED,
                        GENREG_RC_NO_SCAN, GENREG_RC_BAD_RECORD, GENREG_RC_BAD_MASK,
                        GENREG_RC_NOT_SUPPORTED, GENREG_RC_ENTRY_TOO_LARGE,
-                       GENREG_RC_BAD_ARGUMENT};
+                       GENREG_RC_BAD_ARGUMENT, GENREG_RC_CANNOT_OPEN};
   for (int code : codes) {
     const char* text = ecfErrorGetDescription(code);
     ASSERT_NE(text, nullptr) << std::hex << code;

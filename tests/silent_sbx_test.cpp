@@ -28,6 +28,10 @@ namespace {
 
 const bool inSandbox = zybRequireSandbox();
 
+// An instance whose owner, a new account, has what its creation needs.
+const char kInstance[] =
+    "INSTANCE = inst1\ninst1.NAME = zybone\ninst1.GROUP_NAME = zybgrp\ninst1.PASSWORD = OnePw1\n";
+
 struct Outcome {
   int code = -1;        // what iSilentInstallMain returned
   std::string out;      // standard output
@@ -346,7 +350,7 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 // task's run gives a result line. The instance named is only validated: the
 // instance tasks are switched off.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
-  const std::string rsp = writeFile(scratch + "/ok.rsp", "INSTANCE = inst1\ninst1.NAME = zybone\n"
+  const std::string rsp = writeFile(scratch + "/ok.rsp", std::string(kInstance) +
                                                          "DATABASE = db1\nCONTACT = c1\n"
                                                          "c1.CONTACT_NAME = Ada\n"
                                                          "c1.EMAIL = ada@example.com\n"
@@ -421,7 +425,7 @@ TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
                             "' '" + image + "' VANTRIL > '" + scratch + "/build.log' 2>&1";
   ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
   const std::string sample = zybReadFile(image + "/sample.rsp");
-  const std::string instance = "INSTANCE = inst1\ninst1.NAME = zybone\nCONTACT = c1\n"
+  const std::string instance = std::string(kInstance) + "CONTACT = c1\n"
                                "c1.CONTACT_NAME = Ada\n";
   const std::string account = "KIV_CONTACT_LIST_USERNAME = kivuser\n"
                               "KIV_CONTACT_LIST_PASSWORD = QzListPw7\n";
@@ -460,6 +464,66 @@ TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
     EXPECT_TRUE(contains(traced, "IValidatorContact")) << "the trace was written";
     for (const std::string& output : {run.out, run.err, logText, traced}) {
       EXPECT_FALSE(contains(output, "QzListPw7"));
+    }
+  }
+}
+
+// An instance account that cannot be used stops the install before anything
+// is installed: the user step's message is printed and logged, then the
+// response file is refused. No password shows in any output.
+TEST_F(SilentTest, AUserStepStopsTheInstallBeforeAnythingChanges) {
+  const std::string image = scratch + "/image";
+  const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" +
+                            ZYB_BINARY_DIR + "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+  ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
+  const std::string sample = zybReadFile(image + "/sample.rsp");
+  const char history[] = "/tmp/zybsetup.his";
+  struct Case {
+    const char* name;
+    std::string instance;
+    int number;
+    std::vector<std::string> tokens;
+  };
+  const Case cases[] = {
+      {"a new owner without a password",
+       "INSTANCE = inst1\ninst1.NAME = zybone\ninst1.GROUP_NAME = zybgrp\n", 5530,
+       {"inst1.PASSWORD"}},
+      {"the superuser as owner", "INSTANCE = inst1\ninst1.NAME = root\ninst1.PASSWORD = QzOwnPw8\n",
+       5233, {"root"}},
+      {"no instance name", "INSTANCE = inst1\ninst1.GROUP_NAME = zybgrp\n", 5258, {""}},
+      {"a fenced user with a relative home",
+       std::string(kInstance) +
+           "inst1.FENCED_USERNAME = zybfenc\ninst1.FENCED_GROUP_NAME = zybgrp\n"
+           "inst1.FENCED_PASSWORD = QzFenPw9\ninst1.FENCED_HOME_DIRECTORY = fenced/home\n",
+       5235, {"fenced/home", "zybfenc"}},
+  };
+  const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
+  const std::string passwdBefore = zybReadFile("/etc/passwd");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rsp = writeFile(scratch + "/user.rsp", sample + c.instance);
+    const std::string log = scratch + "/user.log";
+    const std::string trace = scratch + "/user.trc";
+    unlink(log.c_str());
+    unlink(history);
+    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
+    EXPECT_EQ(run.code, 5273);
+    const std::string message = text(c.number, c.tokens);
+    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
+    const std::string logText = zybReadFile(log);
+    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
+    // No task ran: no result line, no package, no account.
+    EXPECT_FALSE(contains(logText, ":.......")) << logText;
+    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
+    struct stat info;
+    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+    const std::string traced = zybReadFile(trace);
+    EXPECT_TRUE(contains(traced, "IValidatorInstanceUserInformation")) << "the trace was written";
+    for (const std::string& output : {run.out, run.err, logText, traced, zybReadFile(history)}) {
+      for (const char* secret : {"OnePw1", "QzOwnPw8", "QzFenPw9"}) {
+        EXPECT_FALSE(contains(output, secret)) << secret;
+      }
     }
   }
 }

@@ -652,7 +652,8 @@ TEST_F(ValidatorTaskTest, DeletingTheStepsFreesEachOnce) {
 // The task itself: needed only in a silent install, and the silent list of a
 // valid response file passes.
 TEST_F(ValidatorTaskTest, TaskRunsTheSilentListOfTheResponseFile) {
-  load("INSTANCE = A\nDATABASE = db1\nCONTACT = c1\nc1.CONTACT_NAME = Ada\n"
+  load("INSTANCE = A\nA.NAME = zybone\nA.GROUP_NAME = zybgrp\nA.PASSWORD = OnePw1\n"
+       "DATABASE = db1\nCONTACT = c1\nc1.CONTACT_NAME = Ada\n"
        "c1.EMAIL = ada@example.com\nc1.INSTANCE = A\n");
   TaskRunValidatorSteps task;
   EXPECT_EQ(task.getId(), 40);

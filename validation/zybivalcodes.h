@@ -40,4 +40,40 @@ enum : int {
   VAL_MSG_CONTACT_NO_SECTION = 5359,  // the contact step has no section
 };
 
+// The user information steps (instance owner, fenced user, administration
+// server's user): their messages, the engine message on a machine whose
+// accounts come from a directory service, and the own refusals of accounts
+// and groups with the superuser's rights.
+enum : int {
+  VAL_MSG_INSTANCE_NAME_UNREADABLE = 5258,   // an instance section's NAME cannot be read
+  VAL_MSG_USER_ID_UNUSABLE = 5234,           // unreadable, or another account's
+  VAL_MSG_USER_ID_DIRECTORY_SERVICE = 1131,  // engine catalogue: accounts from NIS
+  VAL_MSG_USER_SUPERUSER = 5233,             // the account has user id 0
+  VAL_MSG_GROUP_SUPERUSER = 5237,            // a new account's group has group id 0
+  VAL_MSG_USER_NO_GROUP = 5337,              // a new account without a group name
+  VAL_MSG_GROUP_ID_OTHER_NAME = 5231,        // the group id is another group's
+  VAL_MSG_GROUP_NAME_OTHER_ID = 5232,        // the group name has another id
+  VAL_MSG_PASSWORD_MISSING = 5530,           // token: the qualified keyword
+  VAL_MSG_PASSWORD_EMPTY_WIZARD = 5536,
+  VAL_MSG_PASSWORD_UNREADABLE = 5259,
+  VAL_MSG_PASSWORD_FAILED_NEW_USER = 5228,
+  VAL_MSG_HOME_NOT_ABSOLUTE = 5235,
+  VAL_MSG_INSTANCE_NO_SECTION = 5360,        // an instance step has no section
+  VAL_MSG_KIV_USER_MISSING = 5534,           // KIV_USERNAME absent (wizard) or empty
+  VAL_MSG_KIV_USER_UNREADABLE = 5535,
+};
+
+// The silent-install and instance properties steps: their messages (a
+// default that names no section shows the engine's URE_RC_VALUE_INVALID, a
+// range that is not free in the wizard the services file's
+// SYS_SRV_PORT_TAKEN).
+enum : int {
+  VAL_MSG_FCM_NO_NODE_COUNT = 5588,       // MAX_LOGICAL_NODES absent or empty
+  VAL_MSG_FCM_PORT_EMPTY = 5073,          // FCM_PORT_NUMBER without value
+  VAL_MSG_FCM_VALUES_UNREADABLE = 5533,   // the FCM values cannot be read
+  VAL_MSG_INSTANCE_NO_PROTOCOL = 5247,    // the instance's TCP/IP settings are missing
+  VAL_MSG_FCM_RANGE_UNUSABLE = 5376,      // silent: the range is not free
+  VAL_MSG_FCM_NO_DEFAULT_RANGE = 5587,    // silent: no default range can be found
+};
+
 #endif

@@ -1,9 +1,255 @@
-// The instance properties and silent-install steps.
+// The instance properties and silent-install steps. Both only read: the
+// response file (or the wizard's page) and the services file.
 #include "zybivalinst.h"
 
-// Until the checks of this family are built, every step answers valid.
-VALIDATOR_STEP_CHECKS_PENDING(IValidatorSilentInstall)
+#include <cstring>
+#include "zybibounded.h"
+#include "zybicodes.h"
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybiinst.h"
+#include "zybiprodq.h"
+#include "zybiprot.h"
+#include "zybisrvf.h"
+#include "zybisyscodes.h"
+#include "zybiutility.h"
+#include "zybure.h"
+
+namespace {
+
+const char* const DEFAULT_INSTANCE = "DEFAULT_INSTANCE";
+const char* const DEFAULT_NODE = "DEFAULT_NODE";
+const char* const INSTANCE = "INSTANCE";
+const char* const NEW_NODE = "NEW_NODE";
+
+const char* const TYPE = "TYPE";
+const char* const NAME = "NAME";
+const char* const FCM_PORT_NUMBER = "FCM_PORT_NUMBER";
+const char* const MAX_LOGICAL_NODES = "MAX_LOGICAL_NODES";
+const char* const PARTITIONED_TYPE = "ovu";
+const char* const FCM_SERVICE_PREFIX = "ZYB_";
+const int PARTITIONED_NODE_TYPE = 4;
+
+// Value buffers, terminator included; a longer value cannot be read.
+const uint32_t SECTION_SIZE = 81;
+const uint32_t TYPE_SIZE = 1024;
+const uint32_t INSTANCE_NAME_SIZE = 9;
+const size_t TEXT_SIZE = 1024;
+
+// Error trace points of a failure: its message number and its result.
+const int32_t TRACE_FAILED_MESSAGE = 10;
+const int32_t TRACE_FAILED_RESULT = 11;
+const int32_t TRACE_WALK_END = 12;
+const int32_t TRACE_NODE_TYPE = 13;
+const int32_t TRACE_NAME_TOO_LONG = 14;
+
+bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
+
+// Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
+// equals the value without regard to case. The walk has its own occurrence
+// index: the first value, then each one after the last found; it ends at the
+// first read that does not answer 0.
+bool isListedValue(const char* sectionKeyword, const char* value) {
+  URETraceScope t("isListedValue");
+  char section[SECTION_SIZE] = {0};
+  int index = 0;
+  int rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 1, nullptr, section, sizeof(section),
+                          nullptr, &index);
+  bool listed = false;
+  while (rc == URE_OK && !listed) {
+    listed = iStricmp(section, value) == 0;
+    ++index;
+    if (!listed) {
+      rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 2, nullptr, section, sizeof(section),
+                          nullptr, &index);
+    }
+  }
+  if (!listed) ureTraceInt(t.name(), TRACE_WALK_END, rc);
+  t.ret(listed ? 1 : 0);
+  return listed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The default instance and node
+// ---------------------------------------------------------------------------
+
+int IValidatorSilentInstall::isValid(char** message) {
+  URETraceScope t("IValidatorSilentInstall::isValid");
+  const int rc = check();
+  if (rc != VAL_STEP_VALID) getMessage(message);
+  return t.ret(rc);
+}
+
 VALIDATOR_STEP_ID(IValidatorSilentInstall, VALIDATOR_ID_SILENT_INSTALL)
 
-VALIDATOR_STEP_CHECKS_PENDING(IValidatorInstanceProperties)
+int IValidatorSilentInstall::check() {
+  URETraceScope t("IValidatorSilentInstall::check");
+  const int rc = checkDefault(DEFAULT_INSTANCE, INSTANCE);
+  if (rc != VAL_STEP_VALID) return t.ret(rc);
+  return t.ret(checkDefault(DEFAULT_NODE, NEW_NODE));
+}
+
+int IValidatorSilentInstall::checkDefault(const char* keyword, const char* sectionKeyword) {
+  URETraceScope t("IValidatorSilentInstall::checkDefault");
+  char value[SECTION_SIZE] = {0};
+  const int rc = getControlValueVerify(keyword, nullptr, value, sizeof(value));
+  // A value too long to read names no section either.
+  if (rc != URE_OK && rc != URE_RC_BUFFER_TOO_SMALL) return t.ret(VAL_STEP_VALID);
+  if (rc == URE_OK && isListedValue(sectionKeyword, value)) return t.ret(VAL_STEP_VALID);
+  MsgTokenHolder tokens(getControlRealValue(keyword, nullptr));
+  tokens.addToken(keyword);
+  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, URE_RC_VALUE_INVALID);
+  populateErrorString(URE_RC_VALUE_INVALID, &tokens);
+  return t.ret(VAL_STEP_INVALID);
+}
+
+// ---------------------------------------------------------------------------
+// A partitioned instance's FCM port range
+// ---------------------------------------------------------------------------
+
+IValidatorInstanceProperties::IValidatorInstanceProperties() : ownsInstance(0), instance(nullptr) {}
+
+IValidatorInstanceProperties::~IValidatorInstanceProperties() {
+  if (ownsInstance) delete instance;
+}
+
+void IValidatorInstanceProperties::setInstance(Instance* given) {
+  URETraceScope t("IValidatorInstanceProperties::setInstance");
+  if (ownsInstance && instance != given) delete instance;
+  instance = given;
+  ownsInstance = 0;
+}
+
+int IValidatorInstanceProperties::isValid(char** message) {
+  URETraceScope t("IValidatorInstanceProperties::isValid");
+  const int rc = check();
+  if (rc != VAL_STEP_VALID) getMessage(message);
+  return t.ret(rc);
+}
+
 VALIDATOR_STEP_ID(IValidatorInstanceProperties, VALIDATOR_ID_INSTANCE_PROPERTIES)
+
+int IValidatorInstanceProperties::check() {
+  URETraceScope t("IValidatorInstanceProperties::check");
+  const int prefixRc = isValidPrefix();
+  if (prefixRc != VAL_STEP_VALID) {
+    return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
+  }
+  if (!isPartitioned()) return t.ret(VAL_STEP_VALID);
+
+  char name[INSTANCE_NAME_SIZE] = {0};
+  if (getControlValueVerify(NAME, prefix, name, sizeof(name)) != URE_OK) {
+    MsgTokenHolder tokens(name);
+    return t.ret(fail(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
+  }
+  char serviceName[TEXT_SIZE] = {0};
+  if (iCopyBounded(serviceName, FCM_SERVICE_PREFIX) != 0 ||
+      iAppendBounded(serviceName, name) != 0) {
+    ureTraceErrorText(t.name(), TRACE_NAME_TOO_LONG, name);
+    return t.ret(VAL_STEP_NOT_CHECKED);
+  }
+
+  int32_t firstPort = 0;
+  int32_t nodes = 0;
+  const int portRc = getControlValueVerify(FCM_PORT_NUMBER, prefix, &firstPort);
+  const int nodesRc = getControlValueVerify(MAX_LOGICAL_NODES, prefix, &nodes);
+  if (nodesRc == URE_RC_KEYWORD_ABSENT || nodesRc == URE_RC_KEYWORD_NO_VALUE) {
+    int result = VAL_STEP_INVALID;
+    if (!isSilent()) {
+      result = nodesRc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING : VAL_STEP_INVALID_WIZARD;
+    }
+    return t.ret(fail(VAL_MSG_FCM_NO_NODE_COUNT, nullptr, result));
+  }
+  if (portRc == URE_RC_KEYWORD_NO_VALUE) {
+    MsgTokenHolder tokens(prefix);
+    return t.ret(fail(VAL_MSG_FCM_PORT_EMPTY, &tokens, VAL_STEP_NOT_CHECKED));
+  }
+  if ((portRc != URE_OK && portRc != URE_RC_KEYWORD_ABSENT) || nodesRc != URE_OK) {
+    return t.ret(fail(VAL_MSG_FCM_VALUES_UNREADABLE, nullptr, VAL_STEP_VALUE_MISSING));
+  }
+  if (portRc == URE_RC_KEYWORD_ABSENT) {
+    if (!isSilent()) {
+      MsgTokenHolder tokens(prefix);
+      return t.ret(fail(VAL_MSG_INSTANCE_NO_PROTOCOL, &tokens, VAL_STEP_VALUE_MISSING));
+    }
+    return t.ret(checkDefaultRange(name, nodes));
+  }
+  return t.ret(checkRange(serviceName, firstPort, nodes));
+}
+
+// An instance section without TYPE is checked when the machine's default
+// node type is a partitioned server's; a failed query checks nothing.
+bool IValidatorInstanceProperties::isPartitioned() {
+  URETraceScope t("IValidatorInstanceProperties::isPartitioned");
+  char type[TYPE_SIZE] = {0};
+  bool partitioned = false;
+  if (getControlValueVerify(TYPE, prefix, type, sizeof(type)) == URE_OK) {
+    // The keyword table writes the type in capitals: the case is not read.
+    partitioned = iStricmp(type, PARTITIONED_TYPE) == 0;
+  } else {
+    int nodeType = -1;
+    const int rc = iGetDefaultNodeType(&nodeType);
+    ureTraceInt(t.name(), TRACE_NODE_TYPE, rc == 0 ? nodeType : -rc);
+    partitioned = rc == 0 && nodeType == PARTITIONED_NODE_TYPE;
+  }
+  t.ret(partitioned ? 1 : 0);
+  return partitioned;
+}
+
+// Without a first port a silent install takes a default range of that many
+// ports: one must be found. The protocol object that looks for it is the
+// step's own and goes with the check, and with it what it reserved, so the
+// commit finds the same default.
+int IValidatorInstanceProperties::checkDefaultRange(const char* name, int32_t nodes) {
+  URETraceScope t("IValidatorInstanceProperties::checkDefaultRange");
+  char serviceName[ITCP::SERVICE_NAME_SIZE] = {0};
+  unsigned long first = 0;
+  unsigned long last = 0;
+  int rc = SYS_SRV_PORT_OUT_OF_RANGE;
+  if (nodes > 0) {
+    ITCP protocol(nullptr);
+    rc = protocol.getDefaultFCMInfo(name, serviceName, &first, &last,
+                                    static_cast<unsigned long>(nodes));
+  }
+  if (rc == URE_OK) return t.ret(VAL_STEP_VALID);
+  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, rc);
+  char location[TEXT_SIZE] = {0};
+  IServiceFile::getLocation(location, sizeof(location));
+  MsgTokenHolder tokens;
+  tokens.addToken(nodes);
+  tokens.addToken(location);
+  return t.ret(fail(VAL_MSG_FCM_NO_DEFAULT_RANGE, &tokens, VAL_STEP_INVALID));
+}
+
+// The range from the first port over the node count must be free under the
+// service name.
+int IValidatorInstanceProperties::checkRange(const char* serviceName, int32_t firstPort,
+                                             int32_t nodes) {
+  URETraceScope t("IValidatorInstanceProperties::checkRange");
+  // Ports outside 1 to 65535 and a range that runs backwards are refused by
+  // the services file's own check.
+  const long long last = static_cast<long long>(firstPort) + nodes - 1;
+  const int rc = IServiceFile::getInstance()->validate(
+      serviceName, static_cast<unsigned long>(firstPort), static_cast<unsigned long>(last));
+  if (rc == URE_OK) return t.ret(VAL_STEP_VALID);
+  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, rc);
+  if (!isSilent()) return t.ret(fail(SYS_SRV_PORT_TAKEN, nullptr, VAL_STEP_INVALID));
+  char keyword[TEXT_SIZE] = {0};
+  if (iCopyBounded(keyword, prefix) != 0 || iAppendBounded(keyword, ".") != 0 ||
+      iAppendBounded(keyword, MAX_LOGICAL_NODES) != 0) {
+    iCopyBounded(keyword, MAX_LOGICAL_NODES);
+  }
+  MsgTokenHolder tokens(keyword);
+  tokens.addToken(nodes);
+  return t.ret(fail(VAL_MSG_FCM_RANGE_UNUSABLE, &tokens, VAL_STEP_INVALID));
+}
+
+int IValidatorInstanceProperties::fail(int number, MsgTokenHolder* tokens, int result) {
+  URETraceScope t("IValidatorInstanceProperties::fail");
+  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
+  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
+  populateErrorString(number, tokens);
+  return t.ret(result);
+}

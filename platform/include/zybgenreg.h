@@ -34,8 +34,10 @@
 #define GENREG_RC_WRITE_FAILED ((int)0x900001c3)
 // GetNext or CloseScan without an open scan.
 #define GENREG_RC_NO_SCAN ((int)0x900001c4)
+// The registry's file cannot be opened or read (the global registry's records).
+#define GENREG_RC_CANNOT_OPEN ((int)0x900001c5)
 // The record lacks what the call needs, or holds a text the file cannot hold.
-#define GENREG_RC_BAD_RECORD ((int)0x900001c5)
+#define GENREG_RC_BAD_RECORD ((int)0x900001ca)
 // A match mask the call does not take.
 #define GENREG_RC_BAD_MASK ((int)0x900001c6)
 // A call this kind of registry does not offer.

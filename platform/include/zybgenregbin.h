@@ -1,5 +1,6 @@
-// The product's global registry of installed instances (libzybgenreg): one
-// binary record per instance, added and deleted by key.
+// The product's global registry (libzybgenreg): binary records added,
+// deleted and read by key: one instance record per installed instance, and
+// value records (a component's named values).
 #ifndef ZYBGENREGBIN_H
 #define ZYBGENREGBIN_H
 
@@ -13,6 +14,10 @@
 #define GENREGBIN_RC_NOT_FOUND ((int)0x90050002)  // no record with that key (delete)
 #define GENREGBIN_RC_STORAGE ((int)0x90050003)    // the records file cannot be read or written
 #define GENREGBIN_RC_FORCED ((int)0x90050004)     // failure asked for by ZYB_GENREGBIN_FAIL
+// Codes of Get: the registry library's GENREG_RC_NO_SUCH_ENTRY and
+// GENREG_RC_CANNOT_OPEN (zybgenreg.h), whose texts ecfErrorGetDescription has.
+#define GENREGBIN_RC_NO_RECORD ((int)0x900001f6)    // no record matches the key
+#define GENREGBIN_RC_CANNOT_OPEN ((int)0x900001c5)  // the records file cannot be opened or read
 
 // Field bits of a record's mask and of a key mask.
 #define GENREG_FIELD_PRODUCT 0x01ull
@@ -23,6 +28,12 @@
 #define GENREG_FIELD_INSTALL_PATH 0x80ull
 
 #define GENREG_RECORD_INSTANCE 1
+#define GENREG_RECORD_VALUE 4
+
+// Field bits of a value record's mask and of a key mask over value records.
+#define GENREG_VALUE_FIELD_COMPONENT 0x01ull
+#define GENREG_VALUE_FIELD_KEY 0x02ull
+#define GENREG_VALUE_FIELD_VALUE 0x04ull
 
 // An instance record: 2600 bytes, no padding (the mask stands unaligned at
 // offset 4); texts are zero-terminated within their fields.
@@ -40,6 +51,18 @@ typedef struct GenRegInstanceRec {
   char installPath[1024];
   unsigned char zero3[324];
 } GenRegInstanceRec;
+
+// A value record: 2600 bytes like the instance record; the component, the
+// key and the value are zero-terminated within their fields.
+typedef struct GenRegValueRec {
+  uint32_t type;               // GENREG_RECORD_VALUE
+  uint64_t mask;               // fields present
+  unsigned char zero1[8];
+  char component[64];
+  char key[256];
+  char value[1024];
+  unsigned char zero2[1236];
+} GenRegValueRec;
 #pragma pack(pop)
 
 #ifdef __cplusplus
@@ -51,6 +74,10 @@ static_assert(offsetof(GenRegInstanceRec, instance) == 92, "instance offset");
 static_assert(offsetof(GenRegInstanceRec, directory) == 156, "directory offset");
 static_assert(offsetof(GenRegInstanceRec, kind) == 1244, "kind offset");
 static_assert(offsetof(GenRegInstanceRec, installPath) == 1252, "install path offset");
+static_assert(sizeof(GenRegValueRec) == 2600, "value record size");
+static_assert(offsetof(GenRegValueRec, component) == 20, "component offset");
+static_assert(offsetof(GenRegValueRec, key) == 84, "key offset");
+static_assert(offsetof(GenRegValueRec, value) == 340, "value offset");
 
 // Record operations over one records file.
 class ZYB_GENREG_API GenRegBin {
@@ -59,10 +86,16 @@ class ZYB_GENREG_API GenRegBin {
   // product's file "/var/zyb/genreg.instances".
   explicit GenRegBin(const char* store = nullptr);
   virtual ~GenRegBin();
-  // Adds the record, replacing one whose key fields (keyMask) are equal.
+  // Adds the record (an instance or a value record), replacing one of its
+  // type whose key fields (keyMask) are equal.
   int Add(uint64_t keyMask, void* record);
-  // Deletes every record whose key fields equal the record's.
+  // Deletes every record of the record's type whose key fields equal its.
   int Delete(uint64_t keyMask, void* record);
+  // Fills answer (2600 bytes) with the first record of the request's type
+  // whose key fields (keyMask) equal the request's: 0, GENREGBIN_RC_NO_RECORD
+  // when none does, GENREGBIN_RC_CANNOT_OPEN when the file cannot be read;
+  // the answer is untouched unless the result is 0.
+  int Get(uint64_t keyMask, void* request, void* answer);
 
  private:
   char store_[4096];

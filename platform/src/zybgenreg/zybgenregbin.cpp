@@ -1,11 +1,13 @@
-// The global registry's instance records, kept as text lines in a file of
-// their own (one record a line, tab-separated: mask, product, version code,
-// instance, directory, kind, install path; the codes in hexadecimal).
+// The global registry's records, kept as text lines in a file of their own,
+// one record a line, tab-separated, the numbers in hexadecimal:
+//   instance record  mask, product, version code, instance, directory, kind,
+//                    install path
+//   value record     "value", mask, component, key, value
 //
 //   ZYB_GENREGBIN_FILE  the records file (default /var/zyb/genreg.instances)
-//   ZYB_GENREGBIN_FAIL  comma-separated "Add" or "Delete", each optionally
-//                       "=code": that operation fails with the code (default
-//                       GENREGBIN_RC_FORCED) and changes nothing
+//   ZYB_GENREGBIN_FAIL  comma-separated "Add", "Delete" or "Get", each
+//                       optionally "=code": that operation fails with the code
+//                       (default GENREGBIN_RC_FORCED) and changes nothing
 #include "zybgenregbin.h"
 
 #include <errno.h>
@@ -23,11 +25,14 @@
 namespace {
 
 const char DEFAULT_STORE[] = "/var/zyb/genreg.instances";
+const char VALUE_LINE[] = "value";
 
 struct Record {
+  uint32_t type = GENREG_RECORD_INSTANCE;
   uint64_t mask = 0;
-  std::string product, instance, directory, installPath;
+  std::string product, instance, directory, installPath;  // instance record
   uint64_t version = 0, kind = 0;
+  std::string component, key, value;  // value record
 };
 
 // The text of a fixed field, which must be terminated within it.
@@ -38,8 +43,19 @@ bool fieldText(const char* field, size_t size, std::string* out) {
   return out->find_first_of("\t\n\r") == std::string::npos;
 }
 
-bool fromBinary(const GenRegInstanceRec& in, Record* out) {
-  if (in.type != GENREG_RECORD_INSTANCE) return false;
+bool fromBinary(const void* record, Record* out) {
+  uint32_t type = 0;
+  memcpy(&type, record, sizeof type);
+  out->type = type;
+  if (type == GENREG_RECORD_VALUE) {
+    const GenRegValueRec& value = *static_cast<const GenRegValueRec*>(record);
+    out->mask = value.mask;
+    return fieldText(value.component, sizeof value.component, &out->component) &&
+           fieldText(value.key, sizeof value.key, &out->key) &&
+           fieldText(value.value, sizeof value.value, &out->value);
+  }
+  if (type != GENREG_RECORD_INSTANCE) return false;
+  const GenRegInstanceRec& in = *static_cast<const GenRegInstanceRec*>(record);
   out->mask = in.mask;
   out->version = in.version;
   out->kind = in.kind;
@@ -49,11 +65,41 @@ bool fromBinary(const GenRegInstanceRec& in, Record* out) {
          fieldText(in.installPath, sizeof in.installPath, &out->installPath);
 }
 
+// Copies a text that fromBinary or fromLine accepted into its field.
+void toField(const std::string& text, char* field, size_t size) {
+  memcpy(field, text.c_str(), text.size() < size ? text.size() + 1 : size - 1);
+}
+
+void toBinary(const Record& r, void* out) {
+  memset(out, 0, sizeof(GenRegInstanceRec));
+  if (r.type == GENREG_RECORD_VALUE) {
+    GenRegValueRec* value = static_cast<GenRegValueRec*>(out);
+    value->type = r.type;
+    value->mask = r.mask;
+    toField(r.component, value->component, sizeof value->component);
+    toField(r.key, value->key, sizeof value->key);
+    toField(r.value, value->value, sizeof value->value);
+    return;
+  }
+  GenRegInstanceRec* instance = static_cast<GenRegInstanceRec*>(out);
+  instance->type = r.type;
+  instance->mask = r.mask;
+  instance->version = r.version;
+  instance->kind = r.kind;
+  toField(r.product, instance->product, sizeof instance->product);
+  toField(r.instance, instance->instance, sizeof instance->instance);
+  toField(r.directory, instance->directory, sizeof instance->directory);
+  toField(r.installPath, instance->installPath, sizeof instance->installPath);
+}
+
 std::string toLine(const Record& r) {
   char numbers[3][24];
   snprintf(numbers[0], sizeof numbers[0], "%llx", static_cast<unsigned long long>(r.mask));
   snprintf(numbers[1], sizeof numbers[1], "%llx", static_cast<unsigned long long>(r.version));
   snprintf(numbers[2], sizeof numbers[2], "%llx", static_cast<unsigned long long>(r.kind));
+  if (r.type == GENREG_RECORD_VALUE)
+    return std::string(VALUE_LINE) + "\t" + numbers[0] + "\t" + r.component + "\t" + r.key + "\t" +
+           r.value;
   return std::string(numbers[0]) + "\t" + r.product + "\t" + numbers[1] + "\t" + r.instance +
          "\t" + r.directory + "\t" + numbers[2] + "\t" + r.installPath;
 }
@@ -67,7 +113,16 @@ bool fromLine(const std::string& line, Record* out) {
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
+  if (parts.size() == 5 && parts[0] == VALUE_LINE) {
+    out->type = GENREG_RECORD_VALUE;
+    out->mask = strtoull(parts[1].c_str(), nullptr, 16);
+    out->component = parts[2];
+    out->key = parts[3];
+    out->value = parts[4];
+    return true;
+  }
   if (parts.size() != 7) return false;
+  out->type = GENREG_RECORD_INSTANCE;
   out->mask = strtoull(parts[0].c_str(), nullptr, 16);
   out->product = parts[1];
   out->version = strtoull(parts[2].c_str(), nullptr, 16);
@@ -79,6 +134,13 @@ bool fromLine(const std::string& line, Record* out) {
 }
 
 bool sameKey(const Record& a, const Record& b, uint64_t keyMask) {
+  if (a.type != b.type) return false;
+  if (a.type == GENREG_RECORD_VALUE) {
+    if ((keyMask & GENREG_VALUE_FIELD_COMPONENT) && a.component != b.component) return false;
+    if ((keyMask & GENREG_VALUE_FIELD_KEY) && a.key != b.key) return false;
+    if ((keyMask & GENREG_VALUE_FIELD_VALUE) && a.value != b.value) return false;
+    return true;
+  }
   if ((keyMask & GENREG_FIELD_PRODUCT) && a.product != b.product) return false;
   if ((keyMask & GENREG_FIELD_INSTANCE) && a.instance != b.instance) return false;
   if ((keyMask & GENREG_FIELD_DIRECTORY) && a.directory != b.directory) return false;
@@ -153,7 +215,7 @@ int loadWithout(const char* store, const Record& key, uint64_t keyMask,
 
 int checkedRecord(uint64_t keyMask, void* record, Record* out) {
   if (record == nullptr || keyMask == 0) return GENREGBIN_RC_INVALID;
-  if (!fromBinary(*static_cast<const GenRegInstanceRec*>(record), out)) return GENREGBIN_RC_INVALID;
+  if (!fromBinary(record, out)) return GENREGBIN_RC_INVALID;
   if ((out->mask & keyMask) != keyMask) return GENREGBIN_RC_INVALID;
   return 0;
 }
@@ -195,6 +257,23 @@ int GenRegBin::Delete(uint64_t keyMask, void* record) {
   if (rc != 0) return rc;
   if (dropped == 0) return GENREGBIN_RC_NOT_FOUND;
   return writeStore(store_, kept);
+}
+
+int GenRegBin::Get(uint64_t keyMask, void* request, void* answer) {
+  int code = 0;
+  if (askedToFail("Get", &code)) return code;
+  Record key;
+  int rc = checkedRecord(keyMask, request, &key);
+  if (rc != 0 || answer == nullptr) return rc != 0 ? rc : GENREGBIN_RC_INVALID;
+  std::vector<std::string> lines;
+  if (readStore(store_, &lines) != 0) return GENREGBIN_RC_CANNOT_OPEN;
+  for (const std::string& line : lines) {
+    Record r;
+    if (!fromLine(line, &r) || !sameKey(r, key, keyMask)) continue;
+    toBinary(r, answer);
+    return 0;
+  }
+  return GENREGBIN_RC_NO_RECORD;
 }
 
 GlobalReg::GlobalReg() : GenRegBin(nullptr) {}

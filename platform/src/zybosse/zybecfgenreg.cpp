@@ -24,6 +24,7 @@ const GenRegCodeText genregTexts[] = {
     {GENREG_RC_NOT_SUPPORTED, "This kind of registry does not offer the request."},
     {GENREG_RC_ENTRY_TOO_LARGE, "The registry entry does not fit into the record."},
     {GENREG_RC_BAD_ARGUMENT, "A location or record passed to the registry is missing."},
+    {GENREG_RC_CANNOT_OPEN, "The global registry cannot be opened or read."},
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ public final class JniDriver {
       case "log": driver.log(); break;
       case "start": driver.start(); break;
       case "summary": driver.summary(); break;
+      case "services": driver.services(); break;
+      case "tcpip": driver.tcpip(); break;
       default: throw new IllegalArgumentException("no group " + group);
     }
     System.exit(driver.c.finish(group));
@@ -140,11 +142,84 @@ public final class JniDriver {
     c.raises("getStringNative size -5", 5006, () -> URE.getStringNative(1, -5));
     c.raises("getXIQMsgNative absurd size", 5002,
         () -> URE.getXIQMsgNative(1, Integer.MAX_VALUE));
-    c.raises("getNewServiceNameNative", 5116, () -> URE.getNewServiceNameNative("zyb"));
-    c.raises("generateNewServiceNative", 5116,
-        () -> URE.generateNewServiceNative(new TCPIPProtocol(), "inst"));
-    c.raises("getDefaultFCMInfoNative", 5116,
-        () -> URE.getDefaultFCMInfoNative(new TCPIPProtocol(), "inst", 4));
+    c.raises("generateNewServiceNative of a name too long for an instance", 5118,
+        () -> URE.generateNewServiceNative(new TCPIPProtocol(), "inst56789"));
+    c.raises("getDefaultFCMInfoNative of no ports", 5117,
+        () -> URE.getDefaultFCMInfoNative(new TCPIPProtocol(), "inst", 0));
+    c.raises("getDefaultFCMInfoNative of a negative count", 5117,
+        () -> URE.getDefaultFCMInfoNative(new TCPIPProtocol(), "inst", -4));
+  }
+
+  private TCPIPProtocol defaultService(String instance) {
+    TCPIPProtocol protocol = new TCPIPProtocol();
+    URE.generateNewServiceNative(protocol, instance);
+    return protocol;
+  }
+
+  private String fcmRange(String instance, int count) {
+    TCPIPProtocol protocol = new TCPIPProtocol();
+    URE.getDefaultFCMInfoNative(protocol, instance, count);
+    return protocol.getDefaultFCMServiceName() + " " + protocol.getDefaultFCMBeginPort() + "-"
+        + protocol.getDefaultFCMEndPort();
+  }
+
+  // The services file the test wrote: zybc_inst 50000 and zybc_inst0 50001
+  // over tcp, udponly 50010 over udp only.
+  private void tcpip() {
+    c.eq("TCP/IP detected", Boolean.parseBoolean(arg("tcpip")), URE.isTCPIPSupportedNative());
+  }
+
+  private void services() {
+    tcpip();
+    TCPIPProtocol inst = defaultService("inst");
+    c.eq("default name", "zybc_inst", inst.getDefaultServiceName());
+    c.eq("default port from the file", 50000, inst.getDefaultPortNumber());
+    // A deleted protocol object releases its defaults: what the wizard keeps
+    // it reserves itself.
+    c.eq("generated port", 50002, defaultService("new").getDefaultPortNumber());
+    c.eq("the same port again", 50002, defaultService("other").getDefaultPortNumber());
+    URE.reservePortsNative(50002, 50003);
+    c.eq("past reserved ports", 50004, defaultService("third").getDefaultPortNumber());
+    URE.unReservePortsNative(50002, 50003);
+    c.eq("released ports", 50002, defaultService("fourth").getDefaultPortNumber());
+    URE.reservePortsNative(-1, 50002);  // refused: nothing reserved
+    c.eq("negative port reserves nothing", 50002, defaultService("fifth").getDefaultPortNumber());
+
+    c.eq("FCM range of the default size", "ZYB_inst 60000-60003", fcmRange("inst", 9999));
+    c.eq("FCM range of two ports", "ZYB_inst 60000-60001", fcmRange("inst", 2));
+    URE.reservePortsNative(60000, 60001);
+    c.eq("FCM range past reserved ports", "ZYB_inst 60002-60005", fcmRange("inst", 4));
+    URE.unReservePortsNative(60000, 60001);
+    c.eq("FCM range after release", "ZYB_inst 60000-60003", fcmRange("inst", 4));
+
+    // A setter that throws ends the native: the next setter is not called.
+    TCPIPProtocol refusing = new TCPIPProtocol() {
+      @Override
+      public void setDefaultServiceName(String name) {
+        throw new IllegalStateException("refused " + name);
+      }
+    };
+    try {
+      URE.generateNewServiceNative(refusing, "inst");
+      c.isTrue("a throwing setter: its exception reaches Java", false);
+    } catch (IllegalStateException expected) {
+      c.eq("the setter's exception", "refused zybc_inst", expected.getMessage());
+    }
+    c.eq("no port after the throwing setter", 0, refusing.getDefaultPortNumber());
+
+    URE.reserveServiceNative("fresh");
+    c.eq("reserved name", "fresh0", URE.getNewServiceNameNative("fresh"));
+    URE.unReserveServiceNative("fresh");
+    c.eq("released name", "fresh", URE.getNewServiceNameNative("fresh"));
+
+    c.eq("port of a tcp entry", 50000, URE.getExistingPortNumberNative("zybc_inst"));
+    c.eq("udp entry only", 0, URE.getExistingPortNumberNative("udponly"));
+    c.eq("absent entry", 0, URE.getExistingPortNumberNative("absent"));
+    c.eq("name taken twice", "zybc_inst1", URE.getNewServiceNameNative("zybc_inst"));
+    c.eq("name in use over udp only", "udponly", URE.getNewServiceNameNative("udponly"));
+    c.eq("free name", "fresh", URE.getNewServiceNameNative("fresh"));
+    c.raises("name longer than a service name", -1,
+        () -> URE.getNewServiceNameNative("n".repeat(80)));
   }
 
   // Token holders and event records that Java makes; handles are full addresses.

@@ -1,0 +1,300 @@
+// The silent-install step (the default instance and node against the
+// sections the response file lists) and the instance properties step (a
+// partitioned instance's FCM port range against a services file of the
+// test's own), over small response files, in a silent install and in the
+// wizard, with the project's own message texts.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+#include "zybenginetest.h"
+#include "zybiexp.h"
+#include "zybiinfo.h"
+#include "zybisrvf.h"
+#include "zybivalinst.h"
+#include "zybivalret.h"
+#include "zybure.h"
+
+namespace {
+
+struct Outcome {
+  int rc;
+  int number;
+  std::vector<std::string> tokens;
+};
+
+const Outcome kValid = {0, 0, {}};
+
+std::string text(int number, const std::vector<std::string>& tokens) {
+  MsgTokenHolder holder;
+  for (const std::string& token : tokens) holder.addToken(token.c_str());
+  char buffer[8192] = {0};
+  EXPECT_EQ(ureGetString(number, buffer, sizeof(buffer), &holder), 0) << number;
+  return buffer;
+}
+
+// Values a source gives beside the response file, by qualified keyword: an
+// empty given value has no value (5019), as an empty wizard field; "!" and a
+// number is a read that answers that code (5015: the reader's conversion
+// failed).
+typedef std::map<std::string, std::string> GivenValues;
+
+class GivenOrFileRetriever : public IValidatorValueRetrieverSilent {
+ public:
+  explicit GivenOrFileRetriever(const GivenValues& values) : given(values) {}
+  int getValue(const char* keyword, const char* prefix, char* buffer, uint32_t size) override {
+    const auto found = given.find(name(keyword, prefix));
+    if (found == given.end()) {
+      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
+    }
+    if (found->second.empty()) return 5019;
+    if (found->second[0] == '!') return atoi(found->second.c_str() + 1);
+    if (found->second.size() >= size) return 5006;
+    memcpy(buffer, found->second.c_str(), found->second.size() + 1);
+    return 0;
+  }
+  int getValue(const char* keyword, const char* prefix, int32_t* number) override {
+    const auto found = given.find(name(keyword, prefix));
+    if (found == given.end()) {
+      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, number);
+    }
+    if (found->second.empty()) return 5019;
+    if (found->second[0] == '!') return atoi(found->second.c_str() + 1);
+    *number = atoi(found->second.c_str());
+    return 0;
+  }
+
+ private:
+  static std::string name(const char* keyword, const char* prefix) {
+    return prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
+  }
+  GivenValues given;
+};
+
+class InstanceStepsTest : public ZybEngineTest {
+ protected:
+  void SetUp() override {
+    ZybEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string dir = scratch + "/img/locale/en_US";
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    std::ifstream from(ZYB_BINARY_DIR "/msg/en_US/zybistring.cat", std::ios::binary);
+    std::ofstream to(dir + "/zybistring.cat", std::ios::binary);
+    to << from.rdbuf();
+    ASSERT_TRUE(from.good() && to.good());
+    to.close();
+    engine->setRuntimeLocation((scratch + "/img").c_str());
+    // Ports 60010 to 60012 are taken by another service.
+    IServiceFile::cleanup();
+    IServiceFile::setLocation(writeFile("services",
+                                        "zybc_other 50000/tcp\n"
+                                        "OTHER 60010/tcp\nOTHER_1 60011/tcp\nOTHER_END 60012/tcp\n")
+                                  .c_str());
+  }
+  void TearDown() override {
+    engine->setSilentInstall(0);
+    IServiceFile::cleanup();
+    ZybEngineTest::TearDown();
+  }
+
+  void load(const std::string& file, const std::string& below = "") {
+    ASSERT_EQ(engine->setResponseFile(writeFile("test.rsp", file).c_str()), 0);
+    ASSERT_TRUE(engine->isResponseFileValid()) << file;
+    size_t start = 0;
+    while (start < below.size()) {
+      size_t end = below.find('\n', start);
+      if (end == std::string::npos) end = below.size();
+      ASSERT_EQ(engine->addKeywordToResponseFile(below.substr(start, end - start).c_str()), 0);
+      start = end + 1;
+    }
+  }
+
+  void expect(IValidatorStep& step, bool silent, const Outcome& expected,
+              const GivenValues& given = GivenValues()) {
+    SCOPED_TRACE(silent ? "silent" : "wizard");
+    engine->setSilentInstall(silent ? 1 : 0);
+    GivenOrFileRetriever retriever(given);
+    step.setValueRetriever(&retriever);
+    char* message = nullptr;
+    EXPECT_EQ(step.isValid(&message), expected.rc);
+    if (expected.number == 0) {
+      EXPECT_EQ(message, nullptr) << message;
+    } else {
+      ASSERT_NE(message, nullptr);
+      EXPECT_EQ(std::string(message), text(expected.number, expected.tokens));
+    }
+    step.setValueRetriever(nullptr);
+  }
+
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string below;
+    GivenValues given;
+    Outcome silent;
+    Outcome wizard;
+  };
+
+  template <typename Step>
+  void runCases(const std::vector<Case>& cases, const char* prefix, unsigned long id) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      load(c.file, c.below);
+      Step silentStep;
+      silentStep.setPrefix(prefix);
+      EXPECT_EQ(silentStep.getID(), id);
+      expect(silentStep, true, c.silent, c.given);
+      Step wizardStep;
+      wizardStep.setPrefix(prefix);
+      expect(wizardStep, false, c.wizard, c.given);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The default instance and node
+// ---------------------------------------------------------------------------
+
+TEST_F(InstanceStepsTest, SilentInstallStepChecksTheDefaults) {
+  // The keyword table of this platform refuses node sections and the
+  // defaults: they are added below it.
+  const std::string instances = "INSTANCE = inst1\nINSTANCE = inst2\n";
+  const std::string nodes = "NEW_NODE = node1\nNEW_NODE = node2\n";
+  const std::string tooLong(90, 'd');
+  const std::vector<Case> cases = {
+      {"no defaults", instances, nodes, {}, kValid, kValid},
+      {"no defaults and no sections", "PROD = VANTRIL\n", "", {}, kValid, kValid},
+      {"the second instance in another case", instances, "DEFAULT_INSTANCE = INST2", {}, kValid,
+       kValid},
+      {"an instance that is not listed", "INSTANCE = inst2\n", "DEFAULT_INSTANCE = INST1", {},
+       {1, 5015, {"INST1", "DEFAULT_INSTANCE"}}, {1, 5015, {"INST1", "DEFAULT_INSTANCE"}}},
+      {"no instance listed", "PROD = VANTRIL\n", nodes + "DEFAULT_INSTANCE = inst1", {},
+       {1, 5015, {"inst1", "DEFAULT_INSTANCE"}}, {1, 5015, {"inst1", "DEFAULT_INSTANCE"}}},
+      {"the instance fails first", instances,
+       nodes + "DEFAULT_INSTANCE = inst9\nDEFAULT_NODE = node9", {},
+       {1, 5015, {"inst9", "DEFAULT_INSTANCE"}}, {1, 5015, {"inst9", "DEFAULT_INSTANCE"}}},
+      {"an empty default instance", instances, "", {{"DEFAULT_INSTANCE", ""}}, kValid, kValid},
+      {"a default instance too long to name a section", instances,
+       "DEFAULT_INSTANCE = " + tooLong, {}, {1, 5015, {tooLong, "DEFAULT_INSTANCE"}},
+       {1, 5015, {tooLong, "DEFAULT_INSTANCE"}}},
+      {"a listed node", instances, nodes + "DEFAULT_INSTANCE = inst1\nDEFAULT_NODE = Node2", {},
+       kValid, kValid},
+      {"a node that is not listed", instances, nodes + "DEFAULT_NODE = node3", {},
+       {1, 5015, {"node3", "DEFAULT_NODE"}}, {1, 5015, {"node3", "DEFAULT_NODE"}}},
+      {"a node name that is an instance's", instances, "DEFAULT_NODE = inst1", {},
+       {1, 5015, {"inst1", "DEFAULT_NODE"}}, {1, 5015, {"inst1", "DEFAULT_NODE"}}},
+  };
+  runCases<IValidatorSilentInstall>(cases, "", 33);
+}
+
+// ---------------------------------------------------------------------------
+// The FCM port range
+// ---------------------------------------------------------------------------
+
+TEST_F(InstanceStepsTest, PropertiesStepChecksThePartitionedRange) {
+  const std::string section = "INSTANCE = inst1\ninst1.NAME = zybone\n";
+  const std::string partitioned = section + "inst1.TYPE = ovu\n";
+  const std::string nodes = "inst1.MAX_LOGICAL_NODES = 4\n";
+  const std::vector<Case> cases = {
+      {"not partitioned", section + "inst1.TYPE = IYO\ninst1.FCM_PORT_NUMBER = 60010\n" + nodes,
+       "", {}, kValid, kValid},
+      {"a free range", partitioned + "inst1.FCM_PORT_NUMBER = 60000\n" + nodes, "", {}, kValid,
+       kValid},
+      {"the type in capitals is checked", section + "inst1.TYPE = OVU\n" +
+       "inst1.FCM_PORT_NUMBER = 60009\n" + nodes, "", {},
+       {1, 5376, {"inst1.MAX_LOGICAL_NODES", "4"}}, {1, 5119, {}}},
+      {"the type in mixed case is checked", section + "inst1.FCM_PORT_NUMBER = 60011\n" + nodes,
+       "inst1.TYPE = Ovu", {}, {1, 5376, {"inst1.MAX_LOGICAL_NODES", "4"}}, {1, 5119, {}}},
+      {"a range ending on another service's first port",
+       partitioned + "inst1.FCM_PORT_NUMBER = 60007\n" + nodes, "", {},
+       {1, 5376, {"inst1.MAX_LOGICAL_NODES", "4"}}, {1, 5119, {}}},
+      {"a range ending just before another service",
+       partitioned + "inst1.FCM_PORT_NUMBER = 60006\n" + nodes, "", {}, kValid, kValid},
+      {"a range past the last port",
+       partitioned + "inst1.FCM_PORT_NUMBER = 65533\n" + nodes, "", {},
+       {1, 5376, {"inst1.MAX_LOGICAL_NODES", "4"}}, {1, 5119, {}}},
+      {"no name", "INSTANCE = inst1\ninst1.TYPE = ovu\n" + nodes, "", {}, {1, 5258, {""}},
+       {1, 5258, {""}}},
+      {"a name of nine characters", "INSTANCE = inst1\ninst1.TYPE = ovu\n" + nodes,
+       "inst1.NAME = zybinst12", {}, {1, 5258, {""}}, {1, 5258, {""}}},
+      {"no node count", partitioned + "inst1.FCM_PORT_NUMBER = 60000\n", "", {}, {1, 5588, {}},
+       {5, 5588, {}}},
+      {"an empty node count", partitioned + "inst1.FCM_PORT_NUMBER = 60000\n", "",
+       {{"inst1.MAX_LOGICAL_NODES", ""}}, {1, 5588, {}}, {4, 5588, {}}},
+      {"an empty first port", partitioned + nodes, "", {{"inst1.FCM_PORT_NUMBER", ""}},
+       {2, 5073, {"inst1"}}, {2, 5073, {"inst1"}}},
+      {"no first port", partitioned + nodes, "", {}, kValid, {5, 5247, {"inst1"}}},
+      {"a first port that cannot be converted", partitioned + nodes, "",
+       {{"inst1.FCM_PORT_NUMBER", "!5015"}}, {5, 5533, {}}, {5, 5533, {}}},
+      {"a node count that cannot be converted", partitioned + "inst1.FCM_PORT_NUMBER = 60000\n",
+       "", {{"inst1.MAX_LOGICAL_NODES", "!5015"}}, {5, 5533, {}}, {5, 5533, {}}},
+  };
+  runCases<IValidatorInstanceProperties>(cases, "inst1", 2700);
+}
+
+// Without TYPE, the machine's default node type decides: a partitioned
+// server's is checked, any other and a failed query are not.
+TEST_F(InstanceStepsTest, PropertiesStepWithoutTypeFollowsTheDefaultNodeType) {
+  const std::string taken = "INSTANCE = inst1\ninst1.NAME = zybone\n"
+                            "inst1.FCM_PORT_NUMBER = 60010\ninst1.MAX_LOGICAL_NODES = 2\n";
+  const std::vector<Case> cases = {
+      {"a partitioned product", "PROD = ZYB_OVU\n" + taken, "", {},
+       {1, 5376, {"inst1.MAX_LOGICAL_NODES", "2"}}, {1, 5119, {}}},
+      {"a product with one partition", "PROD = ZYB_IYO\n" + taken, "", {}, kValid, kValid},
+      {"no product and no instance files: the query fails", taken, "", {}, kValid, kValid},
+  };
+  runCases<IValidatorInstanceProperties>(cases, "inst1", 2700);
+}
+
+// A silent install without a first port needs a default range of that many
+// ports; the gate leaves no reservation behind, so the commit and a second
+// run find the same default.
+TEST_F(InstanceStepsTest, PropertiesStepFindsADefaultRangeAndReleasesIt) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\ninst1.TYPE = ovu\n"
+       "inst1.MAX_LOGICAL_NODES = 4\n");
+  IServiceFile* services = IServiceFile::getInstance();
+  unsigned long first = 0;
+  unsigned long last = 0;
+  ASSERT_EQ(services->generatePort("ZYB_zybone", &first, &last, 4), 0);
+  for (int run = 0; run < 2; ++run) {
+    IValidatorInstanceProperties step;
+    step.setPrefix("inst1");
+    expect(step, true, kValid);
+  }
+  unsigned long again = 0;
+  unsigned long againLast = 0;
+  ASSERT_EQ(services->generatePort("ZYB_zybone", &again, &againLast, 4), 0);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(againLast, last);
+
+  // No room for the range above the FCM base: no default.
+  services->setFCMBasePort(65534);
+  IValidatorInstanceProperties step;
+  step.setPrefix("inst1");
+  expect(step, true, {1, 5587, {"4", "/etc/services"}});
+}
+
+TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\ninst1.TYPE = ovu\n");
+  IValidatorInstanceProperties step;
+  expect(step, true, {1, 5360, {}});
+  expect(step, false, {5, 5360, {}});
+}
+
+TEST_F(InstanceStepsTest, EveryMessageHasItsText) {
+  const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2},
+                                       {5533, 0}, {5587, 2}, {5588, 0}};
+  for (const auto& entry : tokensOf) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
+    const std::string shown = text(entry.first, tokens);
+    for (const std::string& token : tokens) {
+      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
+    }
+    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The catalogue and account natives from a real JVM under -Xcheck:jni, in
+// the sandbox: the catalogue over the sample image with one package in the
+// package database, accounts and groups made with the real tools, and a
+// password database that stops answering. Each group is a JVM of its own.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include "zybifilesetinfo.h"
+#include "zybifilesetun.h"
+#include "zybilists.h"
+#include "zybimage.h"
+#include "zybjavarun.h"
+#include "zybjavatest.h"
+#include "zybscratch.h"
+#include "zybure.h"
+
+namespace {
+
+const bool inSandbox = zybRequireSandbox();
+
+const char* const IMAGE = "/tmp/zybjcat";
+const char* const INSTALLED = "MSG_DE_ISO";
+const char* const AVAILABLE = "UNICODE_CONVERSION";
+// Not offered with the sample's edition: off the media, with a size of
+// 2^31 KB or more in the size file.
+const char* const HUGE_ABSENT = "REPLICATION_TOOLS";
+const unsigned long HUGE_SIZE = 4000000000ul;
+
+int shell(const std::string& command) { return system(command.c_str()); }
+
+int indexOf(const char* token) {
+  FilesetList* list = FilesetList::getInstance();
+  for (uint32_t i = 0; i < list->cData; ++i) {
+    if (std::string(list->filesetAt(i)->token) == token) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+class CatalogueNatives : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string image = IMAGE;
+    ASSERT_EQ(shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" ZYB_BINARY_DIR
+                    "' '" + image + "' > /tmp/zybjcat.log 2>&1"),
+              0)
+        << zybReadFile("/tmp/zybjcat.log");
+    std::ofstream(image + "/install/.fsinfo", std::ios::app)
+        << HUGE_ABSENT << ":" << HUGE_SIZE << "\n";
+    ASSERT_EQ(shell("rpm -i --nodeps --ignorearch " + image + "/zyb-msg-de-iso-*.rpm"), 0);
+    // What the wizard must see, from the same media and package database.
+    URE::getInstance()->setRuntimeLocation((image + "/install").c_str());
+    FilesetList* list = FilesetList::getInstance();
+    Fileset* installed = list->getFilesetByToken(INSTALLED);
+    ASSERT_NE(installed, nullptr);
+    ASSERT_TRUE(installed->isInstalled());
+    char version[16] = {0};
+    ASSERT_EQ(iGetInstalledFilesetVersion(installed->packageName, version, sizeof(version)), 0);
+    level = version;
+    Fileset* available = list->getFilesetByToken(AVAILABLE);
+    ASSERT_TRUE(available->isOnCD() && !available->isInstalled());
+    availableSize = available->size;
+    ASSERT_GT(availableSize, 0u);
+    ASSERT_FALSE(list->getFilesetByToken(HUGE_ABSENT)->isOnCD());
+    count = list->cData;
+  }
+
+  std::vector<std::string> args() const {
+    return {std::string("installDir=") + IMAGE + "/install",
+            "installed=" + std::to_string(indexOf(INSTALLED)),
+            std::string("installedToken=") + INSTALLED,
+            "available=" + std::to_string(indexOf(AVAILABLE)),
+            std::string("availableToken=") + AVAILABLE,
+            "absent=" + std::to_string(indexOf(HUGE_ABSENT)),
+            "huge=" + std::to_string(indexOf(HUGE_ABSENT)),
+            "hugeSize=" + std::to_string(HUGE_SIZE),
+            "availableSize=" + std::to_string(availableSize),
+            "count=" + std::to_string(count),
+            "level=" + level};
+  }
+
+  static std::string level;
+  static unsigned long availableSize;
+  static uint32_t count;
+};
+
+std::string CatalogueNatives::level;
+unsigned long CatalogueNatives::availableSize = 0;
+uint32_t CatalogueNatives::count = 0;
+
+TEST_F(CatalogueNatives, InstalledAvailableLevelsSizesAndTheSelection) {
+  ZybJavaRun run = zybRunJavaDriver("catalogue", args(), {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "catalogue");
+}
+
+TEST_F(CatalogueNatives, WithoutTheCurrentProductEverySizeIsZero) {
+  ZybJavaRun run = zybRunJavaDriver("nosizes", args(), {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "nosizes");
+}
+
+// Accounts and groups of the machine, made with the real tools: a login
+// name of 25 characters whose primary group is the test group, and a listed
+// member of it.
+TEST(AccountNatives, UsersAndGroupsOfTheMachine) {
+  const std::string longName = "zybjaccount" + std::string(14, 'n');
+  ASSERT_EQ(longName.size(), 25u);
+  ASSERT_EQ(shell("groupadd zybjgrp && useradd -m -g zybjgrp " + longName +
+                  " && useradd -G zybjgrp zybjmember"),
+            0);
+  struct passwd* user = getpwnam(longName.c_str());
+  ASSERT_NE(user, nullptr);
+  const std::string uid = std::to_string(user->pw_uid);
+  const std::string home = user->pw_dir;
+  struct group* group = getgrnam("zybjgrp");
+  ASSERT_NE(group, nullptr);
+  ZybJavaRun run = zybRunJavaDriver(
+      "accounts",
+      {"longName=" + longName, "uid=" + uid, "home=" + home, "group=zybjgrp",
+       "gid=" + std::to_string(group->gr_gid), "member=zybjmember"},
+      {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "accounts");
+}
+
+// The lookups run out of time for real (the database is a pipe nobody
+// writes to, bound over /etc/passwd by the driver once its JVM runs) under a
+// limit shortened through the setting, so no test waits a minute.
+class AccountTimeOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(shell("rm -f /tmp/zybjfifo && mkfifo -m 600 /tmp/zybjfifo"), 0);
+    setenv("ZYB_ACCOUNT_LOOKUP_LIMIT_MS", "200", 1);
+  }
+  void TearDown() override {
+    unsetenv("ZYB_ACCOUNT_LOOKUP_LIMIT_MS");
+    shell("umount /etc/passwd 2>/dev/null");
+  }
+};
+
+TEST_F(AccountTimeOut, ConstructionAndTheListThrowTheTimeOutException) {
+  ZybJavaRun run =
+      zybRunJavaDriver("timeout", {"fifo=/tmp/zybjfifo", "ownClass=true"}, {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "timeout");
+}
+
+TEST_F(AccountTimeOut, WithoutItsClassAPlainErrorCarriesTheText) {
+  const std::string dir = zybScratchDir();
+  const std::string classes = dir + "/classes";
+  ASSERT_EQ(shell("cp -r '" ZYB_JAVA_CLASSES "' '" + classes + "' && rm '" + classes +
+                  "/com/vorlix/zyb/install/core/UserQueryTimedOutException.class'"),
+            0);
+  ZybJavaRun run = zybRunJavaDriver("timeout", {"fifo=/tmp/zybjfifo", "ownClass=false"},
+                                    {"-cp", classes + ":" ZYB_JAVA_TEST_CLASSES}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(run, "timeout");
+  zybRemoveScratch(dir);
+}
+
+}  // namespace

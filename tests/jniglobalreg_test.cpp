@@ -1,0 +1,199 @@
+// The Java bridge's global-registry reader over the registry library's
+// records file, in a virtual machine started in this process with its JNI
+// checks on: seeded values of both record types, a missing record, a records
+// file that cannot be read, another registry failure (the native exception),
+// keys that do not fit their field.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sys/stat.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include "zybgenregbin.h"
+#include "zybijniutil.h"
+#include "zybjavatest.h"
+#include "zybrunnertest.h"
+#include "zybscratch.h"
+
+namespace {
+
+JavaVM* vm = nullptr;
+JNIEnv* env = nullptr;
+std::string vmOutput;  // what the virtual machine printed, its JNI warnings among it
+
+jint JNICALL keepOutput(FILE*, const char* format, va_list args) {
+  char text[4096];
+  const int length = vsnprintf(text, sizeof(text), format, args);
+  if (length > 0)
+    vmOutput.append(text, static_cast<size_t>(length) < sizeof(text) ? length : sizeof(text) - 1);
+  return length;
+}
+
+class VirtualMachine : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // The exception's class loads the engine library when it is initialised.
+    std::string classPath = std::string("-Djava.class.path=") + ZYB_JAVA_CLASSES;
+    std::string libraryPath = std::string("-Djava.library.path=") + ZYB_ENGINE_LIBRARY_DIR;
+    JavaVMOption options[4];
+    options[0].optionString = const_cast<char*>(classPath.c_str());
+    options[1].optionString = const_cast<char*>(libraryPath.c_str());
+    options[2].optionString = const_cast<char*>("-Xcheck:jni");
+    options[3].optionString = const_cast<char*>("vfprintf");
+    options[3].extraInfo = reinterpret_cast<void*>(keepOutput);
+    JavaVMInitArgs args;
+    args.version = JNI_VERSION_10;
+    args.nOptions = 4;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+  }
+  void TearDown() override {
+    if (vm != nullptr) vm->DestroyJavaVM();
+  }
+};
+
+const ::testing::Environment* const kVirtualMachine =
+    ::testing::AddGlobalTestEnvironment(new VirtualMachine());
+
+struct Value {
+  std::string text;
+  bool raised = false;
+  bool null = false;
+};
+
+class GlobalRegistryValue : public ZybScratchTest {
+ protected:
+  void SetUp() override {
+    ZybScratchTest::SetUp();
+    ASSERT_NE(env, nullptr);
+    ASSERT_EQ(env->PushLocalFrame(16), 0);
+    vmOutput.clear();
+    store = scratch + "/genreg";
+    file.reset(new ZybScopedEnv("ZYB_GENREGBIN_FILE", store.c_str()));
+    fail.reset(new ZybScopedEnv("ZYB_GENREGBIN_FAIL", nullptr));
+  }
+  void TearDown() override {
+    EXPECT_FALSE(env->ExceptionCheck());
+    env->ExceptionClear();
+    env->PopLocalFrame(nullptr);
+    EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << vmOutput;
+    fail.reset();
+    file.reset();
+    ZybScratchTest::TearDown();
+  }
+
+  void seedValue(const std::string& component, const std::string& key, const std::string& value) {
+    GenRegValueRec record = {};
+    record.type = GENREG_RECORD_VALUE;
+    record.mask = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY | GENREG_VALUE_FIELD_VALUE;
+    ASSERT_LT(key.size(), sizeof record.key);
+    memcpy(record.component, component.c_str(), component.size() + 1);
+    memcpy(record.key, key.c_str(), key.size() + 1);
+    memcpy(record.value, value.c_str(), value.size() + 1);
+    ASSERT_EQ(GlobalReg().Add(GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY, &record), 0);
+  }
+  void seedInstance(const std::string& name, const std::string& directory) {
+    GenRegInstanceRec record = {};
+    record.type = GENREG_RECORD_INSTANCE;
+    record.mask = GENREG_FIELD_PRODUCT | GENREG_FIELD_INSTANCE | GENREG_FIELD_DIRECTORY;
+    memcpy(record.product, "ZYB", 4);
+    memcpy(record.instance, name.c_str(), name.size() + 1);
+    memcpy(record.directory, directory.c_str(), directory.size() + 1);
+    ASSERT_EQ(GlobalReg().Add(GENREG_FIELD_INSTANCE, &record), 0);
+  }
+
+  Value read(unsigned long type, const char* component, const std::string& key) {
+    Value out;
+    char* value = getGlobalRegValue(env, type, component, key.c_str(), &out.raised);
+    out.null = value == nullptr;
+    if (value) out.text = value;
+    delete[] value;
+    EXPECT_EQ(env->ExceptionCheck(), out.raised ? JNI_TRUE : JNI_FALSE) << key;
+    return out;
+  }
+
+  std::string store;
+  std::unique_ptr<ZybScopedEnv> file, fail;
+};
+
+TEST_F(GlobalRegistryValue, SeededRecordsOfBothTypes) {
+  const std::string longKey(200, 'k');
+  const std::string longComponent(64, 'c');
+  seedInstance("zybinst1", "/home/zybinst1/sqllib");
+  seedValue("QVX", "InstanceName", "whinst");
+  seedValue("QVX", longKey, "long");
+  seedValue("ABC", "DatabaseName", "other component");
+  struct Case {
+    unsigned long type;
+    const char* component;
+    std::string key;
+    const char* value;
+  } cases[] = {
+      {1, "ZYB", "zybinst1", "/home/zybinst1/sqllib"},
+      {4, "QVX", "InstanceName", "whinst"},
+      {4, "QVX", longKey, "long"},             // a 200-character key fits the value record
+      {4, "QVX", "DatabaseName", ""},          // only another component has it
+      {4, "QVX", "instancename", ""},          // keys match exactly
+      {1, "ZYB", "zybinst2", ""},              // absent
+      {1, "ZYB", longKey, ""},                 // longer than an instance name: refused
+      {4, "QVX", longKey + longKey, ""},       // longer than a value record's key: refused
+      {4, longComponent.c_str(), "InstanceName", ""},  // component too long: refused
+  };
+  for (const Case& c : cases) {
+    Value got = read(c.type, c.component, c.key);
+    EXPECT_FALSE(got.null) << c.key;
+    EXPECT_EQ(got.text, c.value) << c.type << " " << c.key.size();
+    EXPECT_FALSE(got.raised) << c.key;
+  }
+  EXPECT_TRUE(read(2, "ZYB", "zybinst1").null);
+}
+
+TEST_F(GlobalRegistryValue, MissingOrUnreadableRegistryGivesAnEmptyValue) {
+  Value none = read(4, "QVX", "InstanceName");  // no records file yet
+  EXPECT_EQ(none.text, "");
+  EXPECT_FALSE(none.raised);
+  ASSERT_EQ(mkdir(store.c_str(), 0755), 0);  // a directory where the file belongs
+  Value unreadable = read(1, "ZYB", "zybinst1");
+  EXPECT_FALSE(unreadable.null);
+  EXPECT_EQ(unreadable.text, "");
+  EXPECT_FALSE(unreadable.raised);
+  EXPECT_EQ(GlobalReg().Get(GENREG_FIELD_PRODUCT, nullptr, nullptr), GENREGBIN_RC_INVALID);
+}
+
+TEST_F(GlobalRegistryValue, AnotherRegistryFailureRaisesTheNativeException) {
+  seedValue("QVX", "InstanceName", "whinst");
+  ZybScopedEnv forced("ZYB_GENREGBIN_FAIL", "Get=0x90000007");
+  Value got = read(4, "QVX", "InstanceName");
+  EXPECT_EQ(got.text, "");
+  ASSERT_TRUE(got.raised);
+  jthrowable thrown = env->ExceptionOccurred();
+  env->ExceptionClear();
+  jclass cls = env->FindClass("com/vorlix/zyb/install/core/ZYBInstallNativeException");
+  ASSERT_NE(cls, nullptr);
+  ASSERT_TRUE(env->IsInstanceOf(thrown, cls));
+  auto text = [&](const char* getter) {
+    jstring s = static_cast<jstring>(
+        env->CallObjectMethod(thrown, env->GetMethodID(cls, getter, "()Ljava/lang/String;")));
+    if (env->ExceptionCheck() || s == nullptr) return std::string("(failed)");
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars;
+    env->ReleaseStringUTFChars(s, chars);
+    return out;
+  };
+  EXPECT_EQ(text("getJavaMethod"), "getGlobalRegValue");
+  EXPECT_EQ(text("getNativeCall"), " GlobalRegObj::Get");
+  const jint code = env->CallIntMethod(thrown, env->GetMethodID(cls, "getReturnCode", "()I"));
+  ASSERT_FALSE(env->ExceptionCheck());
+  EXPECT_EQ(code, static_cast<jint>(0x90000007));
+  // Without an environment nothing can be raised: the value is empty all the same.
+  bool raised = true;
+  char* value = getGlobalRegValue(nullptr, 4, "QVX", "InstanceName", &raised);
+  EXPECT_STREQ(value, "");
+  EXPECT_FALSE(raised);
+  delete[] value;
+}
+
+}  // namespace
