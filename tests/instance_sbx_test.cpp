@@ -171,8 +171,8 @@ TEST_F(InstanceInstallTest, FailingCreatesAreReportedAndRegisterNothing) {
   ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
   const std::string rsp = writeFile("fail.rsp",
                                     "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\n"
-                                    "INSTANCE = F1\nF1.NAME = zybfail1\nF1.PASSWORD = Zybf4il!\n"
-                                    "INSTANCE = F2\nF2.NAME = zybfail2\nF2.PASSWORD = Zybf4il!\n"
+                                    "INSTANCE = F1\nF1.NAME = zybfail1\nF1.PASSWORD = Zybf4il!\nF1.GROUP_NAME = zybfailg\n"
+                                    "INSTANCE = F2\nF2.NAME = zybfail2\nF2.PASSWORD = Zybf4il!\nF2.GROUP_NAME = zybfailg\n"
                                     "F2.TYPE = CLIENT\n");
   const SetupRun run = install(rsp, "zybicrt=3");
   EXPECT_EQ(run.code, 1) << run.log;
