@@ -100,4 +100,20 @@ enum : int {
   SYS_PROT_SERVICE_NOT_WRITTEN = 5371,  // the TCP/IP service entry could not be written
 };
 
+// Databases: records, lists, the directory scan, schemas and tablespaces.
+enum : int {
+  SYS_DB_SCAN_FAILED = 5101,          // the instance's database directory could not be read
+  SYS_DB_COMMIT_FAILED = 5102,        // a database could not be created or catalogued
+  SYS_DB_CONNECT_FAILED = 5106,       // no connection to the database
+  SYS_DB_DISCONNECT_FAILED = 5107,    // the connection could not be ended
+  SYS_DB_CREATE_FAILED = 5109,        // the create command failed
+  SYS_DB_SCHEMAS_FAILED = 5114,       // the schema names could not be read
+  SYS_DB_INSTANCE_NOT_LISTED = 5193,  // the scan's instance is not in the engine's manager
+  SYS_DB_TBSP_OPEN_FAILED = 5217,     // the tablespace query could not be opened
+  SYS_DB_TBSP_FETCH_FAILED = 5218,    // the tablespace query could not be fetched
+  SYS_DB_WH_PROBE_FAILED = 5225,      // the warehouse probe failed
+  SYS_DB_NO_NAME = 5261,              // a database section without a usable name
+  SYS_DB_CREATE_NOT_RUN = 5326,       // the create command could not be run
+};
+
 #endif
