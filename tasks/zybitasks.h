@@ -51,6 +51,15 @@ ZYB_INSTANCE_TASK(TaskImportCfgFiles);
 // Not in the table; no work.
 ZYB_INSTANCE_TASK(TaskSetInstanceDefaults);
 
+// Database tasks: the response file's database sections into their
+// instances' database lists, and the lists' commit.
+// Makes one database record per DATABASE section.
+ZYB_INSTANCE_TASK(TaskBuildDBList);
+// Starts the server instances and commits every instance's database list.
+ZYB_INSTANCE_TASK(TaskCommitDBList);
+// Holds the satellite control database's place; no work.
+ZYB_INSTANCE_TASK(TaskPrepSatelliteDB);
+
 #undef ZYB_INSTANCE_TASK
 
 // Updates the warehouse environment file under the install path, which it
@@ -73,9 +82,7 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
 
 ZYB_PENDING_TASK(TaskSetDefGlobalProfReg, 18, 1);
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskBuildDBList, 42, 0);
 ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
-ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
 ZYB_PENDING_TASK(TaskUpdateKIVCfg, 50, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
@@ -84,7 +91,6 @@ ZYB_PENDING_TASK(TaskAddContacts, 38, 2);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
-ZYB_PENDING_TASK(TaskPrepSatelliteDB, 46, 15);
 ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
 ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
 ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);

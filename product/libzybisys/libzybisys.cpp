@@ -13,6 +13,7 @@
 #include "zybclpanswer.h"
 #include "zybinststate.h"
 #include "zybisys.h"
+#include "zybrewrite.h"
 #include "zybstandin.h"
 
 #define ISYS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -357,6 +358,23 @@ int isysCatalogDataBase(const char* database, const char* alias, unsigned char t
        type != ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) ||
       (type == ZYB_DBDIR_REMOTE && !directoryName(node)) || (path != nullptr && strlen(path) > 215))
     return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
+  // A database of the local directory only is catalogued in place.
+  const std::string directory = stateFile("zybdbdir");
+  std::vector<std::vector<std::string>> records = standinReadRecords(directory);
+  for (std::vector<std::string>& record : records) {
+    if (record.size() < 5 || strcasecmp(record[0].c_str(), aliasName) != 0 ||
+        record[2] != std::string(1, ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) || type != ZYB_DBDIR_LOCAL)
+      continue;
+    record[2] = std::string(1, ZYB_DBDIR_LOCAL);
+    std::string text;
+    for (const std::vector<std::string>& line : records) {
+      for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : "\t") + line[i];
+      text += "\n";
+    }
+    return zybRewriteFile(directory.c_str(), text.data(), text.size(), 0644) == 0
+               ? 0
+               : failWith(ca, STANDIN_SQL_IO, "58004");
+  }
   return catalogue(ca, "zybdbdir",
                    {aliasName, database, std::string(1, static_cast<char>(type)),
                     node != nullptr ? node : "", path != nullptr ? path : ""});
@@ -421,6 +439,11 @@ int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sql
   auto scan = scans().find(handle);
   if (scan == scans().end()) return failWith(ca, -1029, "24501");
   size_t& position = scanPositions()[handle];
+  // "isysGetNextDirectoryEntry.after=N": the reads after the N-th fail.
+  int after = 0;
+  if (standinFailure("isysGetNextDirectoryEntry.after", &after) && after >= 0 &&
+      position >= static_cast<size_t>(after))
+    return failWith(ca, STANDIN_SQL_IO, "58004");
   if (position >= scan->second.size()) return failWith(ca, 1014, "02000");
   if (entry != nullptr) *entry = &scan->second[position];
   ++position;
