@@ -12,4 +12,13 @@ enum : int {
   TSK_ID_RUN_VALIDATOR_STEPS = 40,
 };
 
+// The global profile-registry tasks and the instance update task.
+enum : int {
+  TSK_GREG_CREATE_FAILED = 5036,      // the global registry could not be created
+  TSK_GREG_NO_INSTALL_PATH = 5037,    // no install path: nothing is done
+  TSK_GREG_VARIABLE_FAILED = 5059,    // a global variable could not be set
+  TSK_GREG_NO_HOST_NAME = 5093,       // the host name could not be read
+  TSK_GREG_COMMIT_FAILED = 5346,      // the pending global variables could not be written
+};
+
 #endif

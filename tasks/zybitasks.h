@@ -59,6 +59,11 @@ ZYB_INSTANCE_TASK(TaskBuildDBList);
 ZYB_INSTANCE_TASK(TaskCommitDBList);
 // Holds the satellite control database's place; no work.
 ZYB_INSTANCE_TASK(TaskPrepSatelliteDB);
+// Creates the global registry when the machine has none, records the host
+// name in it and lets the global handler read the response file's values.
+ZYB_INSTANCE_TASK(TaskSetDefGlobalProfReg);
+// Writes the global handler's pending variables.
+ZYB_INSTANCE_TASK(TaskCommitGlobalProfileRegistry);
 
 #undef ZYB_INSTANCE_TASK
 
@@ -80,13 +85,11 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
     ~name() {}                                                      \
   }
 
-ZYB_PENDING_TASK(TaskSetDefGlobalProfReg, 18, 1);
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
 ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
 ZYB_PENDING_TASK(TaskUpdateKIVCfg, 50, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
-ZYB_PENDING_TASK(TaskCommitGlobalProfileRegistry, 52, 3);
 ZYB_PENDING_TASK(TaskAddContacts, 38, 2);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);

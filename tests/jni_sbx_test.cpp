@@ -84,9 +84,10 @@ Selection JavaBridgeOnMedia::selection;
 
 TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
   std::vector<long> ids = selection.ids, times = selection.times;
-  // In wizard mode the package task and the instance list and setup are
-  // needed: the validator runs silent only.
-  for (int id : {9, 4, 6}) {
+  // In wizard mode the package task, the instance list and setup and the
+  // global registry's commit are needed: the validator runs silent only, and
+  // the global registry is not set up from a documentation medium.
+  for (int id : {9, 4, 6, 52}) {
     InstallTask* task = nullptr;
     ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
     ids.push_back(id);

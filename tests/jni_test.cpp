@@ -126,11 +126,12 @@ TEST(JavaBridge, MessagesFromTheImageCatalogue) {
 
 // Without a selection the plan the wizard shows holds only the needed
 // tasks; in wizard mode that is the package task (the validator runs silent
-// only) and the two instance tasks that always run. The plan of a selection
+// only), the two global registry tasks and the two instance tasks that always
+// run. The plan of a selection
 // runs on media, in the sandbox.
 TEST(TaskArrays, WithoutSelectionOnlyTheNeededTasks) {
   std::string ids, times;
-  for (int id : {9, 4, 6}) {
+  for (int id : {9, 18, 4, 6, 52}) {
     InstallTask* task = nullptr;
     ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
     ids += (ids.empty() ? "" : ",") + std::to_string(id);
