@@ -7,6 +7,7 @@
 // runs inside scripts/sandbox.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybinsttest.h"
+#include "zybitasks.h"
+#include "zybiutility.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
@@ -252,6 +255,106 @@ TEST_F(DatabaseSandboxTest, TheProcessorRefusesWhatTheRealOneWould) {
   EXPECT_EQ(run("LIST DB DIRECTORY"), 0);
   EXPECT_NE(zybReadFile(out).find("Number of entries in the directory = 1"), std::string::npos)
       << zybReadFile(out);
+}
+
+TEST_F(DatabaseSandboxTest, CommitTaskStartsServersOnlyAndCommitsEveryList) {
+  load("INSTANCE = I1\nI1.NAME = zybdbo1\nINSTANCE = I2\nI2.NAME = zybdbo2\n"
+       "DATABASE = D1\nD1.DATABASE_NAME = SRVDB\nD1.INSTANCE = I1\n"
+       "DATABASE = D2\nD2.DATABASE_NAME = CLIDB\nD2.INSTANCE = I2\nD2.LOCATION = remote\n"
+       "D2.SYSTEM_NAME = far.example\nD2.SVCENAME = zybfar\n");
+  Instance* client = nullptr;
+  ASSERT_EQ(manager->getInstance(OWNER2, &client), 0);
+  client->setNodeType(2);
+  TaskBuildDBList build;
+  TaskCommitDBList commit;
+  ASSERT_EQ(build.isNeeded(), 1);
+  EXPECT_EQ(build.getEstTime(), 2u);
+  ASSERT_EQ(commit.isNeeded(), 1);
+  EXPECT_EQ(commit.getEstTime(), 180u);
+  EXPECT_EQ(build.execute(), 0);
+  EXPECT_EQ(commit.execute(), 0);
+  EXPECT_TRUE(iIsInstanceActive(OWNER1, 0)) << "the server stays running";
+  EXPECT_FALSE(iIsInstanceActive(OWNER2, 0)) << "a client is never started";
+  EXPECT_NE(listing(OWNER1).find("SRVDB"), std::string::npos);
+  EXPECT_NE(listing(OWNER2).find("CLIDB"), std::string::npos) << "the client's list is committed";
+  EXPECT_TRUE(logHas(calls, "isysCatalogTCPIPNode NODE001 far.example zybfar"));
+
+  // A server that does not start: status 2, and its list is still committed.
+  client->setNodeType(1);
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "zybstart=3");
+  EXPECT_EQ(commit.execute(), 2);
+}
+
+TEST_F(DatabaseSandboxTest, DatabaseTasksWithoutSectionsAreNotNeeded) {
+  load("INSTANCE = I1\nI1.NAME = zybdbo1\nSATELLITE_CONTROL_DATABASE = \n");
+  TaskBuildDBList build;
+  TaskCommitDBList commit;
+  TaskPrepSatelliteDB satellite;
+  EXPECT_EQ(build.isNeeded(), 0);
+  EXPECT_EQ(commit.isNeeded(), 0);
+  EXPECT_EQ(build.getEstTime(), 2u);
+  EXPECT_EQ(commit.getEstTime(), 180u);
+  EXPECT_EQ(satellite.isNeeded(), 0) << "an empty value";
+  load("SATELLITE_CONTROL_DATABASE = SAT1\n");
+  EXPECT_EQ(satellite.isNeeded(), 1);
+  EXPECT_EQ(satellite.execute(), 0);
+}
+
+// The global registry's set-up: made when absent (with final modes: never
+// writable by other users), kept when one of its files is there, the host
+// name recorded through the registry command, failures reported.
+TEST_F(DatabaseSandboxTest, GlobalRegistryTaskMakesRecordsAndReports) {
+  const std::string global = "/var/zyb/v81/default.env";
+  const std::string profiles = "/var/zyb/v81/profiles.reg";
+  char host[256] = "";
+  ASSERT_EQ(iGetHostName(host, sizeof(host)), 0);
+  load("ZYB_ENABLE_LDAP = NO\n");
+  struct Case {
+    const char* what;
+    const char* before;    // shell command run first
+    const char* failure;   // ZYB_PRODUCT_FAIL
+    int status;
+    bool hostRecorded;
+  };
+  const Case cases[] = {
+      {"no registry", "rm -rf /var/zyb", "", 0, true},
+      {"only the profile list", "rm -rf /var/zyb && mkdir -p /var/zyb/v81 && "
+                                "echo kept > /var/zyb/v81/profiles.reg", "", 0, true},
+      {"the registry command fails", "rm -rf /var/zyb", "zybiset=3", 2, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(shell(c.before), 0) << c.what;
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    TaskSetDefGlobalProfReg task;
+    ASSERT_EQ(task.isNeeded(), 1);
+    int status;
+    {
+      ZybScopedEnv fail("ZYB_PRODUCT_FAIL", c.failure);
+      status = task.execute();
+    }
+    EXPECT_EQ(status, c.status) << c.what;
+    const bool recorded =
+        zybReadFile(global).find(std::string("ZYBSYSTEM='") + host + "'") != std::string::npos;
+    EXPECT_EQ(recorded, c.hostRecorded) << c.what << "\n" << zybReadFile(global);
+    for (const std::string& file : {global, profiles}) {
+      struct stat info {};
+      if (stat(file.c_str(), &info) != 0) continue;
+      EXPECT_EQ(info.st_uid, 0u) << file;
+      EXPECT_EQ(info.st_mode & 0002, 0u) << file << ": writable by any user";
+    }
+    if (c.status == 2) {
+      ASSERT_EQ(recorder.withMessage(5059).size(), 1u) << c.what;
+      EXPECT_EQ(recorder.withMessage(5059)[0].tokens,
+                (std::vector<std::string>{"ZYBSYSTEM", host, "3"}));
+    } else {
+      EXPECT_TRUE(recorder.withMessage(5059).empty()) << c.what;
+    }
+    if (std::string(c.what) == "only the profile list")
+      EXPECT_EQ(zybReadFile(profiles), "kept\n") << "not made again";
+  }
+  TaskCommitGlobalProfileRegistry commit;
+  EXPECT_EQ(commit.isNeeded(), 1);
+  EXPECT_EQ(commit.execute(), 0);
 }
 
 }  // namespace
