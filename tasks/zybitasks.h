@@ -64,6 +64,9 @@ ZYB_INSTANCE_TASK(TaskPrepSatelliteDB);
 ZYB_INSTANCE_TASK(TaskSetDefGlobalProfReg);
 // Writes the global handler's pending variables.
 ZYB_INSTANCE_TASK(TaskCommitGlobalProfileRegistry);
+// Updates the machine's instances that the response file does not name, or
+// says which command to run by hand.
+ZYB_INSTANCE_TASK(TaskUpdateInstances);
 
 #undef ZYB_INSTANCE_TASK
 
@@ -86,7 +89,6 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
   }
 
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
 ZYB_PENDING_TASK(TaskUpdateKIVCfg, 50, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);

@@ -357,4 +357,44 @@ TEST_F(DatabaseSandboxTest, GlobalRegistryTaskMakesRecordsAndReports) {
   EXPECT_EQ(commit.execute(), 0);
 }
 
+// The machine's instances that the response file does not name: neither
+// can be updated here (no library link), so the running one gets the update
+// command and the stopped one the drop command; the file-link manager's
+// instance its own commands; a named instance is left alone.
+TEST_F(DatabaseSandboxTest, UpdateTaskTellsWhichCommandToRun) {
+  const std::string commands = scratch + "/inst/instance/";
+  struct Case {
+    const char* what;
+    bool fileLink;
+    bool named;
+    std::vector<std::vector<std::string>> running;  // 5368 tokens
+    std::vector<std::vector<std::string>> stopped;  // 5595 tokens
+  };
+  const Case cases[] = {
+      {"ordinary instances", false, false, {{OWNER1, commands + "zybiupdt"}},
+       {{OWNER2, commands + "zybidrop"}}},
+      {"the file-link manager's", true, false, {{OWNER1, commands + "tirvupdt"}},
+       {{OWNER2, commands + "zybidrop"}}},
+      {"a named instance is left alone", false, true, {}, {{OWNER2, commands + "zybidrop"}}},
+  };
+  ASSERT_EQ(manager->StartZYBInstance(OWNER1), 0);
+  Instance* first = nullptr;
+  ASSERT_EQ(manager->getInstance(OWNER1, &first), 0);
+  for (const Case& c : cases) {
+    if (c.fileLink) ASSERT_EQ(manager->setTirvInstance(first), 0);
+    first->setRspSetID(c.named ? "I1" : "");
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    TaskUpdateInstances task;
+    ASSERT_EQ(task.isNeeded(), 1) << c.what;
+    EXPECT_EQ(task.execute(), 2) << c.what;
+    std::vector<std::vector<std::string>> running, stopped;
+    for (const ZybRecordedEvent& event : recorder.withMessage(5368)) running.push_back(event.tokens);
+    for (const ZybRecordedEvent& event : recorder.withMessage(5595)) stopped.push_back(event.tokens);
+    EXPECT_EQ(running, c.running) << c.what;
+    EXPECT_EQ(stopped, c.stopped) << c.what;
+    EXPECT_EQ(recorder.withMessage(5369).size(), 1u) << c.what;
+    EXPECT_TRUE(recorder.withMessage(5515).empty());
+  }
+}
+
 }  // namespace
