@@ -25,7 +25,9 @@
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybinsttest.h"
+#include "zybischema.h"
 #include "zybitasks.h"
+#include "zybitblspc.h"
 #include "zybiutility.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
@@ -395,6 +397,62 @@ TEST_F(DatabaseSandboxTest, UpdateTaskTellsWhichCommandToRun) {
     EXPECT_EQ(recorder.withMessage(5369).size(), 1u) << c.what;
     EXPECT_TRUE(recorder.withMessage(5515).empty());
   }
+}
+
+// Schemas and tablespaces of a database of the stand-in's store: collected
+// on the first request only, switching to the database's instance and back.
+TEST_F(DatabaseSandboxTest, SchemasAndTablespacesComeFromTheStore) {
+  directory(OWNER1, "SAMP\tSAMPLE\t0\t\t/home/zybdbo1\nEMPTY\tEMPTY\t0\t\t/home/zybdbo1\n");
+  ASSERT_EQ(zybWriteFile(sqllib(OWNER1) + "/zybschemas", "SAMPLE\tSYSCAT\nSAMPLE\tAPP\n"), 0);
+  ASSERT_EQ(zybWriteFile(sqllib(OWNER1) + "/zybtbspaces", "SAMPLE\tUSERSPACE1\n"), 0);
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance(OWNER2), 0);
+  Instance* owner = nullptr;
+  ASSERT_EQ(manager->getInstance(OWNER1, &owner), 0);
+  InstanceIDataBaseManager* databases = owner->getInstanceIDataBaseManager();
+  IDataBase* sample = nullptr;
+  IDataBase* empty = nullptr;
+  ASSERT_EQ(databases->getDatabase("SAMP", &sample), 0);
+  ASSERT_EQ(databases->getDatabase("EMPTY", &empty), 0);
+
+  IDataBaseSchemaMgr* schemas = sample->getSchemaMgr(nullptr);
+  EXPECT_EQ(schemas->getState(), 0);
+  EXPECT_EQ(schemas->getCount(), 2u);
+  EXPECT_EQ(schemas->isSchemaInDataBase("syscat"), 1);
+  EXPECT_EQ(schemas->isSchemaInDataBase(""), 0);
+  EXPECT_EQ(current(), OWNER2) << "switched back";
+  EXPECT_FALSE(iIsInstanceActive(OWNER1, 0)) << "started for the read, stopped again";
+  ASSERT_EQ(zybWriteFile(calls, ""), 0);
+  sample->getSchemaMgr(nullptr);
+  EXPECT_FALSE(logHas(calls, "isysGetSchemaNames")) << "collected once";
+
+  EXPECT_EQ(empty->getSchemaMgr(nullptr)->getState(), 2) << "a count of 0";
+  ASSERT_EQ(zybWriteFile(calls, ""), 0);
+  empty->getSchemaMgr(nullptr);
+  EXPECT_FALSE(logHas(calls, "isysGetSchemaNames")) << "not asked again";
+
+  ITablespaceMgr* tablespaces = nullptr;
+  {
+    ZybScopedEnv more("ZYB_PRODUCT_FAIL", "isysOpenTablespaceQuery.extra=2");
+    ASSERT_EQ(manager->SwitchCurrentZYBInstance(OWNER1), 0);
+    tablespaces = sample->getTablespaceMgr(nullptr);
+  }
+  EXPECT_EQ(tablespaces->getState(), 0);
+  EXPECT_EQ(tablespaces->getCount(), 1u) << "only the filled records";
+  EXPECT_EQ(tablespaces->isTablespaceInDataBase("userspace1"), 1);
+
+  // A failing schema read: 5114, without the engine's details for 120.
+  IDataBase* loose = databases->addExistingDataBase("SAMPLE", "SAMP2", "", "", '0', owner);
+  ASSERT_EQ(zybWriteFile(sqllib(OWNER1) + "/zybdbdir",
+                         zybReadFile(sqllib(OWNER1) + "/zybdbdir") +
+                             "SAMP2\tSAMPLE\t0\t\t/home/zybdbo1\n"),
+            0);
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  {
+    ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysGetSchemaNames=120");
+    EXPECT_EQ(loose->getSchemaMgr(nullptr)->getState(), 2);
+  }
+  ASSERT_EQ(recorder.withMessage(5114).size(), 1u);
+  EXPECT_EQ(recorder.withMessage(5114)[0].tokens, (std::vector<std::string>{"SAMPLE", "120"}));
 }
 
 }  // namespace
