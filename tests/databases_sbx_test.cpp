@@ -28,7 +28,9 @@
 #include "zybischema.h"
 #include "zybitasks.h"
 #include "zybitblspc.h"
+#include "zybiexec.h"
 #include "zybiutility.h"
+#include "zybsqloenv.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybure.h"
@@ -453,6 +455,37 @@ TEST_F(DatabaseSandboxTest, SchemasAndTablespacesComeFromTheStore) {
   }
   ASSERT_EQ(recorder.withMessage(5114).size(), 1u);
   EXPECT_EQ(recorder.withMessage(5114)[0].tokens, (std::vector<std::string>{"SAMPLE", "120"}));
+}
+
+// Directory services are off while a database is created and on again
+// afterwards, also when the create fails; an instance without them on is
+// not touched.
+TEST_F(DatabaseSandboxTest, LdapIsOffAroundTheCreateWhateverItGives) {
+  ASSERT_EQ(shell("rm -rf /var/zyb"), 0);
+  ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_CREATE_REGISTRY, nullptr, -1), 0);
+  for (const char* user : {OWNER1, OWNER2}) {
+    std::string name = user;
+    ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_ADD_INSTANCE, &name[0], -1), 0);
+  }
+  ASSERT_EQ(iAddProfileRegVar(nullptr, "ZYB_ENABLE_LDAP", "YES", OWNER1, -1), 0);
+  load("INSTANCE = I1\nI1.NAME = zybdbo1\nINSTANCE = I2\nI2.NAME = zybdbo2\n"
+       "DATABASE = D1\nD1.DATABASE_NAME = LDAPDB\nD1.INSTANCE = I1\nD1.PATH = /nowhere\n"
+       "DATABASE = D2\nD2.DATABASE_NAME = PLAIN2\nD2.INSTANCE = I2\n");
+  for (const char* user : {OWNER1, OWNER2}) ASSERT_EQ(manager->StartZYBInstance(user), 0);
+  UREIDataBase failing("D1");
+  UREIDataBase plain("D2");
+  ASSERT_EQ(zybWriteFile(calls, ""), 0);
+  EXPECT_EQ(failing.commit(), 5109);
+  EXPECT_EQ(plain.commit(), 0);
+  std::vector<std::string> sets;
+  for (const std::string& line : zybReadLines(calls))
+    if (line.rfind("zybiset ", 0) == 0) sets.push_back(line);
+  EXPECT_EQ(sets, (std::vector<std::string>{"zybiset zybdbo1 ZYB_ENABLE_LDAP=NO",
+                                            "zybiset zybdbo1 ZYB_ENABLE_LDAP=YES"}));
+  char variable[] = "ZYB_ENABLE_LDAP";
+  char value[256] = "";
+  ASSERT_EQ(sqloPRegValuePE(SQLO_PREG_GET, nullptr, variable, value, OWNER1, -1), 0);
+  EXPECT_STREQ(value, "YES");
 }
 
 }  // namespace
