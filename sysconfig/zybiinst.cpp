@@ -185,7 +185,7 @@ int InstanceData::getInstanceDirectory(char* buffer, unsigned long size) const {
 
 Instance::Instance(const char* instanceName)
     : InstanceData(instanceName), cfgHandler(nullptr), tcpip(nullptr), netbios(nullptr), oldPort(0),
-      authType(""), installerStarted(0) {
+      authType(""), installerStarted(0), databases(nullptr) {
   URETraceScope t("Instance::Instance");
   clientImportProfile[0] = oldServiceName[0] = rspSetID[0] = '\0';
   owner = new (std::nothrow) IUser(name, nullptr, nullptr, nullptr, -1, -1);

@@ -11,6 +11,8 @@ class IUser;
 class ITCP;
 class INetbios;
 class ZYBCfgHandler;
+class IDataBase;
+class InstanceIDataBaseManager;
 
 typedef int32_t INSTALL_VERSION;
 
@@ -121,6 +123,9 @@ class Instance : public InstanceData {
   int importConfigFile();
   int commitAutoStart();
 
+  // The instance's databases, listed from its directory on the first call.
+  InstanceIDataBaseManager* getInstanceIDataBaseManager();
+
   static const int SECTION_SIZE = 81;
   static const int PROFILE_SIZE = 1024;
   static const int OLD_SERVICE_SIZE = 15;
@@ -144,6 +149,7 @@ class Instance : public InstanceData {
   int32_t oldPort;
   CharSmartProperty authType;
   uint32_t installerStarted;
+  InstanceIDataBaseManager* databases;
 };
 
 // The instance the instance list makes, filled from its response-file section.
@@ -213,6 +219,9 @@ class InstanceManager : public OldInstances {
   int commit();
   int importConfigFiles();
   Instance* addRspInstance(const char* section);
+  // Catalogues the database in the named instance: its node first for a
+  // remote database, a DCS entry for DCS authentication, then the database.
+  int catalogDataBaseInInstance(const char* instance, IDataBase* database);
 };
 
 // Prints the name of every instance of the engine's manager (debugging).

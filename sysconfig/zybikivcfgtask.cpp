@@ -156,9 +156,9 @@ int TaskKIVConfig::createKIV() {
   InstallProcess process(command.c_str());
   int rc = process.execute(1, 0);
   if (rc != 0) {
-    sendCreateFailure(30, rc, SYS_MSG_KIV_COMMAND_NOT_RUN, command.c_str(),
+    sendCreateFailure(30, rc, SYS_MSG_COMMAND_NOT_RUN, command.c_str(),
                       static_cast<uint64_t>(static_cast<uint32_t>(rc)));
-    return t.ret(SYS_MSG_KIV_COMMAND_NOT_RUN);
+    return t.ret(SYS_MSG_COMMAND_NOT_RUN);
   }
   process.traceOutput(t.name(), 20);
   unsigned long exitCode = 0;
@@ -166,7 +166,7 @@ int TaskKIVConfig::createKIV() {
   if (rc != 0) {
     sendCreateFailure(30, rc, SYS_MSG_KIV_COMMAND_FAILED, command.c_str(),
                       static_cast<uint64_t>(static_cast<uint32_t>(rc)));
-    return t.ret(SYS_MSG_KIV_COMMAND_NOT_RUN);
+    return t.ret(SYS_MSG_COMMAND_NOT_RUN);
   }
   if (exitCode != 0) {
     sendCreateFailure(38, 0, SYS_MSG_KIV_COMMAND_FAILED, command.c_str(),

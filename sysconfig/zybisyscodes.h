@@ -107,9 +107,24 @@ enum : int {
   SYS_KIV_STOP_NOT_ACTIVE = 4410,        // stop outcome: the server did not run
   SYS_MSG_KIV_CREATE_FAILED = 5324,      // the server was not created (log file name)
   SYS_MSG_KIV_USER_FAILED = 5325,        // its account was not created (login name, code)
-  SYS_MSG_KIV_COMMAND_NOT_RUN = 5326,    // the creation command did not run (command, code)
+  SYS_MSG_COMMAND_NOT_RUN = 5326,        // a creation command did not run (command, code)
   SYS_MSG_KIV_COMMAND_FAILED = 5327,     // the creation command failed (command, code)
   SYS_MSG_KIV_INFO_UNREADABLE = 5582,    // the server's install information cannot be read
+};
+
+// Databases: records, lists, the directory scan, schemas and tablespaces.
+enum : int {
+  SYS_DB_SCAN_FAILED = 5101,          // the instance's database directory could not be read
+  SYS_DB_COMMIT_FAILED = 5102,        // a database could not be created or catalogued
+  SYS_DB_CONNECT_FAILED = 5106,       // no connection to the database
+  SYS_DB_DISCONNECT_FAILED = 5107,    // the connection could not be ended
+  SYS_DB_CREATE_FAILED = 5109,        // the create command failed
+  SYS_DB_SCHEMAS_FAILED = 5114,       // the schema names could not be read
+  SYS_DB_INSTANCE_NOT_LISTED = 5193,  // the scan's instance is not in the engine's manager
+  SYS_DB_TBSP_OPEN_FAILED = 5217,     // the tablespace query could not be opened
+  SYS_DB_TBSP_FETCH_FAILED = 5218,    // the tablespace query could not be fetched
+  SYS_DB_WH_PROBE_FAILED = 5225,      // the warehouse probe failed
+  SYS_DB_NO_NAME = 5261,              // a database section without a usable name
 };
 
 #endif

@@ -51,6 +51,23 @@ ZYB_INSTANCE_TASK(TaskImportCfgFiles);
 // Not in the table; no work.
 ZYB_INSTANCE_TASK(TaskSetInstanceDefaults);
 
+// Database tasks: the response file's database sections into their
+// instances' database lists, and the lists' commit.
+// Makes one database record per DATABASE section.
+ZYB_INSTANCE_TASK(TaskBuildDBList);
+// Starts the server instances and commits every instance's database list.
+ZYB_INSTANCE_TASK(TaskCommitDBList);
+// Holds the satellite control database's place; no work.
+ZYB_INSTANCE_TASK(TaskPrepSatelliteDB);
+// Creates the global registry when the machine has none, records the host
+// name in it and lets the global handler read the response file's values.
+ZYB_INSTANCE_TASK(TaskSetDefGlobalProfReg);
+// Writes the global handler's pending variables.
+ZYB_INSTANCE_TASK(TaskCommitGlobalProfileRegistry);
+// Updates the machine's instances that the response file does not name, or
+// says which command to run by hand.
+ZYB_INSTANCE_TASK(TaskUpdateInstances);
+
 #undef ZYB_INSTANCE_TASK
 
 // Updates the warehouse environment file under the install path, which it
@@ -71,18 +88,12 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
     ~name() {}                                                      \
   }
 
-ZYB_PENDING_TASK(TaskSetDefGlobalProfReg, 18, 1);
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskBuildDBList, 42, 0);
-ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
-ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
-ZYB_PENDING_TASK(TaskCommitGlobalProfileRegistry, 52, 3);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
-ZYB_PENDING_TASK(TaskPrepSatelliteDB, 46, 15);
 ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
 ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
 ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);

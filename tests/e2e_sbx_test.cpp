@@ -336,7 +336,11 @@ TEST_F(SilentInstall, AnEmptyResponseFileInstallsNothing) {
   mkdir(dir.c_str(), 0755);
   writeFile(dir + "/response.rsp", "");
   const std::string before = installedState();
-  const SetupRun run = install(dir, images().image, dir + "/response.rsp");
+  // The global registry's tasks need the product's registry command, which
+  // nothing installs here.
+  const SetupRun run = runSetup(dir, {"-idir", images().image + "/install", "-r",
+                                      dir + "/response.rsp", "-l", dir + "/install.log"},
+                                dir + "/install.log", {{"_ZYB_URE_DISABLE_TASK", "18, 52"}});
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.log;
   EXPECT_TRUE(contains(run.log, "Disk space needed                          0 MB")) << run.log;

@@ -85,16 +85,17 @@ Selection JavaBridgeOnMedia::selection;
 TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
   std::vector<long> ids = selection.ids, times = selection.times;
   // In wizard mode the package task, the instance list and setup and the
-  // administration server's configuration (needed in every install) are
-  // needed: the validator runs silent only.
-  for (int id : {9, 4, 6}) {
+  // administration server's configuration (needed in every install) and the
+  // global registry's commit are needed: the validator runs silent only, and
+  // the global registry is not set up from a documentation medium.
+  for (int id : {9, 4, 6, 50, 52}) {
     InstallTask* task = nullptr;
     ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
     ids.push_back(id);
-    times.push_back(task->getEstTime());
+    // The administration server's configuration sets its time (3, one a
+    // setting) when it is asked whether it is needed, as the plan asks.
+    times.push_back(id == 50 ? 3 : static_cast<long>(task->getEstTime()));
   }
-  ids.push_back(50);
-  times.push_back(3);
   ZybJavaRun run = zybRunJavaDriver("tasks", {std::string("installDir=") + RUNTIME,
                                               std::string("rsp=") + RSP, "ids=" + join(ids),
                                               "times=" + join(times)});

@@ -125,19 +125,23 @@ TEST(JavaBridge, MessagesFromTheImageCatalogue) {
 }
 
 // Without a selection the plan the wizard shows holds only the needed
-// tasks; in wizard mode that is the package task, the two instance tasks
-// that always run and the administration server's configuration, needed in
-// every install (the validator runs silent only). The plan of a selection
+// tasks; in wizard mode that is the package task (the validator runs silent
+// only), the two global registry tasks, the two instance tasks that always
+// run and the administration server's configuration, needed in every
+// install. The plan of a selection
 // runs on media, in the sandbox.
 TEST(TaskArrays, WithoutSelectionOnlyTheNeededTasks) {
   std::string ids, times;
-  for (int id : {9, 4, 6}) {
+  for (int id : {9, 18, 4, 6, 50, 52}) {
     InstallTask* task = nullptr;
     ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
     ids += (ids.empty() ? "" : ",") + std::to_string(id);
-    times += (times.empty() ? "" : ",") + std::to_string(task->getEstTime());
+    // The administration server's configuration sets its time (3, one a
+    // setting) when it is asked whether it is needed, as the plan asks.
+    const long time = id == 50 ? 3 : static_cast<long>(task->getEstTime());
+    times += (times.empty() ? "" : ",") + std::to_string(time);
   }
-  ZybJavaRun run = zybRunJavaDriver("tasks", {"ids=" + ids + ",50", "times=" + times + ",3"});
+  ZybJavaRun run = zybRunJavaDriver("tasks", {"ids=" + ids, "times=" + times});
   EXPECT_JAVA_GROUP_PASSES(run, "tasks");
 }
 

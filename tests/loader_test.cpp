@@ -163,7 +163,10 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
   // The calls on instances find none here: the library's answer for no
   // such instance, or none current, counts as taking the arguments.
   const int STANDIN_NO_INSTANCE = -1390;
+  const int STANDIN_NOT_CONNECTED = -1024;
   auto noInstance = [&](int rc) { return rc == STANDIN_NO_INSTANCE ? 0 : rc; };
+  // Without an instance nothing connects: the calls on a connection refuse.
+  auto notConnected = [&](int rc) { return rc == STANDIN_NOT_CONNECTED ? 0 : rc; };
   ZybScopedEnv noCurrent("ZYBINSTANCE", nullptr);
   struct Call {
     int id;
@@ -182,19 +185,20 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
       {5, "isysGetCurrentZYBInstance", [&](UREFunction f) {
          return noInstance(ureFunctionAs<IsysGetCurrentZYBInstanceFn>(f)(text, &ca)); }},
       {6, "isysConnectToDataBase SAMPLE user=zybinst password=(set)", [&](UREFunction f) {
-         return static_cast<int>(
+         return noInstance(
              ureFunctionAs<IsysConnectToDataBaseFn>(f)(&first, &db, "SAMPLE", "zybinst", "pw")); }},
       {7, "isysDisConnectFromDataBase 0 0", [&](UREFunction f) {
-         return static_cast<int>(ureFunctionAs<IsysDisConnectFromDataBaseFn>(f)(first, db)); }},
+         return notConnected(ureFunctionAs<IsysDisConnectFromDataBaseFn>(f)(first, db)); }},
       {13, "isysSqlfxsys 1 token=33", [&](UREFunction f) {
          return noInstance(ureFunctionAs<IsysSqlfxsysFn>(f)(1, &request, &ca)); }},
       {16, "isysGetSchemaNames 0", [&](UREFunction f) {
-         return ureFunctionAs<IsysGetSchemaNamesFn>(f)(db, &names, &nameCount, text, &code32,
-                                                       text); }},
+         return notConnected(ureFunctionAs<IsysGetSchemaNamesFn>(f)(db, &names, &nameCount, text,
+                                                                    &code32, text)); }},
       {17, "isysOpenTablespaceQuery 0", [&](UREFunction f) {
-         return ureFunctionAs<IsysOpenTablespaceQueryFn>(f)(&ca, 0, &tablespaces); }},
+         return notConnected(ureFunctionAs<IsysOpenTablespaceQueryFn>(f)(&ca, 0, &tablespaces)); }},
       {18, "isysFetchTablespaceQuery 1 TBSQ0030", [&](UREFunction f) {
-         return ureFunctionAs<IsysFetchTablespaceQueryFn>(f)(&ca, 1, records, &filled); }},
+         return notConnected(
+             ureFunctionAs<IsysFetchTablespaceQueryFn>(f)(&ca, 1, records, &filled)); }},
       {19, "isysCloseTablespaceQuery", [&](UREFunction f) {
          return ureFunctionAs<IsysCloseTablespaceQueryFn>(f)(&ca); }},
       {22, "isysStopZYBInstance", [&](UREFunction f) {
@@ -214,8 +218,8 @@ TEST_F(LoaderTest, IndexFunctionsTakeTheirCallersArguments) {
          return ureFunctionAs<IsysZybKivCfgSetFn>(f)(nullptr, nullptr, nullptr, nullptr, 4,
                                                      "value", 8010000); }},
       {35, "isysDetectTableInDatabase 0 businessview", [&](UREFunction f) {
-         return ureFunctionAs<IsysDetectTableInDatabaseFn>(f)(db, "businessview", text, &code,
-                                                              text, &found) != 0 || found; }},
+         return notConnected(ureFunctionAs<IsysDetectTableInDatabaseFn>(f)(
+                    db, "businessview", text, &code, text, &found)) != 0 || found; }},
       {36, "isysCatalogDCSDatabase SAMPLE HOSTDB", [&](UREFunction f) {
          return noInstance(
              ureFunctionAs<IsysCatalogDCSDatabaseFn>(f)("SAMPLE", "HOSTDB", &ca)); }},

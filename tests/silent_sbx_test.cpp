@@ -330,14 +330,16 @@ TEST_F(SilentTest, SwitchedOffValidatorRunsNeitherAsGateNorAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", "* Nothing to install or configure.\n");
   const std::string line = text(3540) + ":......." + text(5270);
   const std::string log = scratch + "/on.log";
-  Outcome on = runSilent({"-r", rsp, "-l", log});
+  // The global registry's tasks need the product's registry command, which
+  // nothing installs here.
+  Outcome on = runSilent({"-r", rsp, "-l", log}, {{"_ZYB_URE_DISABLE_TASK", "18, 52"}});
   EXPECT_EQ(on.code, 0) << on.out;
   EXPECT_EQ(on.out, noImage());
   EXPECT_TRUE(contains(zybReadFile(log), line));
 
   const std::string offLog = scratch + "/off.log";
   const std::string trace = scratch + "/off.trc";
-  Outcome off = runSilent({"-r", rsp, "-l", offLog, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "9, 40"}});
+  Outcome off = runSilent({"-r", rsp, "-l", offLog, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "9, 40, 18, 52"}});
   EXPECT_EQ(off.code, 0);
   EXPECT_FALSE(contains(zybReadFile(offLog), line));
   EXPECT_FALSE(contains(zybReadFile(trace), "TaskRunValidatorSteps::execute"));
@@ -411,7 +413,7 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
                                                          "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
-  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4"}});
+  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4, 18, 52"}});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out, noImage());
   const std::vector<std::string> list = {

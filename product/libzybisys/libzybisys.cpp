@@ -13,6 +13,7 @@
 #include "zybclpanswer.h"
 #include "zybinststate.h"
 #include "zybisys.h"
+#include "zybrewrite.h"
 #include "zybstandin.h"
 
 #define ISYS_EXPORT extern "C" __attribute__((visibility("default")))
@@ -95,66 +96,11 @@ void clearText(char* text) {
 
 }  // namespace
 
-int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
-                              const char* user, const char* password) {
-  standinRecord("isysConnectToDataBase %s user=%s password=%s", orNone(alias), orNone(user),
-                password ? "(set)" : "(null)");
-  int code = 0;
-  return static_cast<int16_t>(standinFailure("isysConnectToDataBase", &code) ? code : 0);
-}
-
-int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle) {
-  standinRecord("isysDisConnectFromDataBase %ld %ld", firstHandle, dbHandle);
-  int code = 0;
-  return static_cast<int16_t>(standinFailure("isysDisConnectFromDataBase", &code) ? code : 0);
-}
-
-int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
-                       char* message) {
-  standinRecord("isysGetSchemaNames %ld", dbHandle);
-  if (names != nullptr) *names = nullptr;
-  if (count != nullptr) *count = 0;
-  clearText(state);
-  if (code != nullptr) *code = 0;
-  clearText(message);
-  int failure = 0;
-  return standinFailure("isysGetSchemaNames", &failure) ? failure : 0;
-}
-
-int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count) {
-  standinRecord("isysOpenTablespaceQuery %u", reserved);
-  if (count != nullptr) *count = 0;
-  return deliveryOutcome("isysOpenTablespaceQuery", ca);
-}
-
-int isysFetchTablespaceQuery(struct sqlca* ca, uint32_t count, SQLB_TBSPQRY_DATA* records,
-                             uint32_t* filled) {
-  standinRecord("isysFetchTablespaceQuery %u %.8s", count, records ? records[0].version : "");
-  if (filled != nullptr) *filled = 0;
-  return deliveryOutcome("isysFetchTablespaceQuery", ca);
-}
-
-int isysCloseTablespaceQuery(struct sqlca* ca) {
-  standinRecord("isysCloseTablespaceQuery");
-  return deliveryOutcome("isysCloseTablespaceQuery", ca);
-}
-
 int isysGetSqlcaErrMsg(char* buffer, short size, short width, struct sqlca* ca) {
   standinRecord("isysGetSqlcaErrMsg %d %d", size, width);
   int code = 0;
   if (standinFailure("isysGetSqlcaErrMsg", &code) || buffer == nullptr || size <= 0) return -1;
   return formatSqlcaMessage(buffer, size, ca);
-}
-
-int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
-                              char* message, int* found) {
-  standinRecord("isysDetectTableInDatabase %ld %s", dbHandle, orNone(table));
-  clearText(state);
-  if (code != nullptr) *code = 0;
-  clearText(message);
-  if (found != nullptr) *found = 0;
-  int failure = 0;
-  return standinFailure("isysDetectTableInDatabase", &failure) ? failure : 0;
 }
 
 int isysSqlfvald(struct sqlf_cfg_parameter* parameter, char* value, int flag) {
@@ -365,6 +311,23 @@ int isysCatalogDataBase(const char* database, const char* alias, unsigned char t
        type != ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) ||
       (type == ZYB_DBDIR_REMOTE && !directoryName(node)) || (path != nullptr && strlen(path) > 215))
     return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
+  // A database of the local directory only is catalogued in place.
+  const std::string directory = stateFile("zybdbdir");
+  std::vector<std::vector<std::string>> records = standinReadRecords(directory);
+  for (std::vector<std::string>& record : records) {
+    if (record.size() < 5 || strcasecmp(record[0].c_str(), aliasName) != 0 ||
+        record[2] != std::string(1, ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) || type != ZYB_DBDIR_LOCAL)
+      continue;
+    record[2] = std::string(1, ZYB_DBDIR_LOCAL);
+    std::string text;
+    for (const std::vector<std::string>& line : records) {
+      for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : "\t") + line[i];
+      text += "\n";
+    }
+    return zybRewriteFile(directory.c_str(), text.data(), text.size(), 0644) == 0
+               ? 0
+               : failWith(ca, STANDIN_SQL_IO, "58004");
+  }
   return catalogue(ca, "zybdbdir",
                    {aliasName, database, std::string(1, static_cast<char>(type)),
                     node != nullptr ? node : "", path != nullptr ? path : ""});
@@ -429,6 +392,11 @@ int isysGetNextDirectoryEntry(uint16_t handle, ZybDbDirEntry** entry, struct sql
   auto scan = scans().find(handle);
   if (scan == scans().end()) return failWith(ca, -1029, "24501");
   size_t& position = scanPositions()[handle];
+  // "isysGetNextDirectoryEntry.after=N": the reads after the N-th fail.
+  int after = 0;
+  if (standinFailure("isysGetNextDirectoryEntry.after", &after) && after >= 0 &&
+      position >= static_cast<size_t>(after))
+    return failWith(ca, STANDIN_SQL_IO, "58004");
   if (position >= scan->second.size()) return failWith(ca, 1014, "02000");
   if (entry != nullptr) *entry = &scan->second[position];
   ++position;
@@ -473,4 +441,168 @@ int isysGetSQLstateMsg(char* buffer, short size, short width, const char* sqlsta
   text += meaning;
   snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
   return static_cast<int>(text.size());
+}
+
+// Connections: only to a database of the current instance's directory
+// while the instance runs. Each connection remembers its database; schema
+// names, tablespaces and tables come from the instance's "zybschemas",
+// "zybtbspaces" and "zybtables" (database<TAB>name lines).
+
+namespace {
+
+struct Connection {
+  std::string instance;
+  std::string database;
+};
+
+std::map<long, Connection>& connections() {
+  static std::map<long, Connection> open;
+  return open;
+}
+
+// The connection the tablespace query works on: the last one made.
+long& lastConnection() {
+  static long handle = 0;
+  return handle;
+}
+
+const int16_t SQL_DATABASE_NOT_FOUND = -1013;
+const int16_t SQL_NOT_CONNECTED = -1024;
+
+// The names the store lists for the connection's database.
+std::vector<std::string> namesOf(const Connection& connection, const char* file) {
+  std::vector<std::string> names;
+  const std::string path = standinInstanceDir(connection.instance) + "/" + file;
+  for (const std::vector<std::string>& record : standinReadRecords(path))
+    if (record.size() >= 2 && strcasecmp(record[0].c_str(), connection.database.c_str()) == 0)
+      names.push_back(record[1]);
+  return names;
+}
+
+}  // namespace
+
+int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* alias,
+                              const char* user, const char* password) {
+  standinRecord("isysConnectToDataBase %s user=%s password=%s", orNone(alias), orNone(user),
+                password ? "(set)" : "(null)");
+  int code = 0;
+  if (standinFailure("isysConnectToDataBase", &code)) return static_cast<int16_t>(code);
+  const std::string instance = currentInstance();
+  if (instance.empty() || standinInstanceDir(instance).empty()) return STANDIN_SQL_NO_INSTANCE;
+  if (!standinIsRunning(instance)) return STANDIN_SQL_NOT_ACTIVE;
+  std::string database;
+  for (const std::vector<std::string>& record : standinReadRecords(stateFile("zybdbdir")))
+    if (record.size() >= 2 && alias != nullptr && strcasecmp(record[0].c_str(), alias) == 0)
+      database = record[1];
+  if (database.empty()) return SQL_DATABASE_NOT_FOUND;
+  static long nextHandle = 100;
+  const long handle = nextHandle++;
+  connections()[handle] = Connection{instance, database};
+  lastConnection() = handle;
+  if (firstHandle != nullptr) *firstHandle = handle;
+  if (dbHandle != nullptr) *dbHandle = handle;
+  return 0;
+}
+
+int16_t isysDisConnectFromDataBase(long firstHandle, long dbHandle) {
+  standinRecord("isysDisConnectFromDataBase %ld %ld", firstHandle, dbHandle);
+  int code = 0;
+  if (standinFailure("isysDisConnectFromDataBase", &code)) return static_cast<int16_t>(code);
+  if (connections().erase(dbHandle) == 0) return SQL_NOT_CONNECTED;
+  if (lastConnection() == dbHandle) lastConnection() = 0;
+  return 0;
+}
+
+// The names as an array made with new[]; the texts too (the caller releases
+// only the array).
+int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, int32_t* code,
+                       char* message) {
+  standinRecord("isysGetSchemaNames %ld", dbHandle);
+  if (names != nullptr) *names = nullptr;
+  if (count != nullptr) *count = 0;
+  clearText(state);
+  if (code != nullptr) *code = 0;
+  clearText(message);
+  int failure = 0;
+  if (standinFailure("isysGetSchemaNames", &failure)) {
+    if (state != nullptr) memcpy(state, "08003", 6);
+    if (code != nullptr) *code = failure;
+    if (message != nullptr) snprintf(message, 1024, "The schema names could not be read.");
+    return failure;
+  }
+  auto connection = connections().find(dbHandle);
+  if (connection == connections().end()) return SQL_NOT_CONNECTED;
+  const std::vector<std::string> found = namesOf(connection->second, "zybschemas");
+  if (names == nullptr || count == nullptr) return 0;
+  *names = new char*[found.size() + 1];
+  for (size_t i = 0; i < found.size(); ++i) {
+    (*names)[i] = new char[found[i].size() + 1];
+    memcpy((*names)[i], found[i].c_str(), found[i].size() + 1);
+  }
+  *count = static_cast<int>(found.size());
+  return 0;
+}
+
+// The open announces the tablespaces of the last connection; a test can make
+// it announce more ("isysOpenTablespaceQuery.extra=N") than the fetch fills.
+int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count) {
+  standinRecord("isysOpenTablespaceQuery %u", reserved);
+  if (count != nullptr) *count = 0;
+  int rc = deliveryOutcome("isysOpenTablespaceQuery", ca);
+  if (rc != 0 || (ca != nullptr && ca->sqlcode != 0)) return rc;
+  auto connection = connections().find(lastConnection());
+  if (connection == connections().end()) return failWith(ca, SQL_NOT_CONNECTED, "08003");
+  int extra = 0;
+  if (!standinFailure("isysOpenTablespaceQuery.extra", &extra)) extra = 0;
+  if (count != nullptr)
+    *count = static_cast<uint32_t>(namesOf(connection->second, "zybtbspaces").size() +
+                                   (extra > 0 ? extra : 0));
+  return 0;
+}
+
+// Refuses a block whose first record does not carry the version text.
+int isysFetchTablespaceQuery(struct sqlca* ca, uint32_t count, SQLB_TBSPQRY_DATA* records,
+                             uint32_t* filled) {
+  standinRecord("isysFetchTablespaceQuery %u %.8s", count, records ? records[0].version : "");
+  if (filled != nullptr) *filled = 0;
+  int rc = deliveryOutcome("isysFetchTablespaceQuery", ca);
+  if (rc != 0 || (ca != nullptr && ca->sqlcode != 0)) return rc;
+  if (records == nullptr || memcmp(records[0].version, SQLB_TBSPQRY_VERSION, 8) != 0)
+    return failWith(ca, -6036, "42601");
+  auto connection = connections().find(lastConnection());
+  if (connection == connections().end()) return failWith(ca, SQL_NOT_CONNECTED, "08003");
+  const std::vector<std::string> found = namesOf(connection->second, "zybtbspaces");
+  uint32_t written = 0;
+  for (; written < count && written < found.size(); ++written) {
+    SQLB_TBSPQRY_DATA& record = records[written];
+    snprintf(record.name, sizeof(record.name), "%s", found[written].c_str());
+  }
+  if (filled != nullptr) *filled = written;
+  return 0;
+}
+
+int isysCloseTablespaceQuery(struct sqlca* ca) {
+  standinRecord("isysCloseTablespaceQuery");
+  return deliveryOutcome("isysCloseTablespaceQuery", ca);
+}
+
+int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, long* code,
+                              char* message, int* found) {
+  standinRecord("isysDetectTableInDatabase %ld %s", dbHandle, orNone(table));
+  clearText(state);
+  if (code != nullptr) *code = 0;
+  clearText(message);
+  if (found != nullptr) *found = 0;
+  int failure = 0;
+  if (standinFailure("isysDetectTableInDatabase", &failure)) {
+    if (state != nullptr) memcpy(state, "42704", 6);
+    if (code != nullptr) *code = failure;
+    if (message != nullptr) snprintf(message, 1024, "The table could not be looked for.");
+    return failure;
+  }
+  auto connection = connections().find(dbHandle);
+  if (connection == connections().end()) return SQL_NOT_CONNECTED;
+  for (const std::string& name : namesOf(connection->second, "zybtables"))
+    if (table != nullptr && strcasecmp(name.c_str(), table) == 0 && found != nullptr) *found = 1;
+  return 0;
 }

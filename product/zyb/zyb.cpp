@@ -7,11 +7,14 @@
 // (zybkivstmt.h).
 // zyb update dbm config using NAME VALUE (each word its own argument) writes
 // the parameter into the instance's configuration file (zybinststate.h).
+// zyb CREATE DATABASE and zyb LIST DB DIRECTORY work on the instance's
+// database directory (zybdbcmd.h).
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
 #include <string>
 #include "zybclpanswer.h"
+#include "zybdbcmd.h"
 #include "zybinststate.h"
 #include "zybkivstmt.h"
 #include "zybstandin.h"
@@ -62,6 +65,11 @@ int main(int argc, char** argv) {
   if (argc == 7 && isWord(argv[1], "update") && isWord(argv[2], "dbm") &&
       isWord(argv[3], "config") && isWord(argv[4], "using"))
     return updateDbmConfig(argv[5], argv[6]);
+  if (argc >= 3 && isWord(argv[1], "CREATE") && isWord(argv[2], "DATABASE"))
+    return zybCreateDatabase(argc - 3, argv + 3);
+  if (argc == 4 && isWord(argv[1], "LIST") && isWord(argv[2], "DB") &&
+      isWord(argv[3], "DIRECTORY"))
+    return zybListDbDirectory();
   bool sqlcaForm = false;
   bool codeForm = false;
   std::string statement;

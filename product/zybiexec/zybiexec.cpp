@@ -5,8 +5,8 @@
 // the superuser's rights cannot be taken back), and runs the command
 // directly with the given words: no shell sees them again. HOME, USER and
 // LOGNAME become the user's, and for an instance owner (a home with
-// "sqllib") ZYBINSTANCE names the owner's instance, as the login profile
-// would.
+// "sqllib") ZYBINSTANCE names the owner's instance and PATH starts with the
+// instance's "sqllib/bin", as the login profile would.
 #include <errno.h>
 #include <grp.h>
 #include <pwd.h>
@@ -63,7 +63,14 @@ int main(int argc, char** argv) {
   setenv("USER", name.c_str(), 1);
   setenv("LOGNAME", name.c_str(), 1);
   // As at a login: an instance owner's profile names the owner's instance.
-  if (access((home + "/sqllib").c_str(), F_OK) == 0) setenv("ZYBINSTANCE", name.c_str(), 1);
+  // The owner's instance commands come first on the path.
+  if (access((home + "/sqllib").c_str(), F_OK) == 0) {
+    setenv("ZYBINSTANCE", name.c_str(), 1);
+    const char* path = getenv("PATH");
+    std::string ownPath = home + "/sqllib/bin";
+    if (path != nullptr && path[0] != '\0') ownPath += std::string(":") + path;
+    setenv("PATH", ownPath.c_str(), 1);
+  }
   execvp(argv[2], argv + 2);
   fprintf(stderr, "zybiexec: cannot run %s: %s\n", argv[2], strerror(errno));
   return EXIT_NOT_FOUND;
