@@ -44,9 +44,6 @@ struct EngineSettings {
   char location[PATH_SIZE] = {0};
   char language[LANGUAGE_SIZE] = {0};
 
-  struct Unread {};
-  explicit EngineSettings(Unread) {}
-
   EngineSettings() {
     URETraceScope t("EngineSettings::EngineSettings");
     URE* engine = URE::getInstance();
@@ -100,33 +97,37 @@ bool appendHomeDir(char* path, size_t size, const EngineSettings& engine) {
 // installer's catalogue, HOME for the Xiq catalogue.
 enum class FallbackBase { installPath, home };
 
-// Everything a catalogue's directory is made of, read anew for each lookup.
-// A HOME too long for the buffer is not kept: such inputs are not cached.
+// Everything a catalogue's directory is made of, read anew for each lookup
+// as EngineSettings and the fallbacks read it. A HOME too long for the
+// buffer is not kept: such inputs are not cached.
 struct DirectoryInputs {
-  EngineSettings engine{EngineSettings::Unread()};
-  bool hasBase = false;
-  bool cacheable = false;
-  char base[PATH_SIZE] = {0};
+  char location[PATH_SIZE];
+  char language[LANGUAGE_SIZE];
+  char base[PATH_SIZE];
+  bool hasBase;
+  bool cacheable;
 
   void read(FallbackBase kind) {
-    engine = EngineSettings();
+    location[0] = language[0] = base[0] = '\0';
     hasBase = false;
     cacheable = true;
-    base[0] = '\0';
-    if (engine.location[0]) return;
+    URE* engine = URE::getInstance();
+    engine->getRuntimeLocation(location);
+    engine->getLanguage(language);
+    if (location[0]) return;
     if (kind == FallbackBase::installPath) {
       hasBase = iGetZYBInstallPath(base, PATH_SIZE - 1) == 0 && base[0];
-      return;
+    } else {
+      const char* home = getenv("HOME");
+      hasBase = home && *home;
+      if (hasBase) cacheable = iCopyBounded(base, sizeof(base), home) == URE_OK;
     }
-    const char* home = getenv("HOME");
-    hasBase = home && *home;
-    if (hasBase) cacheable = iCopyBounded(base, sizeof(base), home) == URE_OK;
+    if (!hasBase) base[0] = '\0';
   }
 
   bool sameAs(const DirectoryInputs& other) const {
-    return strcmp(engine.location, other.engine.location) == 0 &&
-           strcmp(engine.language, other.engine.language) == 0 && hasBase == other.hasBase &&
-           strcmp(base, other.base) == 0;
+    return strcmp(location, other.location) == 0 && strcmp(language, other.language) == 0 &&
+           hasBase == other.hasBase && strcmp(base, other.base) == 0;
   }
 };
 
@@ -160,19 +161,21 @@ bool appendCachedDirectory(char* path, size_t size, FallbackBase kind,
                            bool (*appendFallbackDir)(char*, size_t, const EngineSettings&)) {
   DirectoryInputs inputs;
   inputs.read(kind);
-  if (!inputs.cacheable || size > sizeof(DirectoryCache::directory))
-    return appendDirectory(path, size, inputs.engine, appendFallbackDir);
-  DirectoryCache& cache = directoryCache(kind);
-  if (!cache.valid || !cache.inputs.sameAs(inputs)) {
-    cache.valid = false;
-    memset(cache.directory, 0, sizeof(cache.directory));
-    cache.fits = appendDirectory(cache.directory, sizeof(cache.directory), inputs.engine,
-                                 appendFallbackDir);
-    cache.inputs = inputs;
-    cache.valid = true;
+  if (inputs.cacheable && size <= sizeof(DirectoryCache::directory)) {
+    DirectoryCache& cache = directoryCache(kind);
+    if (!cache.valid || !cache.inputs.sameAs(inputs)) {
+      cache.valid = false;
+      memset(cache.directory, 0, sizeof(cache.directory));
+      const EngineSettings engine;
+      cache.fits = appendDirectory(cache.directory, sizeof(cache.directory), engine,
+                                   appendFallbackDir);
+      cache.inputs = inputs;
+      cache.valid = true;
+    }
+    if (cache.fits && appendPath(path, size, cache.directory)) return true;
   }
-  if (cache.fits && appendPath(path, size, cache.directory)) return true;
-  return appendDirectory(path, size, inputs.engine, appendFallbackDir);
+  const EngineSettings engine;
+  return appendDirectory(path, size, engine, appendFallbackDir);
 }
 
 // The catalogue's directory and its file name into path; 0, or 5001 when it
