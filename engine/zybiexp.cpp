@@ -136,7 +136,8 @@ int readQualified(const char* name, int type, int first, int* intValue, char* te
 // Section of the file-link instance; none when there is no such instance.
 const char* tirvSection(char* buffer) {
   URETraceScope t("tirvSection");
-  Instance* instance = URE::getInstance()->getInstanceManager()->getTirvInstance();
+  InstanceManager* manager = URE::getInstance()->getInstanceManager();
+  Instance* instance = manager ? manager->getTirvInstance() : nullptr;
   if (!instance) return nullptr;
   return instance->getRspSetID(buffer);
 }
@@ -270,6 +271,7 @@ int DEBUGureInstTest(unsigned int detail) {
   trace->setTraceFile("instance_unittest.out");
   trace->setEnabled(1);
   InstanceManager* instances = URE::getInstance()->getInstanceManager();
+  if (!instances) return t.ret(0);
   instances->reset();
   for (Instance* instance = instances->getNext(); instance; instance = instances->getNext()) {
     char text[1024];

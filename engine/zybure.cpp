@@ -384,13 +384,22 @@ void URE::startProgressMonitor() {
 
 InstanceManager* URE::getInstanceManager() {
   URETraceScope t("URE::getInstanceManager");
+  // Building the manager reads the machine's instances; what they ask of the
+  // manager meanwhile gets none rather than a second manager.
+  static bool building = false;
+  if (!instanceManager && building) {
+    ureTraceErrorText(t.name(), 10, "INSTANCE_MANAGER_BEING_BUILT");
+    return nullptr;
+  }
   if (!instanceManager) {
     char oldProfile[1024] = {0};
     if (ureReadRspFile("OLDINSTPROF", URE_RSP_TEXT, 1, nullptr, oldProfile, sizeof(oldProfile),
                        nullptr, nullptr) != 0) {
       oldProfile[0] = '\0';
     }
-    instanceManager = new InstanceManager(oldProfile);
+    building = true;
+    instanceManager = new (std::nothrow) InstanceManager(oldProfile);
+    building = false;
   }
   return instanceManager;
 }

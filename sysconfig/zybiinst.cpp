@@ -1,189 +1,380 @@
-// Instance records, the instance list and the engine's instance manager.
+// The instance record: identity, protocols, pending configuration changes
+// and the plain operations on them.
 #include "zybiinst.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinstops.h"
 #include "zybiload.h"
-#include "zybincfg.h"
 #include "zybiproc.h"
 #include "zybiprodq.h"
 #include "zybiquote.h"
+#include "zybure.h"
+#include "zybincfg.h"
+#include "zybiprot.h"
+#include "zybisrvf.h"
 #include "zybisyscodes.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
 #include "zybiutility.h"
-#include "zybure.h"
+#include "zybsqloenv.h"
 
-InstanceData::InstanceData()
-    : nodeType(0), version(0), user(nullptr), fencedUser(nullptr), registered(0) {
+namespace {
+
+const char* const SQLLIB = "/sqllib";
+
+}  // namespace
+
+InstanceData::InstanceData(const char* instanceName)
+    : owner(nullptr), fencedUser(nullptr), nodeType(1), hostName(""), wordWidth("32"), version(8),
+      existsFlag(0), autostart(0) {
   URETraceScope t("InstanceData::InstanceData");
-  name[0] = path[0] = wordWidth[0] = nodeTypeStr[0] = '\0';
+  name[0] = '\0';
+  setName(instanceName);
 }
 
 InstanceData::~InstanceData() {
   URETraceScope t("InstanceData::~InstanceData");
+  delete fencedUser;
+  delete owner;
 }
 
 char* InstanceData::getName(char* buffer) const {
   URETraceScope t("InstanceData::getName");
-  static char fallback[sizeof(name)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), name);
+  static char own[NAME_SIZE];
+  return iCopyOut(buffer, own, sizeof(own), name);
 }
 
-char* InstanceData::getPath(char* buffer) const {
-  URETraceScope t("InstanceData::getPath");
-  static char fallback[sizeof(path)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), path);
+void InstanceData::setName(const char* instanceName) {
+  URETraceScope t("InstanceData::setName");
+  iCopyCut(name, sizeof(name), instanceName);
+  char query[NAME_SIZE + 3];
+  iCopyBounded(query, name);
+  existsFlag = sqloPRegProfilePE(SQLO_PROF_IS_REGISTERED, query, SQLO_NODE_INSTANCE) == 0 ? 1 : 0;
+  ureTraceInt(t.name(), 10, static_cast<int32_t>(existsFlag));
 }
 
-char* InstanceData::getWordWidth(char* buffer) const {
-  URETraceScope t("InstanceData::getWordWidth");
-  static char fallback[sizeof(wordWidth)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), wordWidth);
+IUser* InstanceData::getUser() const { return owner; }
+
+IUser* InstanceData::getFencedUser() const { return fencedUser; }
+
+void InstanceData::setUser(const IUser& user) {
+  URETraceScope t("InstanceData::setUser");
+  IUser* copy = new (std::nothrow) IUser(user);
+  if (!copy) return;
+  delete owner;
+  owner = copy;
+  char login[IUser::NAME_SIZE + 1];
+  setName(owner->getName(login));
+}
+
+void InstanceData::setFencedUser(const IUser& user) {
+  URETraceScope t("InstanceData::setFencedUser");
+  IUser* copy = new (std::nothrow) IUser(user);
+  if (!copy) return;
+  delete fencedUser;
+  fencedUser = copy;
+}
+
+char* InstanceData::getFencedUserName(char* buffer) const {
+  URETraceScope t("InstanceData::getFencedUserName");
+  static char own[IUser::NAME_SIZE + 1];
+  char* target = buffer ? buffer : own;
+  if (!fencedUser) return target;
+  return fencedUser->getName(target);
+}
+
+int InstanceData::getNodeType() const { return nodeType.getValue(); }
+
+void InstanceData::setNodeType(int type) {
+  URETraceScope t("InstanceData::setNodeType");
+  ureTraceInt(t.name(), 10, type);
+  nodeType.setValue(type);
+}
+
+int InstanceData::getOldNodeType() const { return nodeType.getCommittedValue(); }
+
+void InstanceData::setOldNodeType(int type) {
+  URETraceScope t("InstanceData::setOldNodeType");
+  ureTraceInt(t.name(), 10, type);
+  nodeType.setCommittedValue(type);
 }
 
 char* InstanceData::getNodeTypeStr(char* buffer) const {
   URETraceScope t("InstanceData::getNodeTypeStr");
-  static char fallback[sizeof(nodeTypeStr)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), nodeTypeStr);
+  static char own[20];
+  const char* text = "";
+  switch (getNodeType()) {
+    case 0:
+    case 3:
+      text = "standalone";
+      break;
+    case 1:
+      text = "iyo";
+      break;
+    case 2:
+      text = "client";
+      break;
+    case 4:
+      text = "ovu";
+      break;
+    case 5:
+      text = "satellite";
+      break;
+    default:
+      break;
+  }
+  return iCopyOut(buffer, own, sizeof(own), text);
 }
 
-int InstanceData::getNodeType() const {
-  URETraceScope t("InstanceData::getNodeType");
-  return t.ret(nodeType);
+char* InstanceData::getWordWidth(char* buffer) const {
+  static char own[3];
+  return iCopyOut(buffer, own, sizeof(own), wordWidth.getValue());
 }
 
-int InstanceData::getVersion() const {
-  URETraceScope t("InstanceData::getVersion");
-  return t.ret(version);
+void InstanceData::setWordWidth(const char* width) { wordWidth.setValue(width); }
+
+char* InstanceData::getHostName(char* buffer) const {
+  static char own[256];
+  return iCopyOut(buffer, own, sizeof(own), hostName.getValue());
 }
 
-IUser* InstanceData::getUser() const {
-  URETraceScope t("InstanceData::getUser");
-  return user;
+int InstanceData::exists() const { return existsFlag ? 1 : 0; }
+
+void InstanceData::setExists(unsigned int flag) {
+  URETraceScope t("InstanceData::setExists");
+  existsFlag = flag;
 }
 
-IUser* InstanceData::getFencedUser() const {
-  URETraceScope t("InstanceData::getFencedUser");
-  return fencedUser;
+INSTALL_VERSION InstanceData::getVersion() const { return version; }
+
+void InstanceData::setVersion(INSTALL_VERSION release) { version = release; }
+
+unsigned int InstanceData::getAutostart() const { return autostart; }
+
+void InstanceData::setAutostart(unsigned int flag) {
+  URETraceScope t("InstanceData::setAutostart");
+  ureTraceInt(t.name(), 10, static_cast<int32_t>(flag));
+  autostart = flag;
 }
 
-int InstanceData::exists() const {
-  URETraceScope t("InstanceData::exists");
-  return t.ret(registered ? 1 : 0);
+char* InstanceData::getPath(char* buffer) const {
+  URETraceScope t("InstanceData::getPath");
+  static char own[1024];
+  char* target = buffer ? buffer : own;
+  getInstanceDirectory(target, sizeof(own));
+  return target;
 }
 
-Instance::Instance() : active(0) {
+int InstanceData::getInstanceDirectory(char* buffer, unsigned long size) const {
+  URETraceScope t("InstanceData::getInstanceDirectory");
+  if (!buffer || size == 0) return t.ret(0);
+  buffer[0] = '\0';
+  char home[IUser::HOME_SIZE];
+  home[0] = '\0';
+  if (owner) owner->getHomeDir(home);
+  // Without a home directory there is no instance directory.
+  if (home[0] == '\0') return t.ret(0);
+  iCopyCut(buffer, size, (std::string(home) + SQLLIB).c_str());
+  return t.ret(0);
+}
+
+Instance::Instance(const char* instanceName)
+    : InstanceData(instanceName), cfgHandler(nullptr), tcpip(nullptr), netbios(nullptr), oldPort(0),
+      authType(""), installerStarted(0) {
   URETraceScope t("Instance::Instance");
-  authType[0] = rspSetID[0] = '\0';
+  clientImportProfile[0] = oldServiceName[0] = rspSetID[0] = '\0';
+  owner = new (std::nothrow) IUser(name, nullptr, nullptr, nullptr, -1, -1);
+  // The handler first: the protocol reads the instance's service through it.
+  cfgHandler = new (std::nothrow) ZYBCfgHandler(this);
+  tcpip = new (std::nothrow) ITCP(this);
+  netbios = new (std::nothrow) INetbios(this, nullptr, 0);
 }
 
 Instance::~Instance() {
   URETraceScope t("Instance::~Instance");
+  delete netbios;
+  delete tcpip;
+  delete cfgHandler;
+}
+
+int Instance::setService(const char* serviceName, int port) {
+  URETraceScope t("Instance::setService");
+  if (!tcpip) return t.ret(URE_RC_NO_MEMORY);
+  return t.ret(tcpip->setService(serviceName, static_cast<unsigned long>(port)));
+}
+
+int Instance::getServiceName(char* buffer) const {
+  URETraceScope t("Instance::getServiceName");
+  if (buffer) buffer[0] = '\0';
+  if (!tcpip) return t.ret(URE_RC_NO_MEMORY);
+  return t.ret(tcpip->getServiceName(buffer));
+}
+
+int Instance::getPortNumber() const { return tcpip ? static_cast<int>(tcpip->getPortNumber()) : 0; }
+
+int Instance::setOldServiceName(const char* serviceName) {
+  URETraceScope t("Instance::setOldServiceName");
+  if (!serviceName || serviceName[0] == '\0') return t.ret(URE_RC_NOT_SUPPORTED);
+  return t.ret(setOldService(serviceName, 0));
+}
+
+int Instance::setOldService(const char* serviceName, int port) {
+  URETraceScope t("Instance::setOldService");
+  const bool haveName = serviceName && serviceName[0] != '\0';
+  if (!haveName && port == 0) return t.ret(SYS_INST_NO_OLD_SERVICE);
+  char found[IServiceFile::NAME_BUFFER];
+  found[0] = '\0';
+  IServiceFile* services = IServiceFile::getInstance();
+  if (haveName && port == 0) {
+    port = services ? static_cast<int>(services->getPort(serviceName)) : 0;
+    if (port == 0) return t.ret(SYS_INST_NO_OLD_SERVICE);
+  } else if (!haveName) {
+    if (!services || services->getServiceName(static_cast<unsigned long>(port), found) != 0)
+      return t.ret(SYS_INST_NO_OLD_SERVICE);
+    serviceName = found;
+  }
+  iCopyCut(oldServiceName, sizeof(oldServiceName), serviceName);
+  oldPort = port;
+  ureTraceText(t.name(), 10, oldServiceName);
+  char current[IServiceFile::NAME_BUFFER];
+  current[0] = '\0';
+  if (tcpip) tcpip->getServiceName(current);
+  if (current[0] == '\0' && getPortNumber() == 0) return t.ret(setService(oldServiceName, oldPort));
+  return t.ret(0);
+}
+
+int Instance::setFCMPorts(int begin, int end) {
+  URETraceScope t("Instance::setFCMPorts");
+  if (!tcpip) return t.ret(URE_RC_NO_MEMORY);
+  char service[4 + NAME_SIZE];
+  snprintf(service, sizeof(service), "ZYB_%s", name);
+  return t.ret(tcpip->setFCMPorts(service, static_cast<unsigned long>(begin),
+                                  static_cast<unsigned long>(end)));
+}
+
+int Instance::getFCMBeginPort() const {
+  return tcpip ? static_cast<int>(tcpip->getFCMBeginPort()) : 0;
+}
+
+int Instance::getFCMEndPort() const { return tcpip ? static_cast<int>(tcpip->getFCMEndPort()) : 0; }
+
+int Instance::getMaxLogicalNodes() const {
+  return tcpip ? static_cast<int>(tcpip->getMaxLogicalNodes()) : 0;
+}
+
+ITCP* Instance::getTCPIP() { return tcpip; }
+
+INetbios* Instance::getNetbios() { return netbios; }
+
+void Instance::setAuthType(const char* type) {
+  URETraceScope t("Instance::setAuthType");
+  authType.setValue(type);
 }
 
 char* Instance::getAuthType(char* buffer) const {
   URETraceScope t("Instance::getAuthType");
-  static char fallback[sizeof(authType)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), authType);
-}
-
-char* Instance::getRspSetID(char* buffer) const {
-  URETraceScope t("Instance::getRspSetID");
-  static char fallback[sizeof(rspSetID)];
-  return iCopyOut(buffer, fallback, sizeof(fallback), rspSetID);
-}
-
-int Instance::isActive() const {
-  URETraceScope t("Instance::isActive");
-  return t.ret(active ? 1 : 0);
-}
-
-void Instance::printDBMCfg() {
-  URETraceScope t("Instance::printDBMCfg");
-  getCfgHandler()->printDBMCfg();
-}
-
-void Instance::printProfileReg() {
-  URETraceScope t("Instance::printProfileReg");
-  getCfgHandler()->printProfileReg();
-}
-
-InstanceList::InstanceList() : tirvInstance(nullptr) {
-  URETraceScope t("InstanceList::InstanceList");
-}
-
-InstanceList::~InstanceList() {
-  URETraceScope t("InstanceList::~InstanceList");
-}
-
-int InstanceList::getInstance(const char* wanted, Instance** out) {
-  URETraceScope t("InstanceList::getInstance");
-  if (!wanted) return t.ret(URE_RC_NOT_FOUND);
-  saveCursor();
-  for (INODE<Instance>* node = head; node; node = node->next) {
-    char current[256];
-    if (node->element && strcmp(node->element->getName(current), wanted) == 0) {
-      if (out) *out = node->element;
-      restoreCursor();
-      return t.ret(0);
-    }
-  }
-  restoreCursor();
-  return t.ret(URE_RC_NOT_FOUND);
-}
-
-void InstanceList::setTirvInstance(Instance* instance) {
-  URETraceScope t("InstanceList::setTirvInstance");
-  tirvInstance = instance;
-}
-
-Instance* InstanceList::getTirvInstance() const {
-  URETraceScope t("InstanceList::getTirvInstance");
-  return tirvInstance;
-}
-
-InstanceManager::InstanceManager(const char* text) {
-  URETraceScope t("InstanceManager::InstanceManager");
-  (void)text;
-}
-
-InstanceManager::~InstanceManager() {
-  URETraceScope t("InstanceManager::~InstanceManager");
-}
-
-// The configuration handler, made with the instance's first need of it.
-ZYBCfgHandler* Instance::getCfgHandler() const {
-  if (!cfgHandler) cfgHandler.reset(new ZYBCfgHandler(const_cast<Instance*>(this)));
-  return cfgHandler.get();
+  static char own[80];
+  char* target = iCopyOut(buffer, own, sizeof(own), authType.getValue());
+  if (!exists() || target[0] != '\0') return target;
+  char value[1024];
+  if (getDBMCfgParm("AUTHENTICATION", value) != 0) return target;
+  static const char* const TEXTS[] = {"SERVER",
+                                      "CLIENT",
+                                      "DCS",
+                                      "DCE",
+                                      "SERVER_ENCRYPT",
+                                      "DCS_ENCRYPT",
+                                      "DCE_SERVER_ENCRYPT",
+                                      "KERBEROS",
+                                      "KERBEROS_SERVER_ENCRYPT"};
+  uint16_t code = 0;
+  memcpy(&code, value, sizeof(code));
+  const char* text = code < sizeof(TEXTS) / sizeof(TEXTS[0]) ? TEXTS[code] : "SERVER";
+  return iCopyOut(target, own, sizeof(own), text);
 }
 
 int Instance::setDBMCfgParm(const char* parm, const char* value) {
-  URETraceScope t("Instance::setDBMCfgParm");
-  return t.ret(getCfgHandler()->setDBMCfgParm(parm, value));
+  return cfgHandler ? cfgHandler->setDBMCfgParm(parm, value) : URE_RC_NO_MEMORY;
 }
 
 int Instance::getDBMCfgParm(const char* parm, char* out) const {
-  URETraceScope t("Instance::getDBMCfgParm");
-  return t.ret(getCfgHandler()->getDBMCfgParm(parm, out));
+  return cfgHandler ? cfgHandler->getDBMCfgParm(parm, out) : URE_RC_NO_MEMORY;
 }
 
 int Instance::setProfileRegVar(const char* variable, const char* value) {
-  URETraceScope t("Instance::setProfileRegVar");
-  return t.ret(getCfgHandler()->setProfileRegVar(variable, value));
+  return cfgHandler ? cfgHandler->setProfileRegVar(variable, value) : URE_RC_NO_MEMORY;
 }
 
 int Instance::getProfileRegVar(const char* variable, char* out) const {
-  URETraceScope t("Instance::getProfileRegVar");
-  return t.ret(getCfgHandler()->getProfileRegVar(variable, out));
+  return cfgHandler ? cfgHandler->getProfileRegVar(variable, out) : URE_RC_NO_MEMORY;
 }
 
 int Instance::commitCfgVarChanges() {
   URETraceScope t("Instance::commitCfgVarChanges");
-  return t.ret(getCfgHandler()->commit());
+  return t.ret(cfgHandler ? cfgHandler->commit() : URE_RC_NO_MEMORY);
+}
+
+void Instance::printProfileReg() {
+  if (cfgHandler) cfgHandler->printProfileReg();
+}
+
+void Instance::printDBMCfg() {
+  if (cfgHandler) cfgHandler->printDBMCfg();
+}
+
+int Instance::getDBMCfgFileName(char* buffer, unsigned long size, int type) const {
+  URETraceScope t("Instance::getDBMCfgFileName");
+  if (!buffer || size == 0) return t.ret(0);
+  const char* file = "";
+  switch (type) {
+    case 1:
+      file = "zybsyssv";
+      break;
+    case 0:
+    case 3:
+    case 5:
+      file = "zybsyssr";
+      break;
+    case 2:
+      file = "zybsysrq";
+      break;
+    case 4:
+      file = "zybsysmp";
+      break;
+    default:
+      break;
+  }
+  iCopyCut(buffer, size, file);
+  return t.ret(0);
+}
+
+unsigned int Instance::installStarted() const { return installerStarted; }
+
+void Instance::setInstallStarted(unsigned int flag) { installerStarted = flag; }
+
+int Instance::isActive() const {
+  URETraceScope t("Instance::isActive");
+  return t.ret(iIsInstanceActive(name, getNodeType() == 4 ? -1 : 0));
+}
+
+void Instance::setRspSetID(const char* section) {
+  URETraceScope t("Instance::setRspSetID");
+  iCopyCut(rspSetID, sizeof(rspSetID), section);
+}
+
+char* Instance::getRspSetID(char* buffer) const {
+  static char own[SECTION_SIZE];
+  return iCopyOut(buffer, own, sizeof(own), rspSetID);
+}
+
+void Instance::setClientImportProfile(const char* path) {
+  URETraceScope t("Instance::setClientImportProfile");
+  iCopyCut(clientImportProfile, sizeof(clientImportProfile), path);
 }
 
 // ---------------------------------------------------------------------------

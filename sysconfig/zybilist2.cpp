@@ -1,29 +1,317 @@
-// The instance list's and instance manager's questions about instances, and
-// the engine operations on the current instance: cataloguing and SQL state
-// texts.
+// The instance list, the machine's instances and the engine's instance
+// manager.
+#include <cstdio>
 #include <cstring>
-
+#include <new>
+#include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
 #include "zybiload.h"
+#include "zybiprodq.h"
+#include "zybisqlca.h"
 #include "zybisyscodes.h"
 #include "zybitrc.h"
+#include "zybiutility.h"
+#include "zybsqloenv.h"
 #include "zybure.h"
 
+namespace {
+
+// The configuration file's fields that the list reads.
+const size_t CONFIG_READ_SIZE = 4096;
+const size_t NODE_TYPE_OFFSET = 40;
+const size_t SERVICE_OFFSET = 100;
+const size_t SERVICE_FIELD = 15;
+// Names the profile registry lists: at most 11 characters.
+const size_t REGISTRY_NAME_SIZE = 12;
+const size_t LIST_NAME_SIZE = 11;
+
+const int INSTANCE_TYPE_ORDINARY = 1;
+const int INSTANCE_TYPE_FILE_LINK = 8;
+
+// Restores the current instance when it was switched away from.
+class CurrentInstanceGuard {
+ public:
+  explicit CurrentInstanceGuard(InstanceManager& manager) : owner(manager), switched(false) {
+    saved[0] = '\0';
+    if (owner.GetCurrentZYBInstance(saved) != 0) saved[0] = '\0';
+    // The engine hands the name out blank-padded to 8 characters.
+    for (size_t end = strlen(saved); end > 0 && saved[end - 1] == ' '; --end) saved[end - 1] = '\0';
+  }
+  ~CurrentInstanceGuard() {
+    if (switched && saved[0] != '\0') owner.SwitchCurrentZYBInstance(saved);
+  }
+  // 0 when the instance is current (switching when another one is).
+  int makeCurrent(const char* name) {
+    if (iStricmp(name, saved) == 0) return 0;
+    int rc = owner.SwitchCurrentZYBInstance(name);
+    if (rc == 0) switched = true;
+    return rc;
+  }
+
+ private:
+  InstanceManager& owner;
+  char saved[InstanceData::NAME_SIZE];
+  bool switched;
+};
+
+}  // namespace
+
+InstanceList::InstanceList(int version) : listVersion(0), tirvInstance(nullptr) {
+  URETraceScope t("InstanceList::InstanceList");
+  setVersion(version);
+  iInitZYBStaticData();
+}
+
+InstanceList::~InstanceList() { URETraceScope t("InstanceList::~InstanceList"); }
+
+int InstanceList::setVersion(int version) {
+  URETraceScope t("InstanceList::setVersion");
+  switch (version) {
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      listVersion = version;
+      return t.ret(0);
+    default:
+      return t.ret(URE_RC_TYPE_NOT_SUPPORTED);
+  }
+}
+
+int InstanceList::setTirvInstance(char* instanceName) {
+  URETraceScope t("InstanceList::setTirvInstance");
+  Instance* found = nullptr;
+  int rc = instanceName ? getInstance(instanceName, &found) : URE_RC_NOT_FOUND;
+  if (rc == 0) tirvInstance = found;
+  return t.ret(rc);
+}
+
+int InstanceList::setTirvInstance(Instance* instance) {
+  URETraceScope t("InstanceList::setTirvInstance");
+  if (!isInstanceInList(instance)) return t.ret(URE_RC_NOT_FOUND);
+  tirvInstance = instance;
+  return t.ret(0);
+}
+
+Instance* InstanceList::addInstance(const char* instanceName, unsigned int existing) {
+  URETraceScope t("InstanceList::addInstance");
+  if (!instanceName || strlen(instanceName) > LIST_NAME_SIZE) return nullptr;
+  Instance* found = nullptr;
+  if (getInstance(instanceName, &found) == 0) {
+    ureTraceText(t.name(), 10, instanceName);
+    return found;
+  }
+  UREInstance* instance = new (std::nothrow) UREInstance(instanceName, existing);
+  if (!instance) return nullptr;
+  append(instance);
+  return instance;
+}
+
+int InstanceList::getInstance(const char* wanted, Instance** out) {
+  URETraceScope t("InstanceList::getInstance");
+  if (!wanted) return t.ret(URE_RC_NOT_FOUND);
+  for (INODE<Instance>* node = head; node; node = node->next) {
+    char current[InstanceData::NAME_SIZE];
+    if (node->element && strcmp(node->element->getName(current), wanted) == 0) {
+      if (out) *out = node->element;
+      return t.ret(0);
+    }
+  }
+  return t.ret(URE_RC_NOT_FOUND);
+}
+
+unsigned int InstanceList::isInstanceInList(Instance* instance) {
+  URETraceScope t("InstanceList::isInstanceInList");
+  if (!instance) return 0;
+  for (INODE<Instance>* node = head; node; node = node->next)
+    if (node->element == instance) return 1;
+  return 0;
+}
+
+int InstanceList::getNumberOfInstances() const { return getCount(); }
+
 unsigned int InstanceList::getTypesForInstance(const Instance* instance) const {
-  URETraceScope t("InstanceList::getTypesForInstance");
-  const unsigned int type = instance != nullptr && instance == tirvInstance ? 8u : 1u;
-  t.ret(static_cast<int>(type));
-  return type;
+  return instance && instance == tirvInstance ? INSTANCE_TYPE_FILE_LINK : INSTANCE_TYPE_ORDINARY;
+}
+
+OldInstances::OldInstances(const char* text) : InstanceList(0) {
+  URETraceScope t("OldInstances::OldInstances");
+  (void)text;
+  if (getCount() == 0) {
+    char registered[REGISTRY_NAME_SIZE];
+    memset(registered, 0, sizeof(registered));
+    int action = SQLO_PROF_FIRST_INSTANCE;
+    while (sqloPRegProfilePE(action, registered, SQLO_NODE_INSTANCE) == 0) {
+      action = SQLO_PROF_NEXT_INSTANCE;
+      ureTraceText(t.name(), 50, registered);
+      if (strlen(registered) >= InstanceData::NAME_SIZE) {
+        // An instance name holds 8 characters: a longer one names no instance of ours.
+        ureTraceErrorText(t.name(), 50, registered);
+      } else if (iIsInstanceValid(registered)) {
+        Instance* instance = addInstance(registered, 1);
+        if (instance) instance->setExists(1);
+      }
+      memset(registered, 0, sizeof(registered));
+    }
+  }
+  getInstancesInfo();
+}
+
+OldInstances::~OldInstances() { URETraceScope t("OldInstances::~OldInstances"); }
+
+void OldInstances::getInstancesInfo() {
+  URETraceScope t("OldInstances::getInstancesInfo");
+  for (INODE<Instance>* node = head; node; node = node->next) {
+    Instance* instance = node->element;
+    if (!instance) continue;
+    char path[1024];
+    instance->getPath(path);
+    instance->setOldNodeType(2);
+    if (path[0] == '\0') {
+      ureTraceErrorText(t.name(), 10, "NO_INSTANCE_DIRECTORY");
+      continue;
+    }
+    if (path[strlen(path) - 1] != '/' && iAppendBounded(path, "/") != 0) continue;
+    if (iAppendBounded(path, "zybsystm") != 0) continue;
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+      ureTraceErrorText(t.name(), 20, path);
+      continue;
+    }
+    unsigned char config[CONFIG_READ_SIZE];
+    const size_t got = fread(config, 1, sizeof(config), file);
+    fclose(file);
+    if (got < NODE_TYPE_OFFSET + 2) {
+      // Too short for a node type: the instance counts as a client.
+      ureTraceErrorText(t.name(), 30, path);
+      continue;
+    }
+    uint16_t type = 0;
+    memcpy(&type, config + NODE_TYPE_OFFSET, sizeof(type));
+    instance->setOldNodeType(type);
+    if (got < SERVICE_OFFSET + SERVICE_FIELD) {
+      ureTraceErrorText(t.name(), 40, path);
+      continue;
+    }
+    char service[SERVICE_FIELD + 1];
+    memcpy(service, config + SERVICE_OFFSET, SERVICE_FIELD);
+    service[SERVICE_FIELD] = '\0';
+    if (service[0] != '\0') instance->setOldServiceName(service);
+  }
+}
+
+InstanceManager::InstanceManager(const char* text) : OldInstances(text) {
+  URETraceScope t("InstanceManager::InstanceManager");
+}
+
+InstanceManager::~InstanceManager() { URETraceScope t("InstanceManager::~InstanceManager"); }
+
+int InstanceManager::SwitchCurrentZYBInstance(const char* instanceName) {
+  URETraceScope t("InstanceManager::SwitchCurrentZYBInstance");
+  if (!instanceName || instanceName[0] == '\0') return t.ret(SYS_INST_ONE_ERROR);
+  return t.ret(iSwitchCurrentZYBInstance(instanceName));
 }
 
 int InstanceManager::GetCurrentZYBInstance(char* buffer) {
   URETraceScope t("InstanceManager::GetCurrentZYBInstance");
-  if (buffer == nullptr) return t.ret(-1);
-  struct sqlca ca;
-  memset(&ca, 0, sizeof(ca));
-  return t.ret(iGetCurrentZYBInstance(buffer, &ca));
+  if (!buffer) return t.ret(SYS_INST_ONE_ERROR);
+  sqlca area;
+  memset(&area, 0, sizeof(area));
+  return t.ret(iGetCurrentZYBInstance(buffer, &area));
+}
+
+int InstanceManager::StartZYBInstance(const char* instanceName) {
+  URETraceScope t("InstanceManager::StartZYBInstance");
+  Instance* instance = nullptr;
+  if (!instanceName || getInstance(instanceName, &instance) != 0) return t.ret(SYS_INST_ONE_ERROR);
+  if (instance->isActive()) return t.ret(0);
+  CurrentInstanceGuard current(*this);
+  int rc = current.makeCurrent(instanceName);
+  if (rc != 0) return t.ret(rc);
+  rc = iStartZYBInstance(instanceName);
+  if (rc == 0) instance->setInstallStarted(1);
+  return t.ret(rc);
+}
+
+int InstanceManager::StopZYBInstance(const char* instanceName) {
+  URETraceScope t("InstanceManager::StopZYBInstance");
+  Instance* instance = nullptr;
+  if (!instanceName || getInstance(instanceName, &instance) != 0) return t.ret(SYS_INST_ONE_ERROR);
+  if (!instance->isActive()) return t.ret(0);
+  CurrentInstanceGuard current(*this);
+  int rc = current.makeCurrent(instanceName);
+  if (rc != 0) return t.ret(rc);
+  rc = iStopZYBInstance(instanceName);
+  if (rc == 0 && instance->installStarted()) instance->setInstallStarted(0);
+  return t.ret(rc);
+}
+
+int InstanceManager::commit() {
+  URETraceScope t("InstanceManager::commit");
+  int result = 0;
+  for (INODE<Instance>* node = head; node; node = node->next) {
+    Instance* instance = node->element;
+    if (!instance) continue;
+    char instanceName[InstanceData::NAME_SIZE];
+    instance->getName(instanceName);
+    ureTraceText(t.name(), 10, instanceName);
+    int rc = instance->commit();
+    if (rc != 0) {
+      MsgTokenHolder tokens(instanceName);
+      ureSendInfo(0x4000001, t.name(), 70, rc, SYS_INST_COMMIT_FAILED, &tokens, 0, 1);
+      result = SYS_INST_COMMIT_FAILED;
+    }
+  }
+  return t.ret(result);
+}
+
+int InstanceManager::importConfigFiles() {
+  URETraceScope t("InstanceManager::importConfigFiles");
+  int result = 0;
+  for (INODE<Instance>* node = head; node; node = node->next) {
+    Instance* instance = node->element;
+    if (!instance) continue;
+    char instanceName[InstanceData::NAME_SIZE];
+    instance->getName(instanceName);
+    ureTraceText(t.name(), 10, instanceName);
+    int rc = SwitchCurrentZYBInstance(instanceName);
+    if (rc != 0) {
+      ureTraceErrorInt(t.name(), 10, rc);
+      result = SYS_INST_COMMIT_FAILED;
+      continue;
+    }
+    // An instance without a profile (5549) has nothing to import.
+    rc = instance->importConfigFile();
+    if (rc != 0 && rc != SYS_INST_NO_IMPORT_PROFILE) result = SYS_INST_COMMIT_FAILED;
+  }
+  return t.ret(result);
+}
+
+Instance* InstanceManager::addRspInstance(const char* section) {
+  URETraceScope t("InstanceManager::addRspInstance");
+  char instanceName[InstanceData::NAME_SIZE];
+  memset(instanceName, 0, sizeof(instanceName));
+  int rc = ureReadRspFile("NAME", URE_RSP_TEXT, 1, nullptr, instanceName, sizeof(instanceName),
+                          section, nullptr);
+  if (rc != 0) {
+    ureTraceErrorInt(t.name(), 20, rc);
+    return nullptr;
+  }
+  Instance* instance = addInstance(instanceName, 0);
+  if (instance) instance->setRspSetID(section);
+  return instance;
+}
+
+void test_inst() {
+  InstanceManager* manager = URE::getInstance()->getInstanceManager();
+  if (!manager) return;
+  for (INODE<Instance>* node = manager->head; node; node = node->next) {
+    char instanceName[InstanceData::NAME_SIZE];
+    if (node->element) printf("Instance Name is %s\n", node->element->getName(instanceName));
+  }
 }
 
 // ---------------------------------------------------------------------------

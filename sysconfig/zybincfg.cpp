@@ -147,7 +147,9 @@ Instance* ZYBCfgHandler::getInstance() const {
 
 unsigned int ZYBCfgHandler::getType() const {
   if (instance == nullptr) return ZYB_CFG_TYPE_GLOBAL;
-  return URE::getInstance()->getInstanceManager()->getTypesForInstance(instance);
+  // While the manager is being built its instances are ordinary ones.
+  InstanceManager* manager = URE::getInstance()->getInstanceManager();
+  return manager != nullptr ? manager->getTypesForInstance(instance) : 1;
 }
 
 int ZYBCfgHandler::rowApplies(unsigned int mask) const { return (mask & getType()) != 0 ? 1 : 0; }

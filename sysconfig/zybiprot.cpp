@@ -540,8 +540,8 @@ int ITCP::commit() {
   URETraceScope t("ITCP::commit");
   const char* fn = t.name();
   if (!configured) return t.ret(0);
-  if (instance != nullptr &&
-      (URE::getInstance()->getInstanceManager()->getTypesForInstance(instance) & 8) == 0) {
+  InstanceManager* manager = URE::getInstance()->getInstanceManager();
+  if (instance != nullptr && (!manager || (manager->getTypesForInstance(instance) & 8) == 0)) {
     int rc = instance->setDBMCfgParm("SVCENAME", record.service);
     if (rc != 0) return t.ret(rc);
     rc = addToZybComm("TCPIP");

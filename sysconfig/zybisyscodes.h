@@ -35,6 +35,29 @@ enum : int {
   SYS_ACC_MEMBERSHIP_FAILED = 5583,      // a user could not be added to a group
 };
 
+// Instances: record, settings, create and commit, list and manager.
+enum : int {
+  SYS_INST_ONE_ERROR = -1,                // start, stop, switch or catalogue without a usable name
+  SYS_INST_COMMAND_FAILED = 2,            // a file-link owner not in its group; a failed profile import
+  SYS_INST_CREATE_FAILED = 5043,          // the instance could not be created
+  SYS_INST_CFG_COMMIT_FAILED = 5064,      // the instance's configuration commit failed
+  SYS_INST_NO_PASSWORD = 5070,            // a new owner without a password
+  SYS_INST_MAX_NODES_ABSENT = 5072,       // no MAX_LOGICAL_NODES for a partitioned server
+  SYS_INST_NO_FCM_RANGE = 5073,           // no FCM_PORT_NUMBER, or no range could be had
+  SYS_INST_NO_NODE_TYPE = 5074,           // no node type could be decided
+  SYS_INST_NO_FENCED_USER = 5076,         // a non-client instance without a usable fenced user
+  SYS_INST_COMMIT_FAILED = 5088,          // an instance's commit or import failed
+  SYS_INST_NO_OLD_SERVICE = 5121,         // an old service neither given nor in the services file
+  SYS_INST_OWNER_NOT_CREATED = 5122,      // the owner could not be created
+  SYS_INST_SERVICE_FAILED = 5117,         // setting the instance's service again failed
+  SYS_INST_UPDATE_FAILED = 5370,          // the instance-update command failed
+  SYS_INST_CREATED = 5516,                // a new instance was created
+  SYS_INST_IMPORT_FAILED = 5547,          // the client profile import failed
+  SYS_INST_IMPORTED = 5548,               // the client profile was imported
+  SYS_INST_NO_IMPORT_PROFILE = 5549,      // the instance names no client profile
+  SYS_INST_TIRV_GROUP_FAILED = 5583,      // the file-link owner could not join its group
+};
+
 // Engine operations on instances: switching, starting, stopping and cataloguing.
 enum : int {
   SYS_INST_SWITCH_FAILED = 5104,        // the instance could not be made the current one

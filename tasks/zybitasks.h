@@ -28,6 +28,31 @@ class TaskRunValidatorSteps : public InstallTask {
   static int runSteps(IValidatorManager& manager, int* code);
 };
 
+// Instance tasks: the response file's instances into the instance manager,
+// their commit and their client profiles' import.
+#define ZYB_INSTANCE_TASK(name)         \
+  class name : public InstallTask {     \
+   public:                              \
+    name();                             \
+    ~name() {}                          \
+    int execute() override;             \
+    int isNeeded() override;            \
+    int getId() override;               \
+  }
+
+// Registers every instance section and marks the file-link manager's instance.
+ZYB_INSTANCE_TASK(TaskBuildInstanceList);
+// Holds its place in the table; no work.
+ZYB_INSTANCE_TASK(TaskSetupInstances);
+// Commits every instance the manager holds.
+ZYB_INSTANCE_TASK(TaskCommitInstances);
+// Imports the client profiles that instance sections name.
+ZYB_INSTANCE_TASK(TaskImportCfgFiles);
+// Not in the table; no work.
+ZYB_INSTANCE_TASK(TaskSetInstanceDefaults);
+
+#undef ZYB_INSTANCE_TASK
+
 // Updates the warehouse environment file under the install path, which it
 // learns when it is made.
 class TaskUpdateQUAVEnv : public PendingInstallTask {
@@ -47,13 +72,9 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
   }
 
 ZYB_PENDING_TASK(TaskSetDefGlobalProfReg, 18, 1);
-ZYB_PENDING_TASK(TaskBuildInstanceList, 4, 5);
-ZYB_PENDING_TASK(TaskSetupInstances, 6, 0);
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskCommitInstances, 64, 20);
 ZYB_PENDING_TASK(TaskBuildDBList, 42, 0);
 ZYB_PENDING_TASK(TaskUpdateInstances, 54, 0);
-ZYB_PENDING_TASK(TaskImportCfgFiles, 63, 20);
 ZYB_PENDING_TASK(TaskCommitDBList, 43, 0);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
@@ -69,7 +90,6 @@ ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
 ZYB_PENDING_TASK(TaskUpdateSybaseHome, 31, 1);
 ZYB_PENDING_TASK(TaskUpdateSQLServerHome, 32, 1);
 // Tasks that exist but have no entry in the task table.
-ZYB_PENDING_TASK(TaskSetInstanceDefaults, 5, 0);
 ZYB_PENDING_TASK(TaskCreateJORVInstance, 22, 0);
 ZYB_PENDING_TASK(TaskConfigureJORVServer, 23, 0);
 

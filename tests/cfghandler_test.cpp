@@ -113,9 +113,10 @@ TEST_F(CfgHandlerTest, WithoutAnEditionNoParameterIsReadAndTheCurrentInstanceIsN
   struct sqlca ca;
   EXPECT_EQ(iGetCurrentZYBInstance(current, &ca), 5007);
   EXPECT_EQ(iSwitchCurrentZYBInstance("zybown1"), 5007);
-  EXPECT_EQ(engine->getInstanceManager()->GetCurrentZYBInstance(nullptr), -1);
   // The engine library was never loaded for these questions.
   EXPECT_EQ(ILibList[URE_LIB_ISYS].handle, nullptr);
+  // (Building the instance manager does load it: the client's one-time set-up.)
+  EXPECT_EQ(engine->getInstanceManager()->GetCurrentZYBInstance(nullptr), -1);
 }
 
 TEST_F(CfgHandlerTest, CommitsWithoutConfigurationFileReportItAndFail) {
@@ -142,9 +143,12 @@ TEST_F(CfgHandlerTest, VariableCommitKeepsTheFirstFailure) {
   // first; ZYBCOUNTRY applies and its registry command fails: the result is
   // the first row's, and each row sends its event.
   load("INSTANCE = tirv\ntirv.NAME = zybtirv\ntirv.ZYBCOMM = TCPIP\ntirv.ZYBCOUNTRY = 1\n");
-  ZybTestInstance instance("zybtirv", scratch + "/sqllib", false, "tirv");
-  engine->getInstanceManager()->setTirvInstance(&instance);
-  ZYBCfgHandler& own = *instance.getCfgHandler();
+  // The file-link manager's instance is one of the list's.
+  Instance* listed = engine->getInstanceManager()->addInstance("zybtirv", 0);
+  ASSERT_NE(listed, nullptr);
+  listed->setRspSetID("tirv");
+  ASSERT_EQ(engine->getInstanceManager()->setTirvInstance(listed), 0);
+  ZYBCfgHandler& own = *listed->getCfgHandler();
   ASSERT_EQ(own.initializeParms(), 0);
   recorder.events.clear();
   EXPECT_EQ(own.commitProfileReg(), 5061);
@@ -154,7 +158,6 @@ TEST_F(CfgHandlerTest, VariableCommitKeepsTheFirstFailure) {
   ASSERT_EQ(recorder.withMessage(5094).size(), 1u);
   EXPECT_EQ(recorder.withMessage(5094)[0].tokens,
             (std::vector<std::string>{"ZYBCOUNTRY", "1", "zybtirv", "3"}));
-  engine->getInstanceManager()->setTirvInstance(nullptr);
 
   recorder.events.clear();
   ZYBCfgHandler global(nullptr);

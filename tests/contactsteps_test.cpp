@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybitasks.h"
@@ -17,124 +16,23 @@
 #include "zybivalmgr.h"
 #include "zybivalret.h"
 #include "zybrecorder.h"
+#include "zybsteptest.h"
 #include "zybure.h"
 
 namespace {
 
-// What a step answers: its result, and its message (number 0 for none).
-struct Outcome {
-  int rc;
-  int number;
-  std::vector<std::string> tokens;
-};
+const ZybStepOutcome kValid = {0, 0, {}};
 
-const Outcome kValid = {0, 0, {}};
-
-std::string text(int number, const std::vector<std::string>& tokens) {
-  MsgTokenHolder holder;
-  for (const std::string& token : tokens) holder.addToken(token.c_str());
-  char buffer[8192] = {0};
-  EXPECT_EQ(ureGetString(number, buffer, sizeof(buffer), &holder), 0) << number;
-  return buffer;
-}
-
-// Values a source gives beside the response file, by qualified keyword: what
-// the wizard's pages can hold and a response file cannot (an empty field, a
-// value longer than a line of the file).
-typedef std::map<std::string, std::string> GivenValues;
-
-// The response file, except for the given values; an empty given value has
-// no value (5019), as an empty wizard field.
-class GivenOrFileRetriever : public IValidatorValueRetrieverSilent {
- public:
-  explicit GivenOrFileRetriever(const GivenValues& values) : given(values) {}
-  int getValue(const char* keyword, const char* prefix, char* buffer, uint32_t size) override {
-    const std::string name =
-        prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
-    const auto value = given.find(name);
-    if (value == given.end()) {
-      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
-    }
-    if (value->second.empty()) return 5019;
-    if (value->second.size() >= size) return 5006;
-    memcpy(buffer, value->second.c_str(), value->second.size() + 1);
-    return 0;
-  }
-  using IValidatorValueRetrieverSilent::getValue;
-
- private:
-  GivenValues given;
-};
-
-class ContactStepsTest : public ZybEngineTest {
- protected:
-  void SetUp() override {
-    ZybEngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The project's own texts, as an image carries them.
-    const std::string dir = scratch + "/img/locale/en_US";
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    std::ifstream from(ZYB_BINARY_DIR "/msg/en_US/zybistring.cat", std::ios::binary);
-    std::ofstream to(dir + "/zybistring.cat", std::ios::binary);
-    to << from.rdbuf();
-    ASSERT_TRUE(from.good() && to.good());
-    to.close();
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-  }
-  void TearDown() override {
-    engine->setSilentInstall(0);
-    ZybEngineTest::TearDown();
-  }
-
-  // The file's lines go through the keyword table; the lines of below (one a
-  // line) are added after it, unchecked, for values its rules refuse.
-  void load(const std::string& file, const std::string& below = "") {
-    ASSERT_EQ(engine->setResponseFile(writeFile("test.rsp", file).c_str()), 0);
-    ASSERT_TRUE(engine->isResponseFileValid()) << file;
-    size_t start = 0;
-    while (start < below.size()) {
-      size_t end = below.find('\n', start);
-      if (end == std::string::npos) end = below.size();
-      ASSERT_EQ(engine->addKeywordToResponseFile(below.substr(start, end - start).c_str()), 0);
-      start = end + 1;
-    }
-  }
-
-  // Runs the step in the mode over the response file and the given values,
-  // and compares what it answers.
-  void expect(IValidatorStep& step, bool silent, const Outcome& expected,
-              const GivenValues& given = GivenValues()) {
-    SCOPED_TRACE(silent ? "silent" : "wizard");
-    engine->setSilentInstall(silent ? 1 : 0);
-    GivenOrFileRetriever retriever(given);
-    step.setValueRetriever(&retriever);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), expected.rc);
-    if (expected.number == 0) {
-      EXPECT_EQ(message, nullptr) << message;
-    } else {
-      ASSERT_NE(message, nullptr);
-      EXPECT_EQ(std::string(message), text(expected.number, expected.tokens));
-    }
-  }
-};
+class ContactStepsTest : public ZybStepTest {};
 
 // ---------------------------------------------------------------------------
 // The contact list
 // ---------------------------------------------------------------------------
 
 TEST_F(ContactStepsTest, ListStepChecksWhereTheListIsKept) {
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string below;
-    GivenValues given;
-    Outcome silent;
-    Outcome wizard;
-  };
   const std::string longHost(300, 'h');
   const std::string longServer(1024, 'm');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"no location", "PROD = VANTRIL\n", "", {}, kValid, {4, 5251, {}}},
       {"local", "KIV_CONTACT_LIST = LOCAL\n", "", {}, kValid, kValid},
       {"local in small letters", "KIV_CONTACT_LIST = local\n", "", {}, kValid, kValid},
@@ -166,14 +64,7 @@ TEST_F(ContactStepsTest, ListStepChecksWhereTheListIsKept) {
       {"a mail server without a location", "PROD = VANTRIL\n", "",
        {{"KIV_SMTP_SERVER", longServer}}, kValid, {4, 5251, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    load(c.file, c.below);
-    IValidatorContactList step;
-    EXPECT_EQ(step.getID(), 1600u);
-    expect(step, true, c.silent, c.given);
-    expect(step, false, c.wizard, c.given);
-  }
+  runCases<IValidatorContactList>(cases, "", 1600);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,21 +84,13 @@ const char kUser[] = "KIV_CONTACT_LIST_USERNAME = kivuser\n";
 const char kPassword[] = "KIV_CONTACT_LIST_PASSWORD = Pw0rdSecret\n";
 
 TEST_F(ContactStepsTest, ContactStepChecksOneContact) {
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string below;
-    GivenValues given;
-    Outcome silent;
-    Outcome wizard;
-  };
   const std::string contact = std::string(kInstances) + kContact;
   const std::string valid = contact + kName + kEmail + kInstance;
   const std::string remote = valid + kRemote;
   const std::string longName(129, 'n');
   const std::string longEmail(1024, 'e');
   const std::string longUser(1024, 'u');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"valid", valid, "", {}, kValid, kValid},
       {"valid with a pager", valid + "c1.PAGER = YES\n", "", {}, kValid, kValid},
       {"no name", contact + kEmail + kInstance, "", {}, {1, 5275, {}}, {4, 5275, {}}},
@@ -250,15 +133,7 @@ TEST_F(ContactStepsTest, ContactStepChecksOneContact) {
       {"a location too long to read", valid, "KIV_CONTACT_LIST = " + std::string(99, 'R'), {},
        {1, 5251, {}}, {1, 5251, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    load(c.file, c.below);
-    IValidatorContact step;
-    step.setPrefix("c1");
-    EXPECT_EQ(step.getID(), 3900u);
-    expect(step, true, c.silent, c.given);
-    expect(step, false, c.wizard, c.given);
-  }
+  runCases<IValidatorContact>(cases, "c1", 3900);
 }
 
 TEST_F(ContactStepsTest, ContactStepWithoutASection) {
@@ -283,31 +158,15 @@ TEST_F(ContactStepsTest, ThePasswordReachesNoTraceAndNoMessage) {
                         {valid, "KIV_CONTACT_LIST_PASSWORD = " + tooLong, 4}};
   for (const Case& c : cases) {
     load(c.file, c.below);
-    engine->setSilentInstall(1);
-    IValidatorValueRetrieverSilent retriever;
     IValidatorContact step;
     step.setPrefix("c1");
-    step.setValueRetriever(&retriever);
-    ZybRecorder traced;
-    URETrace* trace = URETrace::getInstance();
-    ASSERT_EQ(trace->addObserver(traced), 0);
-    trace->setEnabled(1);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), c.rc);
-    trace->setEnabled(0);
-    trace->deleteObserver(traced);
-    EXPECT_FALSE(traced.events.empty());
-    bool masked = false;
-    for (const ZybRecordedEvent& record : traced.events) {
-      EXPECT_EQ(record.data.find("Pw0rdSecret"), std::string::npos) << record.function;
-      masked = masked || record.data.find("********") != std::string::npos;
-    }
-    if (c.rc == 0) {
-      EXPECT_TRUE(masked) << "the password read is traced masked";
-    }
+    const TracedRun run = runWithSecret(step, "Pw0rdSecret");
+    EXPECT_EQ(run.rc, c.rc);
+    EXPECT_NE(run.events, 0u);
+    const char* message = run.message;
     ASSERT_EQ(message != nullptr, c.rc != 0);
     if (message != nullptr) {
-      EXPECT_EQ(std::string(message), text(5285, {}));
+      EXPECT_EQ(std::string(message), zybStepText(5285, {}));
     }
   }
 }
@@ -319,12 +178,12 @@ TEST_F(ContactStepsTest, EveryMessageHasItsText) {
   const int withoutToken[] = {5251, 5275, 5277, 5281, 5282, 5284, 5285, 5359};
   std::vector<std::string> seen;
   for (int number : withToken) {
-    const std::string shown = text(number, {"TOKEN_SHOWN"});
+    const std::string shown = zybStepText(number, {"TOKEN_SHOWN"});
     EXPECT_NE(shown.find("TOKEN_SHOWN"), std::string::npos) << number << ": " << shown;
     seen.push_back(shown);
   }
   for (int number : withoutToken) {
-    const std::string shown = text(number, {});
+    const std::string shown = zybStepText(number, {});
     EXPECT_EQ(shown.find('%'), std::string::npos) << number << ": " << shown;
     seen.push_back(shown);
   }
@@ -407,8 +266,9 @@ TEST_F(ContactStepsTest, SilentWalkStopsAtTheFirstFailingContactStep) {
     EXPECT_EQ(status, c.code == 0 ? 0 : 3);
     EXPECT_EQ(code, c.code);
     if (c.number != 0) {
-      const std::string message = text(c.number, c.number == 5252 ? std::vector<std::string>{""}
-                                                                   : std::vector<std::string>{});
+      const std::string message =
+          zybStepText(c.number, c.number == 5252 ? std::vector<std::string>{""}
+                                                 : std::vector<std::string>{});
       EXPECT_NE(printed.find(message.substr(0, 40)), std::string::npos) << printed;
     } else {
       EXPECT_EQ(printed, "");

@@ -84,7 +84,7 @@ std::string installedState() {
 // file that "-j" writes and removes again.
 struct Shared {
   std::string scratch;
-  std::string image;    // tools/build_sample_image output
+  std::string image;    // tools/build_sample_image output for the runtime client
   std::string broken;   // the same, CLIENT_APPLICATION_ENABLER cannot be installed
   std::string lacking;  // the sample without the CLIENT_APPLICATION_ENABLER package
   std::string unreadable;  // the sample with a damaged package file
@@ -132,9 +132,9 @@ Shared& shared() {
   const std::string tool = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image";
   const std::string build = std::string(ZYB_BINARY_DIR);
   // Both images at once: each build is a few seconds of rpmbuild.
-  const int rc = shell("{ '" + tool + "' '" + build + "' '" + s.image + "' & plain=$!; '" + tool +
+  const int rc = shell("{ '" + tool + "' '" + build + "' '" + s.image + "' VANTRIL & plain=$!; '" + tool +
                        "' --broken CLIENT_APPLICATION_ENABLER '" + build + "' '" + s.broken +
-                       "' & broken=$!; wait $plain && wait $broken; } > '" + s.buildLog + "' 2>&1");
+                       "' VANTRIL & broken=$!; wait $plain && wait $broken; } > '" + s.buildLog + "' 2>&1");
   if (rc != 0) return s;
   if (shell("cp -a '" + s.image + "' '" + s.lacking + "' && rm '" + s.lacking +
             "'/zyb-client-application-enabler-*.rpm") != 0) {
@@ -460,8 +460,10 @@ std::vector<SecretRow> secretKeywords() {
 }
 
 // One section of each kind that a secret keyword of this platform may use
-// (node sections are not of this platform).
-const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nZYB.GROUP_NAME = zybgrp1\nDATABASE = DB1\nCONTACT = CONTACT1\n"
+// (node sections are not of this platform). The instance is created: its
+// owner gets a group.
+const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nZYB.GROUP_NAME = zybgrp1\n"
+                         "DATABASE = DB1\nCONTACT = CONTACT1\n"
                          "CONTACT1.CONTACT_NAME = Ada\nCONTACT1.EMAIL = ada@example.com\n"
                          "CONTACT1.INSTANCE = ZYB\n";
 
@@ -513,11 +515,14 @@ struct SecretCase {
   int result;
 };
 
+// A valid file installs with errors: the instance's ZYBCHGPWD_ULVAR is no
+// variable of an ordinary instance, so its configuration commit fails, and
+// that message shows the value masked as well (result 5079, exit code 1).
 TEST_F(SilentInstall, NoSecretShowsInAnyOutput) {
   const SecretCase cases[] = {
-      {"valid, text trace", false, false, 0},
+      {"valid, text trace", false, false, 1},
       {"invalid, text trace", true, false, 5273},
-      {"valid, HTML trace", false, true, 0},
+      {"valid, HTML trace", false, true, 1},
       {"invalid, HTML trace", true, true, 5273},
   };
   for (const SecretCase& c : cases) {
@@ -569,6 +574,8 @@ TEST_F(SilentInstall, NoSecretShowsInAnyOutput) {
       EXPECT_TRUE(says(run.log, std::string("The value ******** given for keyword ") + kTooLongKeyword +
                                     " is not valid."))
           << run.log;
+    } else {
+      EXPECT_TRUE(contains(run.log, "ZYBCHGPWD_ULVAR (value ********)")) << run.log;
     }
   }
 }

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class GenRegTest : public ZybScratchTest {};
 
 ServicesRec key(const char* name, unsigned int port, const char* protocol = "tcp") {
@@ -73,14 +66,14 @@ TEST_F(GenRegTest, ServicesChangesTouchOneLine) {
   EXPECT_EQ(services.Change(GENREG_MASK_PORT, &same, &same), GENREG_RC_UNCHANGED);
   ServicesRec renamed = key("zybnew", 900);
   EXPECT_EQ(services.Change(GENREG_MASK_PORT, &renamed, &renamed), 0);
-  EXPECT_EQ(readAll(path), "# head\ndup\t700/udp\nkeep  800/tcp   # spaced   \nzybnew\t900/tcp\n");
+  EXPECT_EQ(zybReadFile(path), "# head\ndup\t700/udp\nkeep  800/tcp   # spaced   \nzybnew\t900/tcp\n");
   ServicesRec bad;
   iPrepareServicesRecord(&bad, "two words", htons(950), "tcp", nullptr, nullptr);
   EXPECT_EQ(services.Add(7, &bad), GENREG_RC_BAD_RECORD);
   ServicesRec noProtocol = key("zybx", 950, nullptr);
   EXPECT_EQ(services.Add(7, &noProtocol), GENREG_RC_BAD_RECORD);
   EXPECT_EQ(services.Delete(GENREG_MASK_NAME, &renamed), 0);
-  EXPECT_EQ(readAll(path), "# head\ndup\t700/udp\nkeep  800/tcp   # spaced   \n");
+  EXPECT_EQ(zybReadFile(path), "# head\ndup\t700/udp\nkeep  800/tcp   # spaced   \n");
 }
 
 TEST_F(GenRegTest, ServicesConstructorKeepsAnEarlierCode) {
@@ -170,7 +163,7 @@ TEST_F(GenRegTest, GlobalRecordsOfBothTypesShareOneFile) {
             GENREGBIN_RC_NO_RECORD);
   ASSERT_EQ(registry.Delete(valueKey, &request), 0);
   EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_NO_RECORD);
-  EXPECT_EQ(readAll(scratch + "/genreg"), "");
+  EXPECT_EQ(zybReadFile(scratch + "/genreg"), "");
   request.type = 2;
   EXPECT_EQ(registry.Get(valueKey, &request, &answer), GENREGBIN_RC_INVALID);
 }
@@ -236,13 +229,13 @@ TEST_F(GenRegEditTest, AddsAndChangesVariablesOnDiskAtOnce) {
 
   bCompactFormattedLine = 1;
   EXPECT_EQ(setVariable(file, "ORACLE_HOME", "/opt/oracle one"), 0);
-  EXPECT_EQ(readAll(path), "ORACLE_HOME=/opt/oracle one\n");
+  EXPECT_EQ(zybReadFile(path), "ORACLE_HOME=/opt/oracle one\n");
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
 
   EXPECT_EQ(setVariable(file, "SYBASE", "/opt/sybase"), 0);
   EXPECT_EQ(setVariable(file, "ORACLE_HOME", "/opt/oracle/9"), 0);
-  EXPECT_EQ(readAll(path), "ORACLE_HOME=/opt/oracle/9\nSYBASE=/opt/sybase\n");
+  EXPECT_EQ(zybReadFile(path), "ORACLE_HOME=/opt/oracle/9\nSYBASE=/opt/sybase\n");
 
   // Another object over the same file, as a later call or process would.
   unsigned int again = 0;
@@ -261,11 +254,11 @@ TEST_F(GenRegEditTest, ChangeKeepsEveryOtherLineAndTheFormOfTheSwitch) {
   ASSERT_EQ(code, 0u);
   // Formatted lines until the switch is set.
   EXPECT_EQ(setVariable(file, "MARBELDIR", "/new"), 0);
-  EXPECT_EQ(readAll(path), "# federation\r\nMARBELDIR = /new\r\nODBCINI=/etc/odbc.ini");
+  EXPECT_EQ(zybReadFile(path), "# federation\r\nMARBELDIR = /new\r\nODBCINI=/etc/odbc.ini");
   bCompactFormattedLine = 1;
   EXPECT_EQ(setVariable(file, "MARBELDIR", "/newer"), 0);
   EXPECT_EQ(setVariable(file, "QELXODBCTRACE", "/tmp/trace"), 0);
-  EXPECT_EQ(readAll(path),
+  EXPECT_EQ(zybReadFile(path),
             "# federation\r\nMARBELDIR=/newer\r\nODBCINI=/etc/odbc.ini\n"
             "QELXODBCTRACE=/tmp/trace\n");
 }
@@ -285,7 +278,7 @@ TEST_F(GenRegEditTest, TheSameValueLeavesTheFileUntouched) {
   EXPECT_EQ(after.inode, before.inode);
   EXPECT_EQ(after.changed.tv_sec, before.changed.tv_sec);
   EXPECT_EQ(after.changed.tv_nsec, before.changed.tv_nsec);
-  EXPECT_EQ(readAll(path), "SYBASE=/opt/sybase\n");
+  EXPECT_EQ(zybReadFile(path), "SYBASE=/opt/sybase\n");
 }
 
 // What the file cannot hold, or a write the call does not take, is refused
@@ -325,7 +318,7 @@ TEST_F(GenRegEditTest, RefusedWritesLeaveTheFileAsItWas) {
   GenRegVarRec newline = variable("ODBCINI", "a\rb");
   EXPECT_EQ(file.Change(GENREG_VAR_MASK_NAME_VALUE, &key, &newline), GENREG_RC_BAD_RECORD);
   EXPECT_EQ(file.Add(GENREG_VAR_MASK_NAME_VALUE, nullptr), GENREG_RC_BAD_ARGUMENT);
-  EXPECT_EQ(readAll(path), contents);
+  EXPECT_EQ(zybReadFile(path), contents);
 }
 
 // A file that cannot be opened gives a code the error texts describe, at
@@ -356,7 +349,7 @@ TEST_F(GenRegEditTest, AnUnopenableFileGivesADescribedCode) {
   GenRegVarRec found = variable("ORACLE_HOME");
   GenRegVarRec changed = variable("ORACLE_HOME", "/changed");
   EXPECT_EQ(linked.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &changed), GENREG_RC_WRITE_FAILED);
-  EXPECT_EQ(readAll(target), "ORACLE_HOME=/kept\n");
+  EXPECT_EQ(zybReadFile(target), "ORACLE_HOME=/kept\n");
 }
 
 }  // namespace

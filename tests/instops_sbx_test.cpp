@@ -66,11 +66,7 @@ class InstanceOpsTest : public ZybEngineTest {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(inSandbox);
-    for (const char* user : {OWNER1, OWNER2})
-      ASSERT_EQ(
-          system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user + " >/dev/null")
-                     .c_str()),
-          0);
+    for (const char* user : {OWNER1, OWNER2}) ASSERT_TRUE(zybEnsureAccount(user)) << user;
   }
   void SetUp() override {
     ZybEngineTest::SetUp();

@@ -9,83 +9,23 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybisrvf.h"
+#include "zybsteptest.h"
 #include "zybivalinst.h"
 #include "zybivalret.h"
 #include "zybure.h"
 
 namespace {
 
-struct Outcome {
-  int rc;
-  int number;
-  std::vector<std::string> tokens;
-};
+const ZybStepOutcome kValid = {0, 0, {}};
 
-const Outcome kValid = {0, 0, {}};
-
-std::string text(int number, const std::vector<std::string>& tokens) {
-  MsgTokenHolder holder;
-  for (const std::string& token : tokens) holder.addToken(token.c_str());
-  char buffer[8192] = {0};
-  EXPECT_EQ(ureGetString(number, buffer, sizeof(buffer), &holder), 0) << number;
-  return buffer;
-}
-
-// Values a source gives beside the response file, by qualified keyword: an
-// empty given value has no value (5019), as an empty wizard field; "!" and a
-// number is a read that answers that code (5015: the reader's conversion
-// failed).
-typedef std::map<std::string, std::string> GivenValues;
-
-class GivenOrFileRetriever : public IValidatorValueRetrieverSilent {
- public:
-  explicit GivenOrFileRetriever(const GivenValues& values) : given(values) {}
-  int getValue(const char* keyword, const char* prefix, char* buffer, uint32_t size) override {
-    const auto found = given.find(name(keyword, prefix));
-    if (found == given.end()) {
-      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
-    }
-    if (found->second.empty()) return 5019;
-    if (found->second[0] == '!') return atoi(found->second.c_str() + 1);
-    if (found->second.size() >= size) return 5006;
-    memcpy(buffer, found->second.c_str(), found->second.size() + 1);
-    return 0;
-  }
-  int getValue(const char* keyword, const char* prefix, int32_t* number) override {
-    const auto found = given.find(name(keyword, prefix));
-    if (found == given.end()) {
-      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, number);
-    }
-    if (found->second.empty()) return 5019;
-    if (found->second[0] == '!') return atoi(found->second.c_str() + 1);
-    *number = atoi(found->second.c_str());
-    return 0;
-  }
-
- private:
-  static std::string name(const char* keyword, const char* prefix) {
-    return prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
-  }
-  GivenValues given;
-};
-
-class InstanceStepsTest : public ZybEngineTest {
+class InstanceStepsTest : public ZybStepTest {
  protected:
   void SetUp() override {
-    ZybEngineTest::SetUp();
+    ZybStepTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::string dir = scratch + "/img/locale/en_US";
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    std::ifstream from(ZYB_BINARY_DIR "/msg/en_US/zybistring.cat", std::ios::binary);
-    std::ofstream to(dir + "/zybistring.cat", std::ios::binary);
-    to << from.rdbuf();
-    ASSERT_TRUE(from.good() && to.good());
-    to.close();
-    engine->setRuntimeLocation((scratch + "/img").c_str());
     // Ports 60010 to 60012 are taken by another service.
     IServiceFile::cleanup();
     IServiceFile::setLocation(writeFile("services",
@@ -94,62 +34,8 @@ class InstanceStepsTest : public ZybEngineTest {
                                   .c_str());
   }
   void TearDown() override {
-    engine->setSilentInstall(0);
     IServiceFile::cleanup();
-    ZybEngineTest::TearDown();
-  }
-
-  void load(const std::string& file, const std::string& below = "") {
-    ASSERT_EQ(engine->setResponseFile(writeFile("test.rsp", file).c_str()), 0);
-    ASSERT_TRUE(engine->isResponseFileValid()) << file;
-    size_t start = 0;
-    while (start < below.size()) {
-      size_t end = below.find('\n', start);
-      if (end == std::string::npos) end = below.size();
-      ASSERT_EQ(engine->addKeywordToResponseFile(below.substr(start, end - start).c_str()), 0);
-      start = end + 1;
-    }
-  }
-
-  void expect(IValidatorStep& step, bool silent, const Outcome& expected,
-              const GivenValues& given = GivenValues()) {
-    SCOPED_TRACE(silent ? "silent" : "wizard");
-    engine->setSilentInstall(silent ? 1 : 0);
-    GivenOrFileRetriever retriever(given);
-    step.setValueRetriever(&retriever);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), expected.rc);
-    if (expected.number == 0) {
-      EXPECT_EQ(message, nullptr) << message;
-    } else {
-      ASSERT_NE(message, nullptr);
-      EXPECT_EQ(std::string(message), text(expected.number, expected.tokens));
-    }
-    step.setValueRetriever(nullptr);
-  }
-
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string below;
-    GivenValues given;
-    Outcome silent;
-    Outcome wizard;
-  };
-
-  template <typename Step>
-  void runCases(const std::vector<Case>& cases, const char* prefix, unsigned long id) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      load(c.file, c.below);
-      Step silentStep;
-      silentStep.setPrefix(prefix);
-      EXPECT_EQ(silentStep.getID(), id);
-      expect(silentStep, true, c.silent, c.given);
-      Step wizardStep;
-      wizardStep.setPrefix(prefix);
-      expect(wizardStep, false, c.wizard, c.given);
-    }
+    ZybStepTest::TearDown();
   }
 };
 
@@ -286,15 +172,7 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
 TEST_F(InstanceStepsTest, EveryMessageHasItsText) {
   const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2},
                                        {5533, 0}, {5587, 2}, {5588, 0}};
-  for (const auto& entry : tokensOf) {
-    std::vector<std::string> tokens;
-    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
-    const std::string shown = text(entry.first, tokens);
-    for (const std::string& token : tokens) {
-      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
-    }
-    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
-  }
+  zybExpectMessageTexts(tokensOf);
 }
 
 }  // namespace

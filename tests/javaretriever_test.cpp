@@ -15,47 +15,17 @@
 #include "zybivald.h"
 #include "zybitrc.h"
 #include "zybivaljret.h"
+#include "zybjvm.h"
 #include "zyblocale.h"
 #include "zybrecorder.h"
 
 namespace {
 
-JavaVM* vm = nullptr;
-JNIEnv* env = nullptr;
-// Whatever the virtual machine printed (its JNI check warnings among it).
-std::string vmOutput;
-
-jint JNICALL keepOutput(FILE*, const char* format, va_list args) {
-  char text[4096];
-  const int length = vsnprintf(text, sizeof(text), format, args);
-  if (length > 0) vmOutput.append(text, static_cast<size_t>(length) < sizeof(text) ? length : sizeof(text) - 1);
-  return length;
-}
-
 // One virtual machine for the whole program, started before the first test.
-class VirtualMachine : public ::testing::Environment {
- public:
-  void SetUp() override {
-    std::string classPath = std::string("-Djava.class.path=") + ZYB_JAVA_CLASSES;
-    JavaVMOption options[3];
-    options[0].optionString = const_cast<char*>(classPath.c_str());
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(keepOutput);
-    JavaVMInitArgs args;
-    args.version = JNI_VERSION_10;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-  }
-  void TearDown() override {
-    if (vm != nullptr) vm->DestroyJavaVM();
-  }
-};
-
 const ::testing::Environment* const kVirtualMachine =
-    ::testing::AddGlobalTestEnvironment(new VirtualMachine());
+    ZybJavaVM::add({std::string("-Djava.class.path=") + ZYB_JAVA_CLASSES});
+JNIEnv*& env = ZybJavaVM::env;
+std::string& vmOutput = ZybJavaVM::output();
 
 // Switches the locale's character type for one scope.
 class ScopedCharacterLocale {

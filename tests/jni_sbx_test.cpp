@@ -83,14 +83,16 @@ class JavaBridgeOnMedia : public ::testing::Test {
 Selection JavaBridgeOnMedia::selection;
 
 TEST_F(JavaBridgeOnMedia, TaskArraysHoldTheSelectionThenTheNeededTasks) {
-  InstallTask* packageTask = nullptr;
-  ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
   std::vector<long> ids = selection.ids, times = selection.times;
-  // In wizard mode the package task and the administration server's
-  // configuration (needed in every install) are needed: the validator runs
-  // silent only.
-  ids.push_back(9);
-  times.push_back(packageTask->getEstTime());
+  // In wizard mode the package task, the instance list and setup and the
+  // administration server's configuration (needed in every install) are
+  // needed: the validator runs silent only.
+  for (int id : {9, 4, 6}) {
+    InstallTask* task = nullptr;
+    ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
+    ids.push_back(id);
+    times.push_back(task->getEstTime());
+  }
   ids.push_back(50);
   times.push_back(3);
   ZybJavaRun run = zybRunJavaDriver("tasks", {std::string("installDir=") + RUNTIME,

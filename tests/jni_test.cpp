@@ -125,14 +125,19 @@ TEST(JavaBridge, MessagesFromTheImageCatalogue) {
 }
 
 // Without a selection the plan the wizard shows holds only the needed
-// tasks; in wizard mode that is the package task and the administration
-// server's configuration, needed in every install (the validator runs silent
-// only). The plan of a selection runs on media, in the sandbox.
+// tasks; in wizard mode that is the package task, the two instance tasks
+// that always run and the administration server's configuration, needed in
+// every install (the validator runs silent only). The plan of a selection
+// runs on media, in the sandbox.
 TEST(TaskArrays, WithoutSelectionOnlyTheNeededTasks) {
-  InstallTask* packageTask = nullptr;
-  ASSERT_EQ(InstallTaskList().getTask(9, &packageTask), 0);
-  ZybJavaRun run = zybRunJavaDriver(
-      "tasks", {"ids=9,50", "times=" + std::to_string(packageTask->getEstTime()) + ",3"});
+  std::string ids, times;
+  for (int id : {9, 4, 6}) {
+    InstallTask* task = nullptr;
+    ASSERT_EQ(InstallTaskList().getTask(id, &task), 0);
+    ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    times += (times.empty() ? "" : ",") + std::to_string(task->getEstTime());
+  }
+  ZybJavaRun run = zybRunJavaDriver("tasks", {"ids=" + ids + ",50", "times=" + times + ",3"});
   EXPECT_JAVA_GROUP_PASSES(run, "tasks");
 }
 

@@ -45,7 +45,7 @@ class CatalogueNatives : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::string image = IMAGE;
     ASSERT_EQ(shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" ZYB_BINARY_DIR
-                    "' '" + image + "' > /tmp/zybjcat.log 2>&1"),
+                    "' '" + image + "' VANTRIL > /tmp/zybjcat.log 2>&1"),
               0)
         << zybReadFile("/tmp/zybjcat.log");
     std::ofstream(image + "/install/.fsinfo", std::ios::app)

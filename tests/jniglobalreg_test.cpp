@@ -14,49 +14,18 @@
 #include "zybgenregbin.h"
 #include "zybijniutil.h"
 #include "zybjavatest.h"
+#include "zybjvm.h"
 #include "zybrunnertest.h"
 #include "zybscratch.h"
 
 namespace {
 
-JavaVM* vm = nullptr;
-JNIEnv* env = nullptr;
-std::string vmOutput;  // what the virtual machine printed, its JNI warnings among it
-
-jint JNICALL keepOutput(FILE*, const char* format, va_list args) {
-  char text[4096];
-  const int length = vsnprintf(text, sizeof(text), format, args);
-  if (length > 0)
-    vmOutput.append(text, static_cast<size_t>(length) < sizeof(text) ? length : sizeof(text) - 1);
-  return length;
-}
-
-class VirtualMachine : public ::testing::Environment {
- public:
-  void SetUp() override {
-    // The exception's class loads the engine library when it is initialised.
-    std::string classPath = std::string("-Djava.class.path=") + ZYB_JAVA_CLASSES;
-    std::string libraryPath = std::string("-Djava.library.path=") + ZYB_ENGINE_LIBRARY_DIR;
-    JavaVMOption options[4];
-    options[0].optionString = const_cast<char*>(classPath.c_str());
-    options[1].optionString = const_cast<char*>(libraryPath.c_str());
-    options[2].optionString = const_cast<char*>("-Xcheck:jni");
-    options[3].optionString = const_cast<char*>("vfprintf");
-    options[3].extraInfo = reinterpret_cast<void*>(keepOutput);
-    JavaVMInitArgs args;
-    args.version = JNI_VERSION_10;
-    args.nOptions = 4;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-  }
-  void TearDown() override {
-    if (vm != nullptr) vm->DestroyJavaVM();
-  }
-};
-
+// The exception's class loads the engine library when it is initialised.
 const ::testing::Environment* const kVirtualMachine =
-    ::testing::AddGlobalTestEnvironment(new VirtualMachine());
+    ZybJavaVM::add({std::string("-Djava.class.path=") + ZYB_JAVA_CLASSES,
+                    std::string("-Djava.library.path=") + ZYB_ENGINE_LIBRARY_DIR});
+JNIEnv*& env = ZybJavaVM::env;
+std::string& vmOutput = ZybJavaVM::output();  // what the virtual machine printed
 
 struct Value {
   std::string text;

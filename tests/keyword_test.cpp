@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 int check(const char* rules, const char* value) {
   keyword k;
   return k.checkRules(value, rules);
@@ -67,7 +60,7 @@ TEST(KeywordTable, GeneratorReproducesCommittedTable) {
   std::string cmd = std::string("python3 '") + ZYB_SOURCE_DIR + "/tools/gen_keyword_table.py' '" +
                     ZYB_SOURCE_DIR + "/tools/keyword_table.txt' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(readAll(out), readAll(std::string(ZYB_SOURCE_DIR) + "/engine/zybikwtable_generated.cpp"))
+  EXPECT_EQ(zybReadFile(out), zybReadFile(std::string(ZYB_SOURCE_DIR) + "/engine/zybikwtable_generated.cpp"))
       << "run tools/gen_keyword_table.py after changing tools/keyword_table.txt";
 }
 

@@ -1,8 +1,9 @@
 // The federated data-source home steps and the file-link manager steps over
 // fixture homes, directories and a services file of the test's own, in a
-// silent install and in the wizard. Values come from a scripted source (the
-// file-link manager's keywords have no row in the keyword table, and a
-// wizard field can be empty or longer than a response-file line).
+// silent install and in the wizard. Values come from a scripted source in the
+// response file's place (the file-link manager's keywords have no row in the
+// keyword table, and a wizard field can be empty or longer than a
+// response-file line).
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,51 +15,16 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybisrvf.h"
 #include "zybivalfed.h"
 #include "zybivalret.h"
 #include "zybivaltirv.h"
+#include "zybsteptest.h"
 #include "zybure.h"
 
 namespace {
-
-// Values by qualified keyword ("section.KEYWORD"); an empty value is a
-// keyword without value (5019), a missing one is absent (5018).
-typedef std::map<std::string, std::string> Values;
-
-class ScriptedRetriever : public IValidatorValueRetriever {
- public:
-  explicit ScriptedRetriever(const Values& given) : values(given) {}
-  int getValue(const char* keyword, const char* prefix, char* buffer, uint32_t size) override {
-    const std::string* value = find(keyword, prefix);
-    if (value == nullptr) return 5018;
-    if (value->empty()) return 5019;
-    if (value->size() >= size) return 5006;
-    memcpy(buffer, value->c_str(), value->size() + 1);
-    return 0;
-  }
-  int getValue(const char* keyword, const char* prefix, int32_t* out) override {
-    const std::string* value = find(keyword, prefix);
-    if (value == nullptr) return 5018;
-    if (value->empty()) return 5019;
-    *out = atoi(value->c_str());
-    return 0;
-  }
-  std::vector<std::string> read;  // every keyword asked for, qualified
-
- private:
-  const std::string* find(const char* keyword, const char* prefix) {
-    const std::string name =
-        prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
-    read.push_back(name);
-    const auto found = values.find(name);
-    return found == values.end() ? nullptr : &found->second;
-  }
-  Values values;
-};
 
 // What a step answers: its result and its message (number 0 for none; an
 // engine catalogue message when formatted).
@@ -83,27 +49,12 @@ std::string text(const Outcome& outcome) {
   return buffer;
 }
 
-class PeriphStepsTest : public ZybEngineTest {
+class PeriphStepsTest : public ZybStepTest {
  protected:
-  void SetUp() override {
-    ZybEngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The project's own texts, as an image carries them.
-    const std::string image = scratch + "/img";
-    for (const char* catalogue : {"zybistring", "zybinst"}) {
-      ASSERT_EQ(
-          system(("mkdir -p '" + image + "/locale/en_US' && cp '" ZYB_BINARY_DIR "/msg/en_US/" +
-                  catalogue + ".cat' '" + image + "/locale/en_US/'")
-                     .c_str()),
-          0);
-    }
-    engine->setRuntimeLocation(image.c_str());
-  }
   void TearDown() override {
-    engine->setSilentInstall(0);
     IServiceFile::cleanup();
     IServiceFile::setLocation(nullptr);
-    ZybEngineTest::TearDown();
+    ZybStepTest::TearDown();
   }
 
   // A directory under scratch holding the given files (relative names).
@@ -120,28 +71,17 @@ class PeriphStepsTest : public ZybEngineTest {
 
   // Runs the step in the mode over the values and compares what it answers;
   // answers the keywords it read.
-  std::vector<std::string> run(IValidatorStep& step, bool silent, const Values& values,
+  std::vector<std::string> run(IValidatorStep& step, bool silent, const ZybGivenValues& values,
                                const Outcome& expected) {
-    SCOPED_TRACE(silent ? "silent" : "wizard");
-    engine->setSilentInstall(silent ? 1 : 0);
-    ScriptedRetriever retriever(values);
-    step.setValueRetriever(&retriever);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), expected.rc);
-    if (expected.number == 0) {
-      EXPECT_EQ(message, nullptr) << message;
-    } else if (message == nullptr) {
-      ADD_FAILURE() << "no message, expected " << expected.number;
-    } else {
-      EXPECT_EQ(std::string(message), text(expected));
-    }
-    step.setValueRetriever(nullptr);
+    ZybGivenRetriever retriever(values, false);
+    expectFrom(step, silent, retriever, expected.rc, expected.number,
+               expected.number == 0 ? "" : text(expected));
     return retriever.read;
   }
 
   struct Case {
     const char* name;
-    Values values;
+    ZybGivenValues values;
     Outcome silent;
     Outcome wizard;
   };
@@ -350,7 +290,7 @@ TEST_F(TirvStepsTest, TheServicesOfTheFileLinkManager) {
   const Outcome refused = {1, 1702, {}, true};
   // Silent cases run for the file-link manager's product, the section taken
   // from the first INSTANCE value.
-  auto silent = [](Values values) {
+  auto silent = [](ZybGivenValues values) {
     values["PROD"] = "tirvex_suite";
     values["INSTANCE"] = "tirv";
     return values;
@@ -422,12 +362,12 @@ TEST_F(TirvStepsTest, ASilentInstallChecksOnlyTheFileLinkManagersProduct) {
     IValidatorTirvTCPIP tcpipStep;
     IValidatorStep& step = backup ? static_cast<IValidatorStep&>(backupStep) : tcpipStep;
     step.setPrefix("second");
-    const Values broken = {
+    const ZybGivenValues broken = {
         {"PROD", "VANTRIL"}, {"second.TIRV_SVCENAME", ""}, {"second.TIRV_BACKUP_DIR_NAME", ""}};
     EXPECT_EQ(run(step, true, broken, kValid), std::vector<std::string>{"PROD"});
     run(step, true, {}, {1, 5364, {}, false});
     run(step, true, {{"PROD", "TIRVEX_SUITE"}}, {1, 5360, {}, false});
-    const Values first = {{"PROD", "TIRVEX_SUITE"},
+    const ZybGivenValues first = {{"PROD", "TIRVEX_SUITE"},
                           {"INSTANCE", "first"},
                           {"first.TIRV_SVCENAME", ""},
                           {"first.TIRV_BACKUP_DIR_NAME", ""}};

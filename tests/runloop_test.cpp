@@ -368,11 +368,15 @@ TEST(TaskTable, EntriesInOrderWithTheirEstimatedTimes) {
 }
 
 TEST(TaskTable, PendingTasksNeverAskToRun) {
+  // Built tasks: the validator, packages, and the instance list and setup
+  // (always needed); committing and importing need instances here.
   for (InstallTask* task : _itasks) {
     ASSERT_NE(task, nullptr);
-    // The validator, the package task and the administration server's
-    // configuration (needed in every install) have their work.
-    if (task->getId() == 40 || task->getId() == 9 || task->getId() == 50) continue;
+    // The validator, the package task, the instance list and setup and the
+    // administration server's configuration (needed in every install) have
+    // their work.
+    const int id = task->getId();
+    if (id == 40 || id == 9 || id == 4 || id == 6 || id == 50) continue;
     EXPECT_EQ(task->isNeeded(), 0) << task->getId();
   }
 }

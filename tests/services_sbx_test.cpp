@@ -15,18 +15,12 @@
 
 #include "zybimage.h"
 #include "zybisrvf.h"
+#include "zybscratch.h"
 
 namespace {
 
 const bool inSandbox = zybRequireSandbox();
 const char SERVICES[] = "/etc/services";
-
-std::string readAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::set<std::string> entriesOfEtc() {
   std::set<std::string> names;
@@ -53,7 +47,7 @@ std::string resolvedPort(const std::string& name) {
 TEST(MachineServicesFile, RangeIsWrittenSeenAndRemovedWithoutATrace) {
   ASSERT_EQ(chmod(SERVICES, 0640), 0);
   ASSERT_EQ(chown(SERVICES, 2, 4), 0);
-  const std::string before = readAll(SERVICES);
+  const std::string before = zybReadFile(SERVICES);
   ASSERT_FALSE(before.empty());
   const std::set<std::string> etcBefore = entriesOfEtc();
 
@@ -66,7 +60,7 @@ TEST(MachineServicesFile, RangeIsWrittenSeenAndRemovedWithoutATrace) {
   EXPECT_EQ(resolvedPort("zybsbx_2"), "60402");
   EXPECT_EQ(resolvedPort("zybsbx_END"), "60403");
   EXPECT_EQ(resolvedPort("zybsbxone"), "60500");
-  const std::string written = readAll(SERVICES);
+  const std::string written = zybReadFile(SERVICES);
   EXPECT_EQ(written.compare(0, before.size(), before), 0) << "every other line stays as it was";
 
   struct stat info;
@@ -78,7 +72,7 @@ TEST(MachineServicesFile, RangeIsWrittenSeenAndRemovedWithoutATrace) {
   ASSERT_EQ(file->removeService("zybsbx", 1), 0);
   ASSERT_EQ(file->removeService("zybsbxone", 0), 0);
   EXPECT_EQ(resolvedPort("zybsbx_END"), "");
-  EXPECT_EQ(readAll(SERVICES), before);
+  EXPECT_EQ(zybReadFile(SERVICES), before);
   ASSERT_EQ(stat(SERVICES, &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(info.st_uid, 2u);
@@ -100,7 +94,7 @@ TEST(ServicesFileOnAFullDisk, AFailedWriteLeavesTheFileAsItWas) {
   IServiceFile* file = IServiceFile::getInstance();
   EXPECT_EQ(file->addService("zybnew", 50800, "tcp", "", ""), 5601);
   EXPECT_EQ(file->removeService("zybsvc", 0), 5601);
-  EXPECT_EQ(readAll(path.c_str()), before);
+  EXPECT_EQ(zybReadFile(path.c_str()), before);
   std::set<std::string> names;
   DIR* listing = opendir(dir);
   while (struct dirent* entry = listing ? readdir(listing) : nullptr) names.insert(entry->d_name);

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A services file of the test with these contents, and the singleton over it.
 class ServicesTest : public ZybScratchTest {
  protected:
@@ -38,7 +31,7 @@ class ServicesTest : public ZybScratchTest {
     IServiceFile::setLocation(path.c_str());
     return IServiceFile::getInstance();
   }
-  std::string contents() const { return readAll(path); }
+  std::string contents() const { return zybReadFile(path); }
 
   std::string path;
 };
@@ -411,7 +404,7 @@ TEST(ServicesLocation, DefaultAndShortBuffers) {
 // The machine's own services file, copied: every tcp entry the system's
 // reader sees first under a name is found under that name with its port.
 TEST_F(ServicesTest, ACopyOfTheMachinesFile) {
-  const std::string machine = readAll("/etc/services");
+  const std::string machine = zybReadFile("/etc/services");
   if (machine.empty()) GTEST_SKIP() << "this machine has no /etc/services";
   IServiceFile* file = open(machine);
   std::map<std::string, int> firstPort;

@@ -102,6 +102,26 @@ std::string writeFile(const std::string& path, const std::string& body) {
   return path;
 }
 
+// What the validator prints for a failing step's installer message: wrapped
+// to 80 columns, then an empty line.
+std::string validatorReport(const std::string& message) {
+  std::vector<char> buffer(message.begin(), message.end());
+  buffer.resize(message.size() + 4096, '\0');
+  iFormatString(buffer.data(), static_cast<short>(buffer.size()), 80, static_cast<long>(message.size()));
+  return std::string(buffer.data()) + "\n";
+}
+
+std::string shellOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;) output.append(chunk, n);
+  pclose(pipe);
+  return output;
+}
+
+
 class SilentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -135,6 +155,40 @@ class SilentTest : public ::testing::Test {
   std::string finalReport(int number, const std::vector<std::string>& tokens,
                           const std::string& log = "/tmp/zybsetup.log") const {
     return wrapped(text(number, tokens)) + "\n" + wrapped(text(5518, {log}));
+  }
+
+  // What a silent install stopped by a validator step left to look at.
+  struct StoppedRun {
+    Outcome run;
+    std::string logText;
+    std::string traced;
+  };
+  // The silent install over <scratch>/<name>.rsp holding the body (log and
+  // trace beside it) stops at the validator with the message: printed and
+  // logged, then the response file refused; no task ran, no package and no
+  // fileset was installed.
+  StoppedRun runStoppedByValidator(const std::string& image, const std::string& name,
+                                   const std::string& body, int number,
+                                   const std::vector<std::string>& tokens,
+                                   const std::string& packagesBefore) {
+    const std::string rsp = writeFile(scratch + "/" + name + ".rsp", body);
+    const std::string log = scratch + "/" + name + ".log";
+    const std::string trace = scratch + "/" + name + ".trc";
+    unlink(log.c_str());
+    StoppedRun stopped;
+    stopped.run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
+    EXPECT_EQ(stopped.run.code, 5273);
+    const std::string message = text(number, tokens);
+    EXPECT_EQ(stopped.run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
+    stopped.logText = zybReadFile(log);
+    EXPECT_TRUE(contains(stopped.logText, validatorReport(message))) << stopped.logText;
+    // No task ran: no result line, no package.
+    EXPECT_FALSE(contains(stopped.logText, ":.......")) << stopped.logText;
+    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    struct stat info;
+    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
+    stopped.traced = zybReadFile(trace);
+    return stopped;
   }
 
   std::string scratch;
@@ -264,7 +318,7 @@ TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
   ZybScratchDir scratchOutside("/var/tmp");
   const char* place = scratchOutside.path.c_str();
   ASSERT_NE(*place, '\0');
-  const std::string rsp = writeFile(std::string(place) + "/ok.rsp", kInstance);
+  const std::string rsp = writeFile(std::string(place) + "/ok.rsp", "* Nothing to install or configure.\n");
   Outcome run = runSilent({"-r", rsp}, {{"TMPDIR", place}}, true);
   EXPECT_EQ(run.code, 5519);
   EXPECT_EQ(run.out, noImage() + finalReport(5519, {"/tmp"}));
@@ -273,7 +327,7 @@ TEST_F(SilentTest, TooLittleSpaceInTmpStopsTheInstall) {
 // The validator runs as a gate and again as the first task; switched off it
 // runs as neither.
 TEST_F(SilentTest, SwitchedOffValidatorRunsNeitherAsGateNorAsTask) {
-  const std::string rsp = writeFile(scratch + "/ok.rsp", kInstance);
+  const std::string rsp = writeFile(scratch + "/ok.rsp", "* Nothing to install or configure.\n");
   const std::string line = text(3540) + ":......." + text(5270);
   const std::string log = scratch + "/on.log";
   Outcome on = runSilent({"-r", rsp, "-l", log});
@@ -333,7 +387,7 @@ TEST_F(SilentTest, LauncherExitStatusIsTheResultsLowByte) {
 TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   const std::string image = scratch + "/image";
   const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image --broken CLIENT_APPLICATION_ENABLER '" +
-                            ZYB_BINARY_DIR + "' '" + image + "' > '" + scratch + "/build.log' 2>&1";
+                            ZYB_BINARY_DIR + "' '" + image + "' VANTRIL > '" + scratch + "/build.log' 2>&1";
   ASSERT_EQ(system(build.c_str()), 0) << zybReadFile(scratch + "/build.log");
   const std::string log = scratch + "/install.log";
   Outcome run = runSilent({"-idir", image + "/install", "-r", image + "/sample.rsp", "-l", log});
@@ -347,7 +401,8 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 
 // A valid response file passes the validator twice, as the gate and as the
 // first task, each run walking the whole silent list in its order; only the
-// task's run gives a result line.
+// task's run gives a result line. The instance named is only validated: the
+// instance tasks are switched off.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", std::string(kInstance) +
                                                          "DATABASE = db1\nCONTACT = c1\n"
@@ -356,7 +411,7 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
                                                          "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
-  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace});
+  Outcome run = runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4"}});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out, noImage());
   const std::vector<std::string> list = {
@@ -393,15 +448,6 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
 
 namespace {
 
-// What the validator prints for a failing step's installer message: wrapped
-// to 80 columns, then an empty line.
-std::string validatorReport(const std::string& message) {
-  std::vector<char> buffer(message.begin(), message.end());
-  buffer.resize(message.size() + 4096, '\0');
-  iFormatString(buffer.data(), static_cast<short>(buffer.size()), 80, static_cast<long>(message.size()));
-  return std::string(buffer.data()) + "\n";
-}
-
 // The sample image, built once for the cases that only need it to be there
 // (the validator refuses their files before anything of it is installed);
 // empty when it cannot be built.
@@ -411,7 +457,7 @@ const std::string& sharedSampleImage() {
   if (image.empty()) {
     const std::string candidate = dir.path + "/image";
     const std::string build = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image '" +
-                              ZYB_BINARY_DIR + "' '" + candidate + "' > '" + dir.path +
+                              ZYB_BINARY_DIR + "' '" + candidate + "' VANTRIL > '" + dir.path +
                               "/build.log' 2>&1";
     if (system(build.c_str()) == 0) {
       image = candidate;
@@ -420,16 +466,6 @@ const std::string& sharedSampleImage() {
     }
   }
   return image;
-}
-
-std::string shellOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;) output.append(chunk, n);
-  pclose(pipe);
-  return output;
 }
 
 }  // namespace
@@ -462,24 +498,11 @@ TEST_F(SilentTest, AContactStepStopsTheInstallBeforeAnythingChanges) {
   const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/contact.rsp", sample + instance + c.contact);
-    const std::string log = scratch + "/contact.log";
-    const std::string trace = scratch + "/contact.trc";
-    unlink(log.c_str());
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
-    const std::string traced = zybReadFile(trace);
-    EXPECT_TRUE(contains(traced, "IValidatorContact")) << "the trace was written";
-    for (const std::string& output : {run.out, run.err, logText, traced}) {
+    const StoppedRun stopped = runStoppedByValidator(image, "contact", sample + instance + c.contact,
+                                                     c.number, c.tokens, packagesBefore);
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorContact")) << "the trace was written";
+    for (const std::string& output :
+         {stopped.run.out, stopped.run.err, stopped.logText, stopped.traced}) {
       EXPECT_FALSE(contains(output, "QzListPw7"));
     }
   }
@@ -516,26 +539,15 @@ TEST_F(SilentTest, AUserStepStopsTheInstallBeforeAnythingChanges) {
   const std::string passwdBefore = zybReadFile("/etc/passwd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/user.rsp", sample + c.instance);
-    const std::string log = scratch + "/user.log";
-    const std::string trace = scratch + "/user.trc";
-    unlink(log.c_str());
     unlink(history);
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package, no account.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    const StoppedRun stopped = runStoppedByValidator(image, "user", sample + c.instance, c.number,
+                                                     c.tokens, packagesBefore);
+    // No account either.
     EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
-    const std::string traced = zybReadFile(trace);
-    EXPECT_TRUE(contains(traced, "IValidatorInstanceUserInformation")) << "the trace was written";
-    for (const std::string& output : {run.out, run.err, logText, traced, zybReadFile(history)}) {
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorInstanceUserInformation"))
+        << "the trace was written";
+    for (const std::string& output : {stopped.run.out, stopped.run.err, stopped.logText,
+                                      stopped.traced, zybReadFile(history)}) {
       for (const char* secret : {"OnePw1", "QzOwnPw8", "QzFenPw9"}) {
         EXPECT_FALSE(contains(output, secret)) << secret;
       }
@@ -575,24 +587,12 @@ TEST_F(SilentTest, AFederatedHomeStepStopsTheInstallBeforeAnythingChanges) {
   const std::string passwdBefore = zybReadFile("/etc/passwd");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string rsp = writeFile(scratch + "/fed.rsp", sample + kInstance + c.homes);
-    const std::string log = scratch + "/fed.log";
-    const std::string trace = scratch + "/fed.trc";
-    unlink(log.c_str());
-    Outcome run = runSilent({"-idir", image + "/install", "-r", rsp, "-l", log, "-t", trace});
-    EXPECT_EQ(run.code, 5273);
-    const std::string message = text(c.number, c.tokens);
-    EXPECT_EQ(run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
-    const std::string logText = zybReadFile(log);
-    EXPECT_TRUE(contains(logText, validatorReport(message))) << logText;
-    // No task ran: no result line, no package, no account, no service.
-    EXPECT_FALSE(contains(logText, ":.......")) << logText;
-    EXPECT_TRUE(contains(zybReadFile(trace), "IValidatorMarbel::isValid"));
-    EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
+    const StoppedRun stopped = runStoppedByValidator(image, "fed", sample + kInstance + c.homes,
+                                                     c.number, c.tokens, packagesBefore);
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorMarbel::isValid"));
+    // No account and no service either.
     EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
     EXPECT_EQ(zybReadFile("/etc/services"), servicesBefore);
-    struct stat info;
-    EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
   }
   EXPECT_EQ(shellOutput("ls -A '" + client + "'"), "");
 }

@@ -113,8 +113,6 @@ mode_t modeOf(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
-std::string readAll(const std::string& path) { return zybReadFile(path); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- the table
@@ -126,8 +124,8 @@ TEST(EnvVarList, GeneratorReproducesCommittedTable) {
   std::string cmd = std::string("python3 '") + ZYB_SOURCE_DIR + "/tools/gen_env_var_list.py' '" +
                     ZYB_SOURCE_DIR + "/tools/env_var_list.txt' '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(readAll(out),
-            readAll(std::string(ZYB_SOURCE_DIR) + "/engn/sqo/sqloenvtable_generated.cpp"))
+  EXPECT_EQ(zybReadFile(out),
+            zybReadFile(std::string(ZYB_SOURCE_DIR) + "/engn/sqo/sqloenvtable_generated.cpp"))
       << "run tools/gen_env_var_list.py after changing tools/env_var_list.txt";
   unlink(out.c_str());
   rmdir(dir);
@@ -136,7 +134,7 @@ TEST(EnvVarList, GeneratorReproducesCommittedTable) {
 TEST(EnvVarList, GeneratorRefusesAWrongCount) {
   char dir[] = "/tmp/envgenXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string data = readAll(std::string(ZYB_SOURCE_DIR) + "/tools/env_var_list.txt");
+  std::string data = zybReadFile(std::string(ZYB_SOURCE_DIR) + "/tools/env_var_list.txt");
   // One registry flag dropped: ZYBCOMM 24 becomes 20.
   std::string::size_type at = data.find("ZYBCOMM 24");
   ASSERT_NE(at, std::string::npos);
@@ -223,7 +221,7 @@ TEST_F(RegistryTest, ValuesThatCannotBeWrittenAreRefused) {
   EXPECT_NE(access(profileFile(INST1).c_str(), F_OK), 0);
   // A single quote is written between double quotes and reads back whole.
   EXPECT_EQ(set("ZYBCOMM", "it's", INST1), 0);
-  EXPECT_EQ(readAll(profileFile(INST1)), "ZYBCOMM=\"it's\"\n");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM=\"it's\"\n");
   EnvResetForTests();
   EXPECT_EQ(get("ZYBCOMM", INST1), "it's");
   // Not in the table, or not a registry variable.
@@ -240,12 +238,12 @@ TEST_F(RegistryTest, RewritesKeepTheOrderOfLines) {
   EXPECT_EQ(set("ZYBINCLUDE", "x", INST1), 0);
   EXPECT_EQ(set("ZYBINCLUDE", "", INST1), 0);
   ASSERT_EQ(set("ZYBSYSTEM", "h", INST1), SQLO_OK);  // global only: goes elsewhere
-  EXPECT_EQ(readAll(profileFile(INST1)), "ZYBCOMM='first'\nZYBCOMM='second'\nZYBCODEPAGE='1208'\n");
-  EXPECT_EQ(readAll(globalFile()), "ZYBSYSTEM='h'\n");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM='first'\nZYBCOMM='second'\nZYBCODEPAGE='1208'\n");
+  EXPECT_EQ(zybReadFile(globalFile()), "ZYBSYSTEM='h'\n");
   EXPECT_EQ(get("ZYBCOMM", INST1), "second");
   // Setting replaces the value a read answers.
   EXPECT_EQ(set("ZYBCOMM", "third", INST1), 0);
-  EXPECT_EQ(readAll(profileFile(INST1)), "ZYBCOMM='first'\nZYBCOMM='third'\nZYBCODEPAGE='1208'\n");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM='first'\nZYBCOMM='third'\nZYBCODEPAGE='1208'\n");
 }
 
 TEST_F(RegistryTest, ProfileFilesAndModes) {
@@ -253,11 +251,11 @@ TEST_F(RegistryTest, ProfileFilesAndModes) {
   EXPECT_EQ(set("ZYBCOMM", "tcpip", INST1), 0);
   EXPECT_EQ(modeOf(profileFile(INST1)), 0664u);
   EXPECT_EQ(set("ZYBCOMM", "", INST1), 0);  // delete
-  EXPECT_EQ(readAll(profileFile(INST1)), "");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "");
   EXPECT_EQ(set("ZYBCOMM", "", INST1), SQLO_RC_NOT_SET);
   // Global-only variables land in the global profile whatever is named.
   EXPECT_EQ(set("ZYBINSTDEF", INST2, INST1), 0);
-  EXPECT_EQ(readAll(globalFile()), "ZYBINSTDEF='zti2'\n");
+  EXPECT_EQ(zybReadFile(globalFile()), "ZYBINSTDEF='zti2'\n");
   EXPECT_EQ(modeOf(globalFile()), 0664u);
   // No home directory: the write finds no directory.
   ASSERT_EQ(system(("rm -rf '" + sqllib(INST2) + "'").c_str()), 0);
@@ -289,7 +287,7 @@ TEST_F(RegistryTest, FileOperations) {
             SQLO_RC_FILE_OP);
   EXPECT_EQ(EnvRewriteFile(viaDirLink, "y\n", 0644, nullptr, ENV_FILE_ATTEMPTS, &gone),
             SQLO_RC_FILE_OP);
-  EXPECT_EQ(readAll(scratch + "/file"), "x\n");
+  EXPECT_EQ(zybReadFile(scratch + "/file"), "x\n");
   EXPECT_NE(access((scratch + "/real/file").c_str(), F_OK), 0);
   // A pipe is no profile: refused at once, no hang.
   ASSERT_EQ(mkfifo((scratch + "/pipe").c_str(), 0644), 0);
@@ -454,13 +452,13 @@ TEST_F(RegistryTest, RegisterAndUnregisterKeepTheFileOrder) {
   createRegistry();
   ASSERT_EQ(zybWriteFile(listFile(), "zta\nztb\nztc\nztd"), 0);  // hand-edited: no last line feed
   EXPECT_EQ(reg(SQLO_PROF_ADD_INSTANCE, "zte"), 0);
-  EXPECT_EQ(readAll(listFile()), "zta\nztb\nztc\nztd\nzte\n");
+  EXPECT_EQ(zybReadFile(listFile()), "zta\nztb\nztc\nztd\nzte\n");
   EXPECT_EQ(reg(SQLO_PROF_ADD_INSTANCE, "ztc"), 0);  // listed: nothing written
-  EXPECT_EQ(readAll(listFile()), "zta\nztb\nztc\nztd\nzte\n");
+  EXPECT_EQ(zybReadFile(listFile()), "zta\nztb\nztc\nztd\nzte\n");
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, "ztb"), 0);
-  EXPECT_EQ(readAll(listFile()), "zta\nztc\nztd\nzte\n");
+  EXPECT_EQ(zybReadFile(listFile()), "zta\nztc\nztd\nzte\n");
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, "ztd"), 0);
-  EXPECT_EQ(readAll(listFile()), "zta\nztc\nzte\n");
+  EXPECT_EQ(zybReadFile(listFile()), "zta\nztc\nzte\n");
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, "ztd"), SQLO_RC_NOT_REGISTERED);
   EXPECT_EQ(modeOf(listFile()), 0644u);
   // Names that cannot stand in a path or a line.
@@ -490,7 +488,7 @@ TEST_F(RegistryTest, RegistrationKeepsTheGlobalRegistryRecord) {
   EXPECT_NE(access(profileFile(INST1).c_str(), F_OK), 0);
   EXPECT_NE(access((sqllib(INST1) + "/nodes.reg").c_str(), F_OK), 0);
   EXPECT_NE(access((sqllib(INST1) + "/nodes").c_str(), F_OK), 0);
-  EXPECT_EQ(readAll(scratch + "/diag.log"), "");
+  EXPECT_EQ(zybReadFile(scratch + "/diag.log"), "");
 }
 
 TEST_F(RegistryTest, GlobalRegistryFailuresAreOnlyLogged) {
@@ -505,7 +503,7 @@ TEST_F(RegistryTest, GlobalRegistryFailuresAreOnlyLogged) {
             std::string::npos);
   EXPECT_NE(lines[1].find("probe=0x082a001b rc=0x90050004 logged=0x90050004 probeNumber=10"),
             std::string::npos);
-  EXPECT_EQ(readAll(listFile()), "");
+  EXPECT_EQ(zybReadFile(listFile()), "");
 }
 
 TEST_F(RegistryTest, AnUnknownInstallPathIsLoggedAndLeftEmpty) {
@@ -548,15 +546,15 @@ TEST_F(RegistryTest, DeletingTheDefaultInstanceDropsZybInstDef) {
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBINSTDEF='zti1'\nZYBSYSTEM='h'\n"), 0);
   EnvResetForTests();
   EXPECT_EQ(reg(SQLO_PROF_DEL_INSTANCE, INST1), 0);
-  EXPECT_EQ(readAll(globalFile()), "ZYBSYSTEM='h'\n");
+  EXPECT_EQ(zybReadFile(globalFile()), "ZYBSYSTEM='h'\n");
 }
 
 TEST_F(RegistryTest, CreatingTheRegistryKeepsWhatExists) {
   ASSERT_EQ(system(("mkdir -p '" + regDir() + "' && chmod 0700 '" + scratch + "/var'").c_str()), 0);
   ASSERT_EQ(zybWriteFile(globalFile(), "ZYBSYSTEM='kept'\n"), 0);
   createRegistry();
-  EXPECT_EQ(readAll(listFile()), "");
-  EXPECT_EQ(readAll(globalFile()), "ZYBSYSTEM='kept'\n");
+  EXPECT_EQ(zybReadFile(listFile()), "");
+  EXPECT_EQ(zybReadFile(globalFile()), "ZYBSYSTEM='kept'\n");
   EXPECT_EQ(modeOf(scratch + "/var"), 0700u);  // not made here: left as it was
   EXPECT_EQ(modeOf(listFile()), 0644u);
   EXPECT_EQ(modeOf(globalFile()), 0664u);
@@ -568,7 +566,7 @@ TEST_F(RegistryTest, CreatingTheRegistryKeepsWhatExists) {
   EXPECT_EQ(reg(SQLO_PROF_ADD_INSTANCE, INST1), 0);
   EXPECT_EQ(modeOf(scratch + "/var"), 0755u);
   EXPECT_EQ(modeOf(regDir()), 0755u);
-  EXPECT_EQ(readAll(listFile()), "zti1\n");
+  EXPECT_EQ(zybReadFile(listFile()), "zti1\n");
   // Deleting the registry removes its files.
   EXPECT_EQ(reg(SQLO_PROF_DELETE_REGISTRY, nullptr), 0);
   EXPECT_NE(access(listFile().c_str(), F_OK), 0);
@@ -579,14 +577,14 @@ TEST_F(RegistryTest, ClearingProfiles) {
   twoInstances();
   ASSERT_EQ(zybWriteFile(profileFile(INST1), "ZYBCOMM='x'\nZYBCODEPAGE='1'\n"), 0);
   EXPECT_EQ(reg(SQLO_PROF_CLEAR, INST1), 0);
-  EXPECT_EQ(readAll(profileFile(INST1)), "");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "");
   // A node's profile: the node stays registered, its profile file goes.
   EXPECT_EQ(reg(SQLO_PROF_ADD_NODE, INST1, 2), 0);
   EXPECT_EQ(set("ZYBCOMM", "n2", INST1, 2), 0);
-  EXPECT_EQ(readAll(sqllib(INST1) + "/nodes/2.env"), "ZYBCOMM='n2'\n");
+  EXPECT_EQ(zybReadFile(sqllib(INST1) + "/nodes/2.env"), "ZYBCOMM='n2'\n");
   EXPECT_EQ(reg(SQLO_PROF_CLEAR, INST1, 2), 0);
   EXPECT_NE(access((sqllib(INST1) + "/nodes/2.env").c_str(), F_OK), 0);
-  EXPECT_EQ(readAll(sqllib(INST1) + "/nodes.reg"), "1\n2::::\n");
+  EXPECT_EQ(zybReadFile(sqllib(INST1) + "/nodes.reg"), "1\n2::::\n");
   EXPECT_EQ(get("ZYBCOMM", INST1, 2), code(SQLO_RC_NOT_SET));
 }
 
@@ -599,7 +597,7 @@ TEST_F(RegistryTest, ReadsWriteNothing) {
   EXPECT_NE(access((sqllib(INST1) + "/nodes").c_str(), F_OK), 0);
   // A set registers the node.
   EXPECT_EQ(set("ZYBCOMM", "n4", INST1, 4), 0);
-  EXPECT_EQ(readAll(sqllib(INST1) + "/nodes.reg"), "1\n4::::\n");
+  EXPECT_EQ(zybReadFile(sqllib(INST1) + "/nodes.reg"), "1\n4::::\n");
   EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes.reg"), 0644u);
   EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes"), 0775u);
   EXPECT_EQ(get("ZYBCOMM", INST1, 4), "n4");
@@ -669,7 +667,7 @@ TEST_F(RegistryTest, BatchedChangesWaitForTheirWrite) {
   EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_SET_BATCHED, nullptr, &name[0], &value[0], INST1, -1), 0);
   EXPECT_NE(access(profileFile(INST1).c_str(), F_OK), 0);
   EXPECT_EQ(sqloPRegValuePE(SQLO_PREG_WRITE_BATCH, nullptr, nullptr, nullptr, INST1, -1), 0);
-  EXPECT_EQ(readAll(profileFile(INST1)), "ZYBCOMM='batched'\n");
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM='batched'\n");
 }
 
 TEST_F(RegistryTest, RefreshShowsAnotherProcessesWrite) {
@@ -718,12 +716,12 @@ TEST_F(RegistryTest, NodeRecords) {
   EXPECT_EQ(sqloIRegAddNode(INST1, &three, nullptr), SQLO_RC_NO_NODE_LIST);
   EXPECT_EQ(sqloIRegQryNode(INST1, "3", &out, nullptr), SQLO_RC_NODE_FILE_MISSING);
   EXPECT_EQ(sqloIRegCreateNodeKey(INST1), 0);
-  EXPECT_EQ(readAll(list), "0\n");
+  EXPECT_EQ(zybReadFile(list), "0\n");
   EXPECT_EQ(sqloIRegAddNode(INST1, &three, nullptr), 0);
-  EXPECT_EQ(readAll(list), "1\n3::::\n");
+  EXPECT_EQ(zybReadFile(list), "1\n3::::\n");
   sqlo_ireg five = node("5");
   EXPECT_EQ(sqloIRegAddNode(INST1, &five, nullptr), 0);
-  EXPECT_EQ(readAll(list), "2\n5::::\n3::::\n");
+  EXPECT_EQ(zybReadFile(list), "2\n5::::\n3::::\n");
   EXPECT_EQ(sqloIRegAddNode(INST1, &three, nullptr), SQLO_RC_NODE_EXISTS);
   // Node 1 is not node 10.
   ASSERT_EQ(zybWriteFile(list, "# header\n1\n10:h\n"), 0);
@@ -732,7 +730,7 @@ TEST_F(RegistryTest, NodeRecords) {
   EXPECT_EQ(sqloIRegAddNode(INST1, &one, nullptr), SQLO_RC_NODE_EXISTS);
   sqlo_ireg unnamed = node(nullptr);
   EXPECT_EQ(sqloIRegAddNode(INST1, &unnamed, nullptr), 0);
-  EXPECT_EQ(readAll(list), "3\n?::::\n1::::\n10:h\n");
+  EXPECT_EQ(zybReadFile(list), "3\n?::::\n1::::\n10:h\n");
   sqlo_ireg injected = node("7\n8");
   EXPECT_EQ(sqloIRegAddNode(INST1, &injected, nullptr), SQLO_RC_BAD_ARGUMENT);
 
@@ -749,7 +747,7 @@ TEST_F(RegistryTest, NodeRecords) {
   char host[] = "hostB";
   sqlo_ireg change{const_cast<char*>("3"), host, nullptr, nullptr, nullptr};
   EXPECT_EQ(sqloIRegChgNode(INST1, &change, nullptr), 0);
-  EXPECT_EQ(readAll(list), "2\n3:hostB:0:net:x\n4:hostA:0:net\n");
+  EXPECT_EQ(zybReadFile(list), "2\n3:hostB:0:net:x\n4:hostA:0:net\n");
   sqlo_ireg changeMissing = node("9");
   EXPECT_EQ(sqloIRegChgNode(INST1, &changeMissing, nullptr), SQLO_RC_NO_NODE);
 
@@ -759,10 +757,10 @@ TEST_F(RegistryTest, NodeRecords) {
                        .c_str()),
             0);
   EXPECT_EQ(sqloIRegDelNode(INST1, "3", nullptr), 0);
-  EXPECT_EQ(readAll(list), "1\n4:hostA:0:net\n");
+  EXPECT_EQ(zybReadFile(list), "1\n4:hostA:0:net\n");
   EXPECT_NE(access((sqllib(INST1) + "/nodes/3.env").c_str(), F_OK), 0);
   EXPECT_EQ(sqloIRegDelNode(INST1, "3", nullptr), SQLO_RC_NO_NODE);
-  EXPECT_EQ(readAll(list), "1\n4:hostA:0:net\n");
+  EXPECT_EQ(zybReadFile(list), "1\n4:hostA:0:net\n");
 }
 
 TEST_F(RegistryTest, NodeScansAndKeys) {
@@ -798,7 +796,7 @@ TEST_F(RegistryTest, NodeScansAndKeys) {
   sqlo_ireg two{const_cast<char*>("2"), nullptr, nullptr, nullptr, nullptr};
   EXPECT_EQ(sqloIRegAddNode(INST1, &two, "alt.reg"), 0);
   EXPECT_EQ(sqloIRegMoveNodeCfgKeys(INST1, "alt.reg", "new.reg"), 0);
-  EXPECT_EQ(readAll(sqllib(INST1) + "/new.reg"), "1\n2::::\n");
+  EXPECT_EQ(zybReadFile(sqllib(INST1) + "/new.reg"), "1\n2::::\n");
   EXPECT_EQ(sqloIRegQueryNodeCfgKey(INST1, "new.reg"), 0);
   EXPECT_EQ(sqloIRegDelNodeCfgKey(INST1, "new.reg"), 0);
   EXPECT_EQ(sqloIRegQueryNodeCfgKey(INST1, "new.reg"), SQLO_RC_NODE_FILE_MISSING);
@@ -806,7 +804,7 @@ TEST_F(RegistryTest, NodeScansAndKeys) {
   EXPECT_EQ(sqloIRegCreateNodeCfgKey(INST1, "../../x"), SQLO_RC_BAD_ARGUMENT);
   // An add under a key without its file starts from an empty list.
   EXPECT_EQ(sqloIRegAddNode(INST1, &two, "fresh.reg"), 0);
-  EXPECT_EQ(readAll(sqllib(INST1) + "/fresh.reg"), "1\n2::::\n");
+  EXPECT_EQ(zybReadFile(sqllib(INST1) + "/fresh.reg"), "1\n2::::\n");
 }
 
 // ---------------------------------------------------------------- environment blocks
@@ -887,18 +885,18 @@ TEST_F(RegistryTest, DirectoryRelativeRewrite) {
   ASSERT_GE(dir, 0);
   ZybRewriteAttributes exact{1, 0664, 0, 0, 0};
   EXPECT_EQ(zybRewriteFileAt(dir, "f", "abc", 3, 0600, &exact), 0);
-  EXPECT_EQ(readAll(scratch + "/f"), "abc");
+  EXPECT_EQ(zybReadFile(scratch + "/f"), "abc");
   EXPECT_EQ(modeOf(scratch + "/f"), 0664u);
   EXPECT_EQ(zybRewriteFileAt(dir, "f", "de", 2, 0600, nullptr), 0);
   EXPECT_EQ(modeOf(scratch + "/f"), 0664u);  // kept
   ASSERT_EQ(symlink((scratch + "/f").c_str(), (scratch + "/l").c_str()), 0);
   EXPECT_EQ(zybRewriteFileAt(dir, "l", "x", 1, 0600, nullptr), ELOOP);
   EXPECT_EQ(zybRewriteFileAt(dir, "a/b", "x", 1, 0600, nullptr), EINVAL);
-  EXPECT_EQ(readAll(scratch + "/f"), "de");
+  EXPECT_EQ(zybReadFile(scratch + "/f"), "de");
   close(dir);
   // The path form works as before.
   EXPECT_EQ(zybRewriteFile((scratch + "/g").c_str(), "1\n", 2, 0644), 0);
-  EXPECT_EQ(readAll(scratch + "/g"), "1\n");
+  EXPECT_EQ(zybReadFile(scratch + "/g"), "1\n");
   EXPECT_EQ(zybRewriteFile((scratch + "/l").c_str(), "x", 1, 0644), ELOOP);
   // No temporary file stays behind.
   EXPECT_EQ(system(("test -z \"$(ls -A '" + scratch + "' | grep '^\\.')\"").c_str()), 0);

@@ -18,7 +18,6 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "zybenginetest.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybimage.h"
@@ -28,29 +27,15 @@
 #include "zybivalret.h"
 #include "zybivaluser.h"
 #include "zybrecorder.h"
+#include "zybsteptest.h"
 #include "zybure.h"
 
 namespace {
 
 const bool inSandbox = zybRequireSandbox();
 
-// What a step answers: its result, and its message (number 0 for none; a
-// number above 1000 and below 2000 is the engine catalogue's).
-struct Outcome {
-  int rc;
-  int number;
-  std::vector<std::string> tokens;
-};
-
-const Outcome kValid = {0, 0, {}};
-
-std::string text(int number, const std::vector<std::string>& tokens) {
-  MsgTokenHolder holder;
-  for (const std::string& token : tokens) holder.addToken(token.c_str());
-  char buffer[8192] = {0};
-  EXPECT_EQ(ureGetString(number, buffer, sizeof(buffer), &holder), 0) << number;
-  return buffer;
-}
+// A message number above 1000 and below 2000 is the engine catalogue's.
+const ZybStepOutcome kValid = {0, 0, {}};
 
 // The engine's message with the user name in its place for a text.
 std::string engineText(int number, const std::string& name) {
@@ -66,44 +51,8 @@ std::string engineText(int number, const std::string& name) {
 // Values (or read codes) a source gives beside the response file, by
 // qualified keyword: what the wizard's pages can hold and a response file
 // cannot, and the reader's conversion failure (5015).
-struct Given {
-  std::string value;
-  int code;  // 0: the value is given
-};
-typedef std::map<std::string, Given> GivenValues;
-
-Given value(const std::string& text) { return {text, text.empty() ? 5019 : 0}; }
-Given code(int rc) { return {"", rc}; }
-
-class GivenOrFileRetriever : public IValidatorValueRetrieverSilent {
- public:
-  explicit GivenOrFileRetriever(const GivenValues& values) : given(values) {}
-  int getValue(const char* keyword, const char* prefix, char* buffer, uint32_t size) override {
-    const auto found = given.find(name(keyword, prefix));
-    if (found == given.end()) {
-      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, buffer, size);
-    }
-    if (found->second.code != 0) return found->second.code;
-    if (found->second.value.size() >= size) return 5006;
-    memcpy(buffer, found->second.value.c_str(), found->second.value.size() + 1);
-    return 0;
-  }
-  int getValue(const char* keyword, const char* prefix, int32_t* number) override {
-    const auto found = given.find(name(keyword, prefix));
-    if (found == given.end()) {
-      return IValidatorValueRetrieverSilent::getValue(keyword, prefix, number);
-    }
-    if (found->second.code != 0) return found->second.code;
-    *number = atoi(found->second.value.c_str());
-    return 0;
-  }
-
- private:
-  static std::string name(const char* keyword, const char* prefix) {
-    return prefix != nullptr && *prefix != '\0' ? std::string(prefix) + "." + keyword : keyword;
-  }
-  GivenValues given;
-};
+std::string value(const std::string& text) { return text; }
+std::string code(int rc) { return "!" + std::to_string(rc); }
 
 int run(const std::string& command) {
   return system((command + " >/dev/null 2>&1").c_str());
@@ -121,84 +70,13 @@ bool prepareAccounts() {
          run("echo 'zybown1:Own1Secret' | chpasswd") == 0;
 }
 
-class UserStepsTest : public ZybEngineTest {
+class UserStepsTest : public ZybStepTest {
  protected:
   static void SetUpTestSuite() { ready = prepareAccounts(); }
 
   void SetUp() override {
     ASSERT_TRUE(ready) << "the accounts of the tables could not be made";
-    ZybEngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    // The project's own texts, as an image carries them.
-    const std::string dir = scratch + "/img/locale/en_US";
-    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
-    for (const char* name : {"zybistring.cat", "zybinst.cat"}) {
-      std::ifstream from(std::string(ZYB_BINARY_DIR "/msg/en_US/") + name, std::ios::binary);
-      std::ofstream to(dir + "/" + name, std::ios::binary);
-      to << from.rdbuf();
-      ASSERT_TRUE(from.good() && to.good()) << name;
-    }
-    engine->setRuntimeLocation((scratch + "/img").c_str());
-  }
-  void TearDown() override {
-    engine->setSilentInstall(0);
-    ZybEngineTest::TearDown();
-  }
-
-  // The file's lines go through the keyword table; the lines of below (one a
-  // line) are added after it, unchecked, for values its rules refuse.
-  void load(const std::string& file, const std::string& below = "") {
-    ASSERT_EQ(engine->setResponseFile(writeFile("test.rsp", file).c_str()), 0);
-    ASSERT_TRUE(engine->isResponseFileValid()) << file;
-    size_t start = 0;
-    while (start < below.size()) {
-      size_t end = below.find('\n', start);
-      if (end == std::string::npos) end = below.size();
-      ASSERT_EQ(engine->addKeywordToResponseFile(below.substr(start, end - start).c_str()), 0);
-      start = end + 1;
-    }
-  }
-
-  void expect(IValidatorStep& step, bool silent, const Outcome& expected,
-              const GivenValues& given = GivenValues()) {
-    SCOPED_TRACE(silent ? "silent" : "wizard");
-    engine->setSilentInstall(silent ? 1 : 0);
-    GivenOrFileRetriever retriever(given);
-    step.setValueRetriever(&retriever);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), expected.rc);
-    if (expected.number == 0) {
-      EXPECT_EQ(message, nullptr) << message;
-    } else {
-      ASSERT_NE(message, nullptr);
-      EXPECT_EQ(std::string(message), text(expected.number, expected.tokens));
-    }
-    step.setValueRetriever(nullptr);
-  }
-
-  struct Case {
-    const char* name;
-    std::string file;
-    std::string below;
-    GivenValues given;
-    Outcome silent;
-    Outcome wizard;
-  };
-
-  // Each case on a fresh step of the class, in both modes.
-  template <typename Step>
-  void runCases(const std::vector<Case>& cases, const char* prefix, unsigned long id) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      load(c.file, c.below);
-      Step silentStep;
-      silentStep.setPrefix(prefix);
-      EXPECT_EQ(silentStep.getID(), id);
-      expect(silentStep, true, c.silent, c.given);
-      Step wizardStep;
-      wizardStep.setPrefix(prefix);
-      expect(wizardStep, false, c.wizard, c.given);
-    }
+    ZybStepTest::SetUp();
   }
 
   static bool ready;
@@ -418,27 +296,11 @@ TEST_F(UserStepsTest, NoPasswordReachesTraceOrMessage) {
   for (const PasswordCase& c : cases) {
     SCOPED_TRACE(c.name);
     load(kSection + owner, c.below);
-    engine->setSilentInstall(1);
-    IValidatorValueRetrieverSilent retriever;
     IValidatorInstanceUserInformation step;
     step.setPrefix("inst1");
-    step.setValueRetriever(&retriever);
-    ZybRecorder traced;
-    URETrace* trace = URETrace::getInstance();
-    ASSERT_EQ(trace->addObserver(traced), 0);
-    trace->setEnabled(1);
-    char* message = nullptr;
-    EXPECT_EQ(step.isValid(&message), c.rc);
-    trace->setEnabled(0);
-    trace->deleteObserver(traced);
-    bool masked = false;
-    for (const ZybRecordedEvent& record : traced.events) {
-      EXPECT_EQ(record.data.find(secret), std::string::npos) << record.function;
-      masked = masked || record.data.find("********") != std::string::npos;
-    }
-    if (c.rc == 0) {
-      EXPECT_TRUE(masked) << "the password read is traced masked";
-    }
+    const TracedRun run = runWithSecret(step, secret);
+    EXPECT_EQ(run.rc, c.rc);
+    const char* message = run.message;
     ASSERT_EQ(message != nullptr, c.rc != 0);
     if (message != nullptr) {
       const std::string shown = message;
@@ -460,7 +322,7 @@ TEST_F(UserStepsTest, DirectoryServiceChild) {
     IValidatorInstanceUserInformation step;
     step.setPrefix("inst1");
     engine->setSilentInstall(silent ? 1 : 0);
-    GivenOrFileRetriever retriever({});
+    ZybGivenRetriever retriever({});
     step.setValueRetriever(&retriever);
     char* message = nullptr;
     EXPECT_EQ(step.isValid(&message), 4);
@@ -468,7 +330,7 @@ TEST_F(UserStepsTest, DirectoryServiceChild) {
     EXPECT_EQ(std::string(message), engineText(1131, "zybnew1"));
     EXPECT_EQ(step.isFormatedErrMsg(), 1);
     // An empty user id in a silent install: the same message, the read's code.
-    GivenOrFileRetriever empty({{"inst1.UID", value("")}});
+    ZybGivenRetriever empty({{"inst1.UID", value("")}});
     step.setValueRetriever(&empty);
     message = nullptr;
     EXPECT_EQ(step.isValid(&message), silent ? 5019 : 0);
@@ -558,7 +420,7 @@ TEST_F(UserStepsTest, SilentWalkStopsAtTheFirstFailingAccount) {
       EXPECT_EQ(status, c.code == 0 ? 0 : 3);
       EXPECT_EQ(code, c.code);
       if (c.number != 0) {
-        const std::string message = text(c.number, c.tokens);
+        const std::string message = zybStepText(c.number, c.tokens);
         EXPECT_NE(printed.find(message.substr(0, 30)), std::string::npos) << printed;
       } else {
         EXPECT_EQ(printed, "");
@@ -574,17 +436,7 @@ TEST_F(UserStepsTest, EveryMessageHasItsText) {
   const std::map<int, int> tokensOf = {{5228, 1}, {5231, 3}, {5232, 1}, {5233, 1}, {5234, 3},
                                        {5235, 2}, {5237, 2}, {5258, 1}, {5337, 1}, {5360, 0},
                                        {5530, 1}, {5534, 0}, {5535, 0}, {5536, 0}, {5259, 0}};
-  std::vector<std::string> seen;
-  for (const auto& entry : tokensOf) {
-    std::vector<std::string> tokens;
-    for (int i = 0; i < entry.second; ++i) tokens.push_back("TOKEN" + std::to_string(i + 1));
-    const std::string shown = text(entry.first, tokens);
-    for (const std::string& token : tokens) {
-      EXPECT_NE(shown.find(token), std::string::npos) << entry.first << ": " << shown;
-    }
-    EXPECT_EQ(shown.find('%'), std::string::npos) << entry.first << ": " << shown;
-    seen.push_back(shown);
-  }
+  const std::vector<std::string> seen = zybExpectMessageTexts(tokensOf);
   for (size_t i = 0; i < seen.size(); ++i) {
     for (size_t j = i + 1; j < seen.size(); ++j) EXPECT_NE(seen[i], seen[j]);
   }

@@ -20,9 +20,10 @@ Usage: gen_catalogue.py [--source DIR] [--out DIR] [--check]
 Exits 2 with a message when the data breaks an invariant.
 """
 
-import argparse
 import os
 import sys
+
+from zybgen import DataError, data_lines, generate, require
 
 EXPECTED = {
     "languages": 19, "encodings": 4, "locales": 40, "filesets": 283,
@@ -95,15 +96,6 @@ FIRST_VARIANT_NAME_ID = 244
 FIXED_NAME_IDS = {"DATA_WH_TRANSFORMERS": 281}
 
 
-class DataError(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise DataError(message)
-
-
 def text_order(ids):
     """Ids in ascending order of their decimal text."""
     return sorted(set(ids), key=str)
@@ -145,10 +137,7 @@ class Catalogue:
     # -- reading ------------------------------------------------------------
     def read(self, path):
         with open(path, encoding="utf-8") as handle:
-            for number, raw in enumerate(handle, 1):
-                line = raw.strip()
-                if not line or line.startswith("#"):
-                    continue
+            for number, line in data_lines(handle, strip=True):
                 try:
                     self.record(line.split())
                 except (ValueError, IndexError, KeyError) as error:
@@ -644,41 +633,17 @@ OUTPUTS = (
 )
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--source", default=root)
-    parser.add_argument("--out")
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-
+def load(source):
     catalogue = Catalogue()
-    try:
-        catalogue.read(os.path.join(args.source, "catalogue", "catalogue.data"))
-        catalogue.check_tables()
-        catalogue.expand()
-        catalogue.check()
-    except DataError as error:
-        print("gen_catalogue: %s" % error, file=sys.stderr)
-        return 2
+    catalogue.read(os.path.join(source, "catalogue", "catalogue.data"))
+    catalogue.check_tables()
+    catalogue.expand()
+    catalogue.check()
+    return catalogue
 
-    different = []
-    for relative, render in OUTPUTS:
-        text = render(catalogue)
-        if args.check:
-            path = os.path.join(args.source, relative)
-            current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-            if current != text:
-                different.append(relative)
-            continue
-        path = os.path.join(args.out or args.source, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as handle:
-            handle.write(text)
-    if different:
-        print("gen_catalogue: out of date: %s" % " ".join(different), file=sys.stderr)
-        return 1
-    return 0
+
+def main():
+    return generate("gen_catalogue", __doc__, load, OUTPUTS, "utf-8")
 
 
 if __name__ == "__main__":

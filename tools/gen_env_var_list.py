@@ -8,9 +8,10 @@ relative to the repository root (the parent of this script's folder).
 The table's counts are checked before anything is written: a row lost or a
 flag mistyped in the data file stops the generator.
 """
-import os
 import re
 import sys
+
+from zybgen import data_lines, source_and_target, write_text
 
 UPPER = 0x02
 REGISTRY = 0x04
@@ -48,10 +49,7 @@ ENTRY = re.compile(r"^([A-Za-z0-9_]+)\s+([0-9a-fA-F]{2})$")
 
 def parse(lines):
     rows = []
-    for lineno, raw in enumerate(lines, 1):
-        line = raw.strip()
-        if not line or line.startswith("#"):
-            continue
+    for lineno, line in data_lines(lines, strip=True):
         m = GROUP.match(line)
         if not m:
             raise ValueError("line %d: not a group of rows" % lineno)
@@ -103,9 +101,8 @@ def render(rows):
 
 
 def main(argv):
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    src = argv[1] if len(argv) > 1 else os.path.join(root, "tools", "env_var_list.txt")
-    dst = argv[2] if len(argv) > 2 else os.path.join(root, "engn", "sqo", "sqloenvtable_generated.cpp")
+    src, dst = source_and_target(argv, "tools/env_var_list.txt",
+                                 "engn/sqo/sqloenvtable_generated.cpp")
     with open(src, encoding="ascii") as f:
         rows = parse(f.readlines())
     try:
@@ -113,8 +110,7 @@ def main(argv):
     except ValueError as err:
         sys.stderr.write("gen_env_var_list: %s\n" % err)
         return 1
-    with open(dst, "w", encoding="ascii") as f:
-        f.write(render(rows))
+    write_text(dst, render(rows), "ascii")
     return 0
 
 

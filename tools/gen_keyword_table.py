@@ -5,9 +5,10 @@ Usage: gen_keyword_table.py [INPUT [OUTPUT]]
 Defaults: tools/keyword_table.txt -> engine/zybikwtable_generated.cpp, both
 relative to the repository root (the parent of this script's folder).
 """
-import os
 import re
 import sys
+
+from zybgen import data_lines, source_and_target, write_text
 
 THIS_PLATFORM = 0x80
 OTHER_PLATFORM = 0x01
@@ -60,10 +61,7 @@ def parse(lines):
     labels = {}
     rows = []
     extra = []
-    for lineno, raw in enumerate(lines, 1):
-        line = raw.rstrip("\r\n")
-        if not line.strip() or line.startswith("#"):
-            continue
+    for lineno, line in data_lines(lines):
         m = re.match(r"^(@R\d+)\s*=\s*(.*?)\s*$", line)
         if m:
             labels[m.group(1)] = m.group(2)
@@ -115,17 +113,14 @@ def render(rows):
 
 
 def main(argv):
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    src = argv[1] if len(argv) > 1 else os.path.join(root, "tools", "keyword_table.txt")
-    dst = argv[2] if len(argv) > 2 else os.path.join(root, "engine", "zybikwtable_generated.cpp")
+    src, dst = source_and_target(argv, "tools/keyword_table.txt", "engine/zybikwtable_generated.cpp")
     with open(src, encoding="ascii") as f:
         rows = parse(f)
     names = [r.name for r in rows]
     if len(names) != len(set(names)):
         dup = sorted({n for n in names if names.count(n) > 1})
         raise SystemExit("duplicate keyword rows: %s" % ", ".join(dup))
-    with open(dst, "w", encoding="ascii", newline="\n") as f:
-        f.write(render(rows))
+    write_text(dst, render(rows), "ascii")
     return 0
 
 

@@ -17,10 +17,11 @@ Usage: gen_param_tables.py [--source DIR] [--out DIR] [--check]
 Exits 2 with a message when the data breaks an invariant.
 """
 
-import argparse
 import os
 import re
 import sys
+
+from zybgen import DataError, data_lines, generate, require
 
 DATA = os.path.join("tools", "param_tables.txt")
 ROWS = {"dbm": 111, "db": 105, "configVars": 86, "rspEnvVars": 136}
@@ -38,15 +39,6 @@ TEXT_TYPE = 6
 NAME_FIELD = 20
 # The one descriptor row with attribute words of its own.
 MARKED_ROW = ("dbm", "Instance_Memory", (1, 1, 2, 1), (0, 1, 0, 0, 0))
-
-
-class DataError(Exception):
-    pass
-
-
-def require(condition, message):
-    if not condition:
-        raise DataError(message)
 
 
 class Descriptor:
@@ -93,10 +85,7 @@ class Tables:
     def read(self, path):
         section = None
         with open(path, encoding="ascii") as handle:
-            for lineno, raw in enumerate(handle, 1):
-                line = raw.rstrip("\r\n")
-                if not line.strip() or line.startswith("#"):
-                    continue
+            for lineno, line in data_lines(handle):
                 m = re.fullmatch(r"\[(\w+)\]", line.strip())
                 if m:
                     require(m.group(1) in ROWS, "line %d: unknown section %s" % (lineno, line))
@@ -275,39 +264,15 @@ OUTPUTS = [
 ]
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--source", default=root)
-    parser.add_argument("--out")
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-
+def load(source):
     tables = Tables()
-    try:
-        tables.read(os.path.join(args.source, DATA))
-        tables.check()
-    except DataError as error:
-        print("gen_param_tables: %s" % error, file=sys.stderr)
-        return 2
+    tables.read(os.path.join(source, DATA))
+    tables.check()
+    return tables
 
-    different = []
-    for relative, render in OUTPUTS:
-        text = render(tables)
-        if args.check:
-            path = os.path.join(args.source, relative)
-            current = open(path, encoding="ascii").read() if os.path.exists(path) else None
-            if current != text:
-                different.append(relative)
-            continue
-        path = os.path.join(args.out or args.source, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="ascii", newline="\n") as handle:
-            handle.write(text)
-    if different:
-        print("gen_param_tables: out of date: %s" % " ".join(different), file=sys.stderr)
-        return 1
-    return 0
+
+def main():
+    return generate("gen_param_tables", __doc__, load, OUTPUTS, "ascii")
 
 
 if __name__ == "__main__":

@@ -33,14 +33,7 @@ const uint32_t HOSTNAME_SIZE = 256;
 const uint32_t TEXT_SIZE = 1024;
 const uint32_t CONTACT_NAME_SIZE = 129;
 const uint32_t CONTACT_INSTANCE_SIZE = 9;
-const int INSTANCE_SECTION_SIZE = 81;
 const uint32_t PASSWORD_SIZE = 43;
-
-// Error trace points of a failure: its message number and its result.
-const int32_t TRACE_FAILED_MESSAGE = 10;
-const int32_t TRACE_FAILED_RESULT = 11;
-
-bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
 
 }  // namespace
 
@@ -50,9 +43,7 @@ bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
 
 int IValidatorContactList::isValid(char** message) {
   URETraceScope t("IValidatorContactList::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorContactList, VALIDATOR_ID_CONTACT_LIST)
@@ -82,14 +73,6 @@ int IValidatorContactList::check() {
   return t.ret(VAL_STEP_VALID);
 }
 
-int IValidatorContactList::fail(int number, const char* token, int result) {
-  URETraceScope t("IValidatorContactList::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
-  return t.ret(result);
-}
 
 // ---------------------------------------------------------------------------
 // One contact
@@ -97,9 +80,7 @@ int IValidatorContactList::fail(int number, const char* token, int result) {
 
 int IValidatorContact::isValid(char** message) {
   URETraceScope t("IValidatorContact::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorContact, VALIDATOR_ID_CONTACT)
@@ -108,7 +89,7 @@ int IValidatorContact::check() {
   URETraceScope t("IValidatorContact::check");
   const int prefixRc = isValidPrefix();
   if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_CONTACT_NO_SECTION, nullptr, prefixRc));
-  const int invalid = isSilent() ? VAL_STEP_INVALID : VAL_STEP_INVALID_WIZARD;
+  const int invalid = invalidResult();
 
   char name[CONTACT_NAME_SIZE] = {0};
   int rc = getControlValueVerify(CONTACT_NAME, prefix, name, sizeof(name));
@@ -143,7 +124,7 @@ int IValidatorContact::checkInstance() {
     return t.ret(fail(VAL_MSG_CONTACT_NO_INSTANCE, prefix, VAL_STEP_INVALID));
   }
   // An instance that cannot be read leaves the buffer empty.
-  if (rc != URE_OK || !isListedInstance(instance)) {
+  if (rc != URE_OK || !isListedValue(INSTANCE, instance)) {
     return t.ret(fail(VAL_MSG_CONTACT_INSTANCE_UNKNOWN, instance, VAL_STEP_INVALID_WIZARD));
   }
   char pager[TEXT_SIZE] = {0};
@@ -152,29 +133,6 @@ int IValidatorContact::checkInstance() {
     return t.ret(fail(VAL_MSG_CONTACT_PAGER_UNREADABLE, nullptr, VAL_STEP_INVALID_WIZARD));
   }
   return t.ret(VAL_STEP_VALID);
-}
-
-// The walk has its own occurrence index: the first INSTANCE value, then
-// each one after the last found.
-bool IValidatorContact::isListedInstance(const char* instance) {
-  URETraceScope t("IValidatorContact::isListedInstance");
-  char section[INSTANCE_SECTION_SIZE] = {0};
-  int index = 0;
-  int rc =
-      ureReadRspFile(INSTANCE, URE_RSP_TEXT, 1, nullptr, section, sizeof(section), nullptr, &index);
-  bool listed = false;
-  while (rc == URE_OK && !listed) {
-    listed = iStricmp(section, instance) == 0;
-    ++index;
-    if (!listed) {
-      rc = ureReadRspFile(INSTANCE, URE_RSP_TEXT, 2, nullptr, section, sizeof(section), nullptr,
-                          &index);
-    }
-  }
-  // The code that ended the walk (5018 after the last value).
-  if (!listed) ureTraceInt(t.name(), 10, rc);
-  t.ret(listed ? 1 : 0);
-  return listed;
 }
 
 // A contact list on a remote server needs the account on that server.
@@ -210,14 +168,6 @@ int IValidatorContact::checkRemoteList() {
   return t.ret(VAL_STEP_VALID);
 }
 
-int IValidatorContact::fail(int number, const char* token, int result) {
-  URETraceScope t("IValidatorContact::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
-  return t.ret(result);
-}
 
 int IValidatorContact::failWithValue(int number, const char* keyword, const char* section,
                                      int result) {

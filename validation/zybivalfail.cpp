@@ -1,7 +1,9 @@
 // The failure helpers of the step families.
 #include "zybivalfail.h"
 
+#include "zybiexp.h"
 #include "zybiinfo.h"
+#include "zybiutility.h"
 #include "zybure.h"
 
 namespace {
@@ -9,15 +11,24 @@ namespace {
 // Error trace points of a failure: its message number and its result.
 const int32_t TRACE_FAILED_MESSAGE = 10;
 const int32_t TRACE_FAILED_RESULT = 11;
+// The code that ended a walk over a section keyword's values.
+const int32_t TRACE_WALK_END = 12;
+
+const uint32_t SECTION_SIZE = 81;
 
 }  // namespace
 
 int IValidatorFailingStep::fail(int number, const char* token, int result) {
   URETraceScope t("IValidatorFailingStep::fail");
+  MsgTokenHolder tokens(token);
+  return t.ret(failWithTokens(number, token != nullptr ? &tokens : nullptr, result));
+}
+
+int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, int result) {
+  URETraceScope t("IValidatorFailingStep::failWithTokens");
   ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  MsgTokenHolder tokens(token);
-  populateErrorString(number, token != nullptr ? &tokens : nullptr);
+  populateErrorString(number, tokens);
   return t.ret(result);
 }
 
@@ -39,4 +50,27 @@ bool IValidatorFailingStep::isSilent() { return URE::getInstance()->isSilentInst
 
 int IValidatorFailingStep::invalidResult() {
   return isSilent() ? VAL_STEP_INVALID : VAL_STEP_INVALID_WIZARD;
+}
+
+// The walk has its own occurrence index: the first value, then each one after
+// the last found; it ends at the first read that does not answer 0 (5018
+// after the last value).
+bool IValidatorFailingStep::isListedValue(const char* sectionKeyword, const char* value) {
+  URETraceScope t("IValidatorFailingStep::isListedValue");
+  char section[SECTION_SIZE] = {0};
+  int index = 0;
+  int rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 1, nullptr, section, sizeof(section),
+                          nullptr, &index);
+  bool listed = false;
+  while (rc == URE_OK && !listed) {
+    listed = iStricmp(section, value) == 0;
+    ++index;
+    if (!listed) {
+      rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 2, nullptr, section, sizeof(section),
+                          nullptr, &index);
+    }
+  }
+  if (!listed) ureTraceInt(t.name(), TRACE_WALK_END, rc);
+  t.ret(listed ? 1 : 0);
+  return listed;
 }

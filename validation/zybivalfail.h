@@ -11,6 +11,8 @@ class IValidatorFailingStep : public IValidatorStep {
   // Makes the message from the installer's catalogue (a null token gives
   // one without tokens), traces the failure and answers result.
   int fail(int number, const char* token, int result);
+  // The same with the tokens of the holder (null: none).
+  int failWithTokens(int number, MsgTokenHolder* tokens, int result);
   // The same from the engine's catalogue, without tokens.
   int failFormatted(int number, int result);
   // Hands out the message of a result that is not valid; answers rc.
@@ -19,6 +21,9 @@ class IValidatorFailingStep : public IValidatorStep {
   static bool isSilent();
   // 1 in a silent install, 4 in the wizard: a value is invalid.
   static int invalidResult();
+  // Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
+  // equals the value without regard to case.
+  static bool isListedValue(const char* sectionKeyword, const char* value);
 };
 
 #endif

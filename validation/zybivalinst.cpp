@@ -36,38 +36,11 @@ const uint32_t TYPE_SIZE = 1024;
 const uint32_t INSTANCE_NAME_SIZE = 9;
 const size_t TEXT_SIZE = 1024;
 
-// Error trace points of a failure: its message number and its result.
-const int32_t TRACE_FAILED_MESSAGE = 10;
+// Trace points: a code that failed (as a failure's result), and the steps'
+// own.
 const int32_t TRACE_FAILED_RESULT = 11;
-const int32_t TRACE_WALK_END = 12;
 const int32_t TRACE_NODE_TYPE = 13;
 const int32_t TRACE_NAME_TOO_LONG = 14;
-
-bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
-
-// Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
-// equals the value without regard to case. The walk has its own occurrence
-// index: the first value, then each one after the last found; it ends at the
-// first read that does not answer 0.
-bool isListedValue(const char* sectionKeyword, const char* value) {
-  URETraceScope t("isListedValue");
-  char section[SECTION_SIZE] = {0};
-  int index = 0;
-  int rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 1, nullptr, section, sizeof(section),
-                          nullptr, &index);
-  bool listed = false;
-  while (rc == URE_OK && !listed) {
-    listed = iStricmp(section, value) == 0;
-    ++index;
-    if (!listed) {
-      rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 2, nullptr, section, sizeof(section),
-                          nullptr, &index);
-    }
-  }
-  if (!listed) ureTraceInt(t.name(), TRACE_WALK_END, rc);
-  t.ret(listed ? 1 : 0);
-  return listed;
-}
 
 }  // namespace
 
@@ -77,9 +50,7 @@ bool isListedValue(const char* sectionKeyword, const char* value) {
 
 int IValidatorSilentInstall::isValid(char** message) {
   URETraceScope t("IValidatorSilentInstall::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorSilentInstall, VALIDATOR_ID_SILENT_INSTALL)
@@ -100,9 +71,7 @@ int IValidatorSilentInstall::checkDefault(const char* keyword, const char* secti
   if (rc == URE_OK && isListedValue(sectionKeyword, value)) return t.ret(VAL_STEP_VALID);
   MsgTokenHolder tokens(getControlRealValue(keyword, nullptr));
   tokens.addToken(keyword);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, URE_RC_VALUE_INVALID);
-  populateErrorString(URE_RC_VALUE_INVALID, &tokens);
-  return t.ret(VAL_STEP_INVALID);
+  return t.ret(failWithTokens(URE_RC_VALUE_INVALID, &tokens, VAL_STEP_INVALID));
 }
 
 // ---------------------------------------------------------------------------
@@ -124,9 +93,7 @@ void IValidatorInstanceProperties::setInstance(Instance* given) {
 
 int IValidatorInstanceProperties::isValid(char** message) {
   URETraceScope t("IValidatorInstanceProperties::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorInstanceProperties, VALIDATOR_ID_INSTANCE_PROPERTIES)
@@ -142,7 +109,7 @@ int IValidatorInstanceProperties::check() {
   char name[INSTANCE_NAME_SIZE] = {0};
   if (getControlValueVerify(NAME, prefix, name, sizeof(name)) != URE_OK) {
     MsgTokenHolder tokens(name);
-    return t.ret(fail(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
+    return t.ret(failWithTokens(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
   }
   char serviceName[TEXT_SIZE] = {0};
   if (iCopyBounded(serviceName, FCM_SERVICE_PREFIX) != 0 ||
@@ -164,7 +131,7 @@ int IValidatorInstanceProperties::check() {
   }
   if (portRc == URE_RC_KEYWORD_NO_VALUE) {
     MsgTokenHolder tokens(prefix);
-    return t.ret(fail(VAL_MSG_FCM_PORT_EMPTY, &tokens, VAL_STEP_NOT_CHECKED));
+    return t.ret(failWithTokens(VAL_MSG_FCM_PORT_EMPTY, &tokens, VAL_STEP_NOT_CHECKED));
   }
   if ((portRc != URE_OK && portRc != URE_RC_KEYWORD_ABSENT) || nodesRc != URE_OK) {
     return t.ret(fail(VAL_MSG_FCM_VALUES_UNREADABLE, nullptr, VAL_STEP_VALUE_MISSING));
@@ -172,7 +139,7 @@ int IValidatorInstanceProperties::check() {
   if (portRc == URE_RC_KEYWORD_ABSENT) {
     if (!isSilent()) {
       MsgTokenHolder tokens(prefix);
-      return t.ret(fail(VAL_MSG_INSTANCE_NO_PROTOCOL, &tokens, VAL_STEP_VALUE_MISSING));
+      return t.ret(failWithTokens(VAL_MSG_INSTANCE_NO_PROTOCOL, &tokens, VAL_STEP_VALUE_MISSING));
     }
     return t.ret(checkDefaultRange(name, nodes));
   }
@@ -220,7 +187,7 @@ int IValidatorInstanceProperties::checkDefaultRange(const char* name, int32_t no
   MsgTokenHolder tokens;
   tokens.addToken(nodes);
   tokens.addToken(location);
-  return t.ret(fail(VAL_MSG_FCM_NO_DEFAULT_RANGE, &tokens, VAL_STEP_INVALID));
+  return t.ret(failWithTokens(VAL_MSG_FCM_NO_DEFAULT_RANGE, &tokens, VAL_STEP_INVALID));
 }
 
 // The range from the first port over the node count must be free under the
@@ -243,13 +210,6 @@ int IValidatorInstanceProperties::checkRange(const char* serviceName, int32_t fi
   }
   MsgTokenHolder tokens(keyword);
   tokens.addToken(nodes);
-  return t.ret(fail(VAL_MSG_FCM_RANGE_UNUSABLE, &tokens, VAL_STEP_INVALID));
+  return t.ret(failWithTokens(VAL_MSG_FCM_RANGE_UNUSABLE, &tokens, VAL_STEP_INVALID));
 }
 
-int IValidatorInstanceProperties::fail(int number, MsgTokenHolder* tokens, int result) {
-  URETraceScope t("IValidatorInstanceProperties::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  populateErrorString(number, tokens);
-  return t.ret(result);
-}

@@ -5,12 +5,12 @@
 #define ZYBIVALINST_H
 
 #include <cstdint>
-#include "zybivald.h"
+#include "zybivalfail.h"
 
 class Instance;
 
 // DEFAULT_INSTANCE and DEFAULT_NODE against the listed instances and nodes.
-class IValidatorSilentInstall : public IValidatorStep {
+class IValidatorSilentInstall : public IValidatorFailingStep {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
@@ -23,7 +23,7 @@ class IValidatorSilentInstall : public IValidatorStep {
 };
 
 // A partitioned instance's FCM port range.
-class IValidatorInstanceProperties : public IValidatorStep {
+class IValidatorInstanceProperties : public IValidatorFailingStep {
  public:
   IValidatorInstanceProperties();
   ~IValidatorInstanceProperties() override;
@@ -39,7 +39,6 @@ class IValidatorInstanceProperties : public IValidatorStep {
   bool isPartitioned();
   int checkDefaultRange(const char* name, int32_t nodes);
   int checkRange(const char* serviceName, int32_t firstPort, int32_t nodes);
-  int fail(int number, MsgTokenHolder* tokens, int result);
 
   int32_t ownsInstance;
   Instance* instance;

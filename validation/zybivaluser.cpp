@@ -45,16 +45,9 @@ const uint32_t HOME_SIZE = 1024;
 const uint32_t INSTANCE_NAME_SIZE = 9;
 const size_t QUALIFIED_KEYWORD_SIZE = 1024;
 
-// Error trace points of a failure: its message number and its result.
-const int32_t TRACE_FAILED_MESSAGE = 10;
-const int32_t TRACE_FAILED_RESULT = 11;
+// Trace points of the steps' own, after those of a failure (10 and 11).
 const int32_t TRACE_KIV_USER = 12;
 const int32_t TRACE_KEYWORD_TOO_LONG = 13;
-
-bool isSilent() { return URE::getInstance()->isSilentInstall() != 0; }
-
-// What an invalid value answers in the mode the step runs in.
-int invalidInMode() { return isSilent() ? VAL_STEP_INVALID : VAL_STEP_INVALID_WIZARD; }
 
 // A password's buffer, wiped when it goes.
 struct SecretBuffer {
@@ -134,10 +127,10 @@ int IValidatorBaseUserInformation::checkUserID(const char* prefix, const char* k
 int IValidatorBaseUserInformation::failUserID(MsgTokenHolder* tokens, const char* name,
                                               int result) {
   URETraceScope t("IValidatorBaseUserInformation::failUserID");
-  if (!UserManager::isUsingNIS()) return t.ret(fail(VAL_MSG_USER_ID_UNUSABLE, tokens, result));
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, VAL_MSG_USER_ID_DIRECTORY_SERVICE);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  populateXIQErrorString(VAL_MSG_USER_ID_DIRECTORY_SERVICE, nullptr);
+  if (!UserManager::isUsingNIS()) {
+    return t.ret(failWithTokens(VAL_MSG_USER_ID_UNUSABLE, tokens, result));
+  }
+  failFormatted(VAL_MSG_USER_ID_DIRECTORY_SERVICE, result);
   insertXIQErrorStringToken(name);
   return t.ret(result);
 }
@@ -151,13 +144,13 @@ int IValidatorBaseUserInformation::checkGroup(const char* prefix, const char* gr
   // A new account needs a group.
   if (groupRc != URE_OK && !exists) {
     MsgTokenHolder tokens(name);
-    return t.ret(fail(VAL_MSG_USER_NO_GROUP, &tokens, VAL_STEP_INVALID_WIZARD));
+    return t.ret(failWithTokens(VAL_MSG_USER_NO_GROUP, &tokens, VAL_STEP_INVALID_WIZARD));
   }
   int32_t gid = -1;
   const int gidRc = getControlValueVerify(gidKeyword, prefix, &gid);
   if (gidRc == URE_RC_VALUE_INVALID) {
     MsgTokenHolder tokens(group);
-    return t.ret(fail(VAL_MSG_GROUP_NAME_OTHER_ID, &tokens, VAL_STEP_INVALID_WIZARD));
+    return t.ret(failWithTokens(VAL_MSG_GROUP_NAME_OTHER_ID, &tokens, VAL_STEP_INVALID_WIZARD));
   }
   if (gidRc != URE_OK) return t.ret(VAL_STEP_VALID);
 
@@ -168,13 +161,13 @@ int IValidatorBaseUserInformation::checkGroup(const char* prefix, const char* gr
     tokens.addToken(gid);
     tokens.addToken(group);
     tokens.addToken(idName);
-    return t.ret(fail(VAL_MSG_GROUP_ID_OTHER_NAME, &tokens, VAL_STEP_INVALID_WIZARD));
+    return t.ret(failWithTokens(VAL_MSG_GROUP_ID_OTHER_NAME, &tokens, VAL_STEP_INVALID_WIZARD));
   }
   IGroup byName(-1, nullptr);
   byName.setGroupName(group);
   if (byName.exists() && byName.getGID() != gid) {
     MsgTokenHolder tokens(group);
-    return t.ret(fail(VAL_MSG_GROUP_NAME_OTHER_ID, &tokens, VAL_STEP_INVALID_WIZARD));
+    return t.ret(failWithTokens(VAL_MSG_GROUP_NAME_OTHER_ID, &tokens, VAL_STEP_INVALID_WIZARD));
   }
   return t.ret(VAL_STEP_VALID);
 }
@@ -203,17 +196,17 @@ int IValidatorBaseUserInformation::checkPassword(const char* prefix, const char*
       }
       break;
     case URE_RC_VALUE_INVALID:
-      return t.ret(fail(VAL_MSG_PASSWORD_UNREADABLE, nullptr, invalidInMode()));
+      return t.ret(fail(VAL_MSG_PASSWORD_UNREADABLE, nullptr, invalidResult()));
     default: {
       if (exists) return t.ret(VAL_STEP_VALID);
       MsgTokenHolder tokens(name);
-      return t.ret(fail(VAL_MSG_PASSWORD_FAILED_NEW_USER, &tokens, VAL_STEP_INVALID_WIZARD));
+      return t.ret(failWithTokens(VAL_MSG_PASSWORD_FAILED_NEW_USER, &tokens, VAL_STEP_INVALID_WIZARD));
     }
   }
   // Silent: absent for a new account, or empty. The token names the keyword.
   qualifiedKeyword(qualified, prefix, keyword);
   MsgTokenHolder tokens(qualified);
-  return t.ret(fail(VAL_MSG_PASSWORD_MISSING, &tokens, VAL_STEP_INVALID));
+  return t.ret(failWithTokens(VAL_MSG_PASSWORD_MISSING, &tokens, VAL_STEP_INVALID));
 }
 
 int IValidatorBaseUserInformation::checkHome(const char* prefix, const char* keyword,
@@ -228,7 +221,7 @@ int IValidatorBaseUserInformation::checkHome(const char* prefix, const char* key
   }
   MsgTokenHolder tokens(home);
   tokens.addToken(name);
-  return t.ret(fail(VAL_MSG_HOME_NOT_ABSOLUTE, &tokens, VAL_STEP_INVALID_WIZARD));
+  return t.ret(failWithTokens(VAL_MSG_HOME_NOT_ABSOLUTE, &tokens, VAL_STEP_INVALID_WIZARD));
 }
 
 int IValidatorBaseUserInformation::refuseSuperuser(const char* prefix, const char* nameKeyword,
@@ -241,7 +234,7 @@ int IValidatorBaseUserInformation::refuseSuperuser(const char* prefix, const cha
   if (name[0] != '\0' && UserManager::userExists(name)) {
     if (UserManager(name).getUserID() != 0) return t.ret(VAL_STEP_VALID);
     MsgTokenHolder tokens(name);
-    return t.ret(fail(VAL_MSG_USER_SUPERUSER, &tokens, invalidInMode()));
+    return t.ret(failWithTokens(VAL_MSG_USER_SUPERUSER, &tokens, invalidResult()));
   }
   // A new account: the group it would be made in.
   char group[GROUP_NAME_SIZE] = {0};
@@ -256,15 +249,7 @@ int IValidatorBaseUserInformation::refuseSuperuser(const char* prefix, const cha
   if (!superGroup) return t.ret(VAL_STEP_VALID);
   MsgTokenHolder tokens(group);
   tokens.addToken(name);
-  return t.ret(fail(VAL_MSG_GROUP_SUPERUSER, &tokens, invalidInMode()));
-}
-
-int IValidatorBaseUserInformation::fail(int number, MsgTokenHolder* tokens, int result) {
-  URETraceScope t("IValidatorBaseUserInformation::fail");
-  ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
-  ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  populateErrorString(number, tokens);
-  return t.ret(result);
+  return t.ret(failWithTokens(VAL_MSG_GROUP_SUPERUSER, &tokens, invalidResult()));
 }
 
 // ---------------------------------------------------------------------------
@@ -273,9 +258,7 @@ int IValidatorBaseUserInformation::fail(int number, MsgTokenHolder* tokens, int 
 
 int IValidatorInstanceUserInformation::isValid(char** message) {
   URETraceScope t("IValidatorInstanceUserInformation::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorInstanceUserInformation, VALIDATOR_ID_INSTANCE_USER)
@@ -291,7 +274,7 @@ int IValidatorInstanceUserInformation::check() {
   char instanceName[INSTANCE_NAME_SIZE] = {0};
   if (getControlValueVerify(OWNER_NAME, prefix, instanceName, sizeof(instanceName)) != URE_OK) {
     MsgTokenHolder tokens(instanceName);
-    return t.ret(fail(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
+    return t.ret(failWithTokens(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
   }
   int rc = isValidUser(prefix, OWNER_NAME, OWNER_UID, OWNER_GROUP, OWNER_GID, OWNER_PASSWORD,
                        OWNER_HOME);
@@ -305,9 +288,7 @@ int IValidatorInstanceUserInformation::check() {
 
 int IValidatorFencedUserInformation::isValid(char** message) {
   URETraceScope t("IValidatorFencedUserInformation::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorFencedUserInformation, VALIDATOR_ID_FENCED_USER)
@@ -335,9 +316,7 @@ int IValidatorFencedUserInformation::check() {
 
 int IValidatorKIVUserInformation::isValid(char** message) {
   URETraceScope t("IValidatorKIVUserInformation::isValid");
-  const int rc = check();
-  if (rc != VAL_STEP_VALID) getMessage(message);
-  return t.ret(rc);
+  return t.ret(handOut(check(), message));
 }
 
 VALIDATOR_STEP_ID(IValidatorKIVUserInformation, VALIDATOR_ID_KIV_USER)
@@ -357,10 +336,10 @@ int IValidatorKIVUserInformation::check() {
       return t.ret(isSilent() ? VAL_STEP_VALID : VAL_STEP_VALUE_MISSING);
     case URE_RC_KEYWORD_NO_VALUE:
       ureTraceText(t.name(), TRACE_KIV_USER, "KIV_USERNAME kw no value.");
-      return t.ret(fail(VAL_MSG_KIV_USER_MISSING, nullptr, invalidInMode()));
+      return t.ret(fail(VAL_MSG_KIV_USER_MISSING, nullptr, invalidResult()));
     case URE_RC_VALUE_INVALID:
       ureTraceText(t.name(), TRACE_KIV_USER, "KIV_USERNAME value invalid.");
-      return t.ret(fail(VAL_MSG_KIV_USER_UNREADABLE, nullptr, invalidInMode()));
+      return t.ret(fail(VAL_MSG_KIV_USER_UNREADABLE, nullptr, invalidResult()));
     default:
       return t.ret(VAL_STEP_VALID);
   }

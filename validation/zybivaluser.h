@@ -7,10 +7,10 @@
 #ifndef ZYBIVALUSER_H
 #define ZYBIVALUSER_H
 
-#include "zybivald.h"
+#include "zybivalfail.h"
 
 // The account rule shared by the three user steps; never used alone.
-class IValidatorBaseUserInformation : public IValidatorStep {
+class IValidatorBaseUserInformation : public IValidatorFailingStep {
  public:
   int isValid(char** message) override = 0;
   unsigned long getID() const override;
@@ -26,8 +26,6 @@ class IValidatorBaseUserInformation : public IValidatorStep {
   // refused.
   int refuseSuperuser(const char* prefix, const char* nameKeyword, const char* groupKeyword,
                       const char* gidKeyword);
-  // Makes the message (traced as an error) and answers result.
-  int fail(int number, MsgTokenHolder* tokens, int result);
 
  private:
   int checkUserID(const char* prefix, const char* keyword, const char* name);

@@ -91,13 +91,26 @@ int nextValue(SEnvProfile* profile, SQLO_ENV_INDEX* index, char* name, char* val
   }
 }
 
+// The variable of the index or name, when the registry keeps it
+// (SQLO_RC_BAD_ARGUMENT for one it does not).
+int resolveRegistryVariable(const SQLO_ENV_INDEX* index, const char* name, int* var) {
+  int rc = resolveVariable(index, name, var);
+  if (rc != 0) return rc;
+  return envHasFlag(*var, ENV_FLAG_REGISTRY) ? 0 : SQLO_RC_BAD_ARGUMENT;
+}
+
+// The registry variable and the profile that keeps its value.
+int registryProfile(const SQLO_ENV_INDEX* index, const char* name, const char* instance, int node,
+                    int* var, SEnvProfile** profile) {
+  int rc = resolveRegistryVariable(index, name, var);
+  if (rc != 0) return rc;
+  return profileForVariable(*var, instance, node, profile);
+}
+
 int getValue(SQLO_ENV_INDEX* index, char* name, char* value, const char* instance, int node) {
   int var = -1;
-  int rc = resolveVariable(index, name, &var);
-  if (rc != 0) return rc;
-  if (!envHasFlag(var, ENV_FLAG_REGISTRY)) return SQLO_RC_BAD_ARGUMENT;
   SEnvProfile* profile = nullptr;
-  rc = profileForVariable(var, instance, node, &profile);
+  int rc = registryProfile(index, name, instance, node, &var, &profile);
   if (rc != 0) return rc;
   // A read writes nothing: an instance or node whose profile file is
   // missing stays as it is until a value is set.
@@ -112,11 +125,8 @@ int getValue(SQLO_ENV_INDEX* index, char* name, char* value, const char* instanc
 
 int deleteValue(SQLO_ENV_INDEX* index, char* name, const char* instance, int node, int batch) {
   int var = -1;
-  int rc = resolveVariable(index, name, &var);
-  if (rc != 0) return rc;
-  if (!envHasFlag(var, ENV_FLAG_REGISTRY)) return SQLO_RC_BAD_ARGUMENT;
   SEnvProfile* profile = nullptr;
-  rc = profileForVariable(var, instance, node, &profile);
+  int rc = registryProfile(index, name, instance, node, &var, &profile);
   if (rc != 0) return rc;
   return EnvPrfDelValue(profile, var, batch);
 }
@@ -125,9 +135,8 @@ int setValue(SQLO_ENV_INDEX* index, char* name, const char* value, const char* i
              int batch) {
   if (value == nullptr || value[0] == '\0') return deleteValue(index, name, instance, node, batch);
   int var = -1;
-  int rc = resolveVariable(index, name, &var);
+  int rc = resolveRegistryVariable(index, name, &var);
   if (rc != 0) return rc;
-  if (!envHasFlag(var, ENV_FLAG_REGISTRY)) return SQLO_RC_BAD_ARGUMENT;
   const bool global = envHasFlag(var, ENV_FLAG_GLOBAL_ONLY);
   SEnvProfile* profile = nullptr;
   rc = profileForVariable(var, instance, node, &profile);

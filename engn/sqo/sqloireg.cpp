@@ -67,6 +67,19 @@ int IRegINodesKey(EnvLocation* out, const char* instance, const char* key) {
   return EnvInstanceFile(out, instance, key != nullptr ? key : NODE_LIST);
 }
 
+namespace {
+
+// Opens the instance's node list under the key for reading; *in stays null
+// when there is no such file.
+int openNodeList(const char* instance, const char* key, FILE** in) {
+  EnvLocation where;
+  int rc = IRegINodesKey(&where, instance, key);
+  if (rc != 0) return rc;
+  return EnvOpenFile(in, where, "r", ENV_FILE_ATTEMPTS);
+}
+
+}  // namespace
+
 int IRegNodeKey(EnvLocation* out, const char* instance, const char* node) {
   if (!EnvIsPlainName(node)) return SQLO_RC_BAD_ARGUMENT;
   int rc = EnvKeyName(out, ENV_KEY_HOME_FILE, instance, ENV_KEY_NODE_DIR);
@@ -77,11 +90,8 @@ int IRegNodeKey(EnvLocation* out, const char* instance, const char* node) {
 int IRegReadNodes(const char* instance, std::vector<std::string>* records, const char* key) {
   URETraceScope t("IRegReadNodes");
   records->clear();
-  EnvLocation where;
-  int rc = IRegINodesKey(&where, instance, key);
-  if (rc != 0) return t.ret(rc);
   FILE* in = nullptr;
-  rc = EnvOpenFile(&in, where, "r", ENV_FILE_ATTEMPTS);
+  int rc = openNodeList(instance, key, &in);
   if (rc != 0) return t.ret(rc);
   if (in == nullptr) return t.ret(SQLO_RC_NODE_FILE_MISSING);
   int32_t count = 0;
@@ -226,11 +236,8 @@ int sqloIRegScanFirst(const char* instance, sqlo_iregscan** scan, sqlo_ireg* rec
   URETraceScope t("sqloIRegScanFirst");
   if (scan == nullptr) return t.ret(SQLO_RC_BAD_ARGUMENT);
   *scan = nullptr;
-  EnvLocation where;
-  int rc = IRegINodesKey(&where, instance, key);
-  if (rc != 0) return t.ret(rc);
   FILE* in = nullptr;
-  rc = EnvOpenFile(&in, where, "r", ENV_FILE_ATTEMPTS);
+  int rc = openNodeList(instance, key, &in);
   if (rc != 0) return t.ret(rc);
   if (in == nullptr) return t.ret(SQLO_RC_NO_NODE_LIST);
   std::unique_ptr<sqlo_iregscan> handle(new sqlo_iregscan);
@@ -275,11 +282,8 @@ int sqloIRegDelNodeCfgKey(const char* instance, const char* key) {
 
 int sqloIRegQueryNodeCfgKey(const char* instance, const char* key) {
   URETraceScope t("sqloIRegQueryNodeCfgKey");
-  EnvLocation where;
-  int rc = IRegINodesKey(&where, instance, key);
-  if (rc != 0) return t.ret(rc);
   FILE* in = nullptr;
-  rc = EnvOpenFile(&in, where, "r", ENV_FILE_ATTEMPTS);
+  int rc = openNodeList(instance, key, &in);
   if (rc != 0) return t.ret(rc);
   if (in == nullptr) return t.ret(SQLO_RC_NODE_FILE_MISSING);
   fclose(in);

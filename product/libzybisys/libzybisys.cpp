@@ -319,6 +319,8 @@ int isysSwitchCurrentZYBInstance(const char* instance) {
   if (instance == nullptr || strlen(instance) > 8 || standinInstanceDir(instance).empty())
     return STANDIN_SQL_NO_INSTANCE;
   currentInstance() = instance;
+  // The process's commands (the client-profile import) act on it too.
+  setenv("ZYBINSTANCE", instance, 1);
   return 0;
 }
 

@@ -3,7 +3,10 @@
 // Only the superuser may use it. It takes the user's primary group and
 // supplementary groups, then the user's id, checking every step (and that
 // the superuser's rights cannot be taken back), and runs the command
-// directly with the given words: no shell sees them again.
+// directly with the given words: no shell sees them again. HOME, USER and
+// LOGNAME become the user's, and for an instance owner (a home with
+// "sqllib") ZYBINSTANCE names the owner's instance, as the login profile
+// would.
 #include <errno.h>
 #include <grp.h>
 #include <pwd.h>
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
   setenv("HOME", home.c_str(), 1);
   setenv("USER", name.c_str(), 1);
   setenv("LOGNAME", name.c_str(), 1);
+  // As at a login: an instance owner's profile names the owner's instance.
+  if (access((home + "/sqllib").c_str(), F_OK) == 0) setenv("ZYBINSTANCE", name.c_str(), 1);
   execvp(argv[2], argv + 2);
   fprintf(stderr, "zybiexec: cannot run %s: %s\n", argv[2], strerror(errno));
   return EXIT_NOT_FOUND;

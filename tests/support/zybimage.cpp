@@ -79,4 +79,9 @@ bool zybRequireSandbox() {
   exit(1);
 }
 
+bool zybEnsureAccount(const char* user) {
+  return system((std::string("useradd -m ") + user + " 2>/dev/null || id " + user + " >/dev/null")
+                    .c_str()) == 0;
+}
+
 std::string zybCatalogueDataFile() { return std::string(ZYB_SOURCE_DIR) + "/catalogue/catalogue.data"; }

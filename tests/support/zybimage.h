@@ -37,4 +37,8 @@ long zybPackageToolRuns();
 // call it from a static initializer of every program that changes the machine.
 bool zybRequireSandbox();
 
+// Makes the account, with its home, unless it exists (inside the sandbox);
+// false when it could not be made.
+bool zybEnsureAccount(const char* user);
+
 #endif

@@ -22,15 +22,15 @@ void zybLinkInstallTree(const std::string& inst, bool withEdition) {
 }
 
 ZybTestInstance::ZybTestInstance(const std::string& instanceName, const std::string& directory,
-                                 bool exists, const std::string& section, bool withOwner) {
-  iCopyBounded(name, instanceName.c_str());
-  iCopyBounded(path, directory.c_str());
-  iCopyBounded(rspSetID, section.c_str());
-  registered = exists ? 1 : 0;
-  if (withOwner) {
-    owner.reset(new IUser(instanceName.c_str(), nullptr, nullptr, nullptr, -1, -1));
-    user = owner.get();
+                                 bool exists, const std::string& section, bool withOwner)
+    : Instance(instanceName.c_str()) {
+  (void)withOwner;
+  if (getUser() && !getUser()->exists()) {
+    const std::string suffix = "/sqllib";
+    const bool below = directory.size() > suffix.size() &&
+                       directory.compare(directory.size() - suffix.size(), suffix.size(), suffix) == 0;
+    getUser()->setHomeDir(below ? directory.substr(0, directory.size() - suffix.size()).c_str() : "");
   }
+  setRspSetID(section.c_str());
+  setExists(exists ? 1 : 0);
 }
-
-ZybTestInstance::~ZybTestInstance() { user = nullptr; }

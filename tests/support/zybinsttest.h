@@ -15,17 +15,15 @@
 // instance owner can run the commands.
 void zybLinkInstallTree(const std::string& inst, bool withEdition);
 
-// An instance record: its name, directory and response-file section, whether
-// it exists on the machine, and its owner (the account of its name, when one
-// is asked for).
+// An instance record: its name, directory and response-file section, and
+// whether it exists on the machine. Its owner is the account of its name
+// when there is one (the directory is then that account's); otherwise an
+// owner record of that name whose home holds the directory ("" for none).
+// withOwner is kept for the callers: every instance has its owner.
 class ZybTestInstance : public Instance {
  public:
   ZybTestInstance(const std::string& name, const std::string& path, bool exists,
                   const std::string& section = std::string(), bool withOwner = false);
-  ~ZybTestInstance() override;
-
- private:
-  std::unique_ptr<IUser> owner;
 };
 
 #endif

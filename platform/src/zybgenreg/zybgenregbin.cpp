@@ -220,6 +220,17 @@ int checkedRecord(uint64_t keyMask, void* record, Record* out) {
   return 0;
 }
 
+// What a change starts with: the forced failure asked for, the record
+// checked, and the store's lines without the records of its key.
+int loadChange(const char* store, const char* operation, uint64_t keyMask, void* record,
+               Record* parsed, std::vector<std::string>* kept, int* dropped) {
+  int code = 0;
+  if (askedToFail(operation, &code)) return code;
+  int rc = checkedRecord(keyMask, record, parsed);
+  if (rc != 0) return rc;
+  return loadWithout(store, *parsed, keyMask, kept, dropped);
+}
+
 }  // namespace
 
 GenRegBin::GenRegBin(const char* store) {
@@ -232,28 +243,20 @@ GenRegBin::GenRegBin(const char* store) {
 GenRegBin::~GenRegBin() {}
 
 int GenRegBin::Add(uint64_t keyMask, void* record) {
-  int code = 0;
-  if (askedToFail("Add", &code)) return code;
   Record added;
-  int rc = checkedRecord(keyMask, record, &added);
-  if (rc != 0) return rc;
   std::vector<std::string> kept;
   int dropped = 0;
-  rc = loadWithout(store_, added, keyMask, &kept, &dropped);
+  int rc = loadChange(store_, "Add", keyMask, record, &added, &kept, &dropped);
   if (rc != 0) return rc;
   kept.push_back(toLine(added));
   return writeStore(store_, kept);
 }
 
 int GenRegBin::Delete(uint64_t keyMask, void* record) {
-  int code = 0;
-  if (askedToFail("Delete", &code)) return code;
   Record key;
-  int rc = checkedRecord(keyMask, record, &key);
-  if (rc != 0) return rc;
   std::vector<std::string> kept;
   int dropped = 0;
-  rc = loadWithout(store_, key, keyMask, &kept, &dropped);
+  int rc = loadChange(store_, "Delete", keyMask, record, &key, &kept, &dropped);
   if (rc != 0) return rc;
   if (dropped == 0) return GENREGBIN_RC_NOT_FOUND;
   return writeStore(store_, kept);

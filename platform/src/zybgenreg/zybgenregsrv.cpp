@@ -34,6 +34,16 @@ size_t findEntry(const std::vector<ServiceLine>& lines, uint64_t mask, const Ser
   return lines.size();
 }
 
+// Reads the file's lines and finds the first entry that answers the key
+// (GENREG_RC_NO_SUCH_ENTRY without one).
+int readAndFind(const std::string& path, uint64_t mask, const ServiceFields& key,
+                std::vector<ServiceLine>& lines, size_t* at) {
+  int rc = readLines(path, lines);
+  if (rc != 0) return rc;
+  *at = findEntry(lines, mask, key);
+  return *at == lines.size() ? GENREG_RC_NO_SUCH_ENTRY : 0;
+}
+
 // What a changed entry becomes: the record's fields where it sets them.
 ServiceFields merged(const ServiceFields& entry, const ServiceFields& update) {
   ServiceFields result = entry;
@@ -110,10 +120,9 @@ int GenRegServices::Change(uint64_t mask, void* key, void* record) {
   if (rc == 0) rc = genreg::fieldsFromRecord(static_cast<ServicesRec*>(record), true, update);
   if (rc != 0) return rc;
   std::vector<ServiceLine> lines;
-  rc = readLines(path, lines);
+  size_t at = 0;
+  rc = readAndFind(path, mask, wanted, lines, &at);
   if (rc != 0) return rc;
-  size_t at = findEntry(lines, mask, wanted);
-  if (at == lines.size()) return GENREG_RC_NO_SUCH_ENTRY;
   ServiceFields result = merged(lines[at].fields, update);
   if (result.sameEntry(lines[at].fields)) return GENREG_RC_UNCHANGED;
   bool hadLineFeed = !lines[at].raw.empty() && lines[at].raw.back() == '\n';
@@ -128,10 +137,9 @@ int GenRegServices::Delete(uint64_t mask, void* key) {
   int rc = genreg::fieldsFromRecord(static_cast<ServicesRec*>(key), false, wanted);
   if (rc != 0) return rc;
   std::vector<ServiceLine> lines;
-  rc = readLines(path, lines);
+  size_t at = 0;
+  rc = readAndFind(path, mask, wanted, lines, &at);
   if (rc != 0) return rc;
-  size_t at = findEntry(lines, mask, wanted);
-  if (at == lines.size()) return GENREG_RC_NO_SUCH_ENTRY;
   lines.erase(lines.begin() + static_cast<long>(at));
   return genreg::rewriteWholeFile(path, genreg::joinLines(lines));
 }

@@ -11,9 +11,7 @@ import com.vorlix.zyb.install.gui.RspFileKeywordVerifier;
 import com.vorlix.zyb.install.gui.wizard.SetupWizardPage;
 import com.vorlix.zyb.install.gui.wizard.ZYBSetupWizard;
 import java.util.Arrays;
-import java.util.HashMap;
 import java.util.List;
-import java.util.Map;
 
 /**
  * Drives the data natives (validation, catalogue, accounts) from a JVM, one
@@ -21,14 +19,14 @@ import java.util.Map;
  */
 public final class DataDriver {
   private final Check c = new Check();
-  private final Map<String, String> args = new HashMap<>();
+  private final DriverArgs args;
+
+  private DataDriver(DriverArgs given) {
+    args = given;
+  }
 
   public static void main(String[] argv) throws Exception {
-    DataDriver driver = new DataDriver();
-    for (int i = 1; i < argv.length; ++i) {
-      int eq = argv[i].indexOf('=');
-      driver.args.put(argv[i].substring(0, eq), argv[i].substring(eq + 1));
-    }
+    DataDriver driver = new DataDriver(new DriverArgs(argv));
     String group = argv[0];
     switch (group) {
       case "validation": driver.validation(); break;
@@ -39,12 +37,6 @@ public final class DataDriver {
       default: throw new IllegalArgumentException("no group " + group);
     }
     System.exit(driver.c.finish(group));
-  }
-
-  private String arg(String key) {
-    String value = args.get(key);
-    if (value == null) throw new IllegalArgumentException("missing argument " + key);
-    return value;
   }
 
   private static String repeat(char ch, int n) {
@@ -114,7 +106,7 @@ public final class DataDriver {
   }
 
   private void validation() {
-    URE.setInstallDirNative(arg("installDir"));
+    URE.setInstallDirNative(args.get("installDir"));
     PageValues first = new PageValues().put("CONTACT1.CONTACT_NAME", "Ann");
     String[] messages = new String[1];
     for (int id : new int[] {3900, 1600, 2400}) {
@@ -186,13 +178,13 @@ public final class DataDriver {
   // --- catalogue ---
 
   private void catalogue() {
-    URE.setInstallDirNative(arg("installDir"));
-    int installed = Integer.parseInt(arg("installed"));
-    int available = Integer.parseInt(arg("available"));
-    int absent = Integer.parseInt(arg("absent"));
-    int huge = Integer.parseInt(arg("huge"));
-    int count = Integer.parseInt(arg("count"));
-    String installedToken = arg("installedToken");
+    URE.setInstallDirNative(args.get("installDir"));
+    int installed = Integer.parseInt(args.get("installed"));
+    int available = Integer.parseInt(args.get("available"));
+    int absent = Integer.parseInt(args.get("absent"));
+    int huge = Integer.parseInt(args.get("huge"));
+    int count = Integer.parseInt(args.get("count"));
+    String installedToken = args.get("installedToken");
 
     c.eq("installed by id", true, FilesetUtility.isComponentInstalledNative(installed));
     c.eq("installed by token", true, FilesetUtility.isComponentInstalledNative(installedToken));
@@ -202,17 +194,18 @@ public final class DataDriver {
     c.eq("unknown token not installed", false, FilesetUtility.isComponentInstalledNative("NO_SUCH"));
     c.eq("null token not installed", false, FilesetUtility.isComponentInstalledNative((String) null));
     c.eq("available by id", true, FilesetUtility.isComponentAvailableNative(available));
-    c.eq("available by token", true, FilesetUtility.isComponentAvailableNative(arg("availableToken")));
+    c.eq("available by token", true,
+        FilesetUtility.isComponentAvailableNative(args.get("availableToken")));
     c.eq("absent by id", false, FilesetUtility.isComponentAvailableNative(absent));
     c.eq("unknown token unavailable", false, FilesetUtility.isComponentAvailableNative("NO_SUCH"));
     c.eq("null token unavailable", false, FilesetUtility.isComponentAvailableNative((String) null));
-    c.eq("level of the installed fileset", arg("level"),
+    c.eq("level of the installed fileset", args.get("level"),
         FilesetUtility.getComponentLevelStringNative(installed));
     c.raises("level of a fileset not installed", -1,
         () -> FilesetUtility.getComponentLevelStringNative(available));
-    c.eq("size on the media", Long.parseLong(arg("availableSize")),
+    c.eq("size on the media", Long.parseLong(args.get("availableSize")),
         FilesetUtility.getSpaceRequiredForComponentNative(available));
-    c.eq("size of 2^31 KB or more stays positive", Long.parseLong(arg("hugeSize")),
+    c.eq("size of 2^31 KB or more stays positive", Long.parseLong(args.get("hugeSize")),
         FilesetUtility.getSpaceRequiredForComponentNative(huge));
     for (int id : new int[] {-1, count, Integer.MAX_VALUE, Integer.MIN_VALUE}) {
       c.eq("id " + id + " installed", false, FilesetUtility.isComponentInstalledNative(id));
@@ -225,13 +218,14 @@ public final class DataDriver {
     c.eq("null product", false, FilesetUtility.isProductInstalledNative(null));
 
     // Selection: a component and back, a language and back.
-    String component = arg("availableToken");
+    String component = args.get("availableToken");
     c.eq("nothing selected at first", 0, BaseComponent.setSelectedNative(false, "NO_SUCH"));
     // The base client first: the user-selectable prerequisites stay selected.
     int before = BaseComponent.setSelectedNative(true, "BASE_CLIENT");
     c.isTrue("the base client's size: " + before, before > 0);
     int with = BaseComponent.setSelectedNative(true, component);
-    c.eq("selecting adds its size", before + Long.parseLong(arg("availableSize")), (long) with);
+    c.eq("selecting adds its size", before + Long.parseLong(args.get("availableSize")),
+        (long) with);
     c.eq("unknown token leaves the selection", with, BaseComponent.setSelectedNative(true, "NO_SUCH"));
     c.eq("deselecting returns to the first size", before, BaseComponent.setSelectedNative(false, component));
     c.eq("null token", -1, BaseComponent.setSelectedNative(true, null));
@@ -252,8 +246,8 @@ public final class DataDriver {
 
   // No product in the catalogue: all three sizes 0, the selection cleared.
   private void noSizes() {
-    URE.setInstallDirNative(arg("installDir"));
-    BaseComponent.setSelectedNative(true, arg("availableToken"));
+    URE.setInstallDirNative(args.get("installDir"));
+    BaseComponent.setSelectedNative(true, args.get("availableToken"));
     c.eq("unknown product set", 0, URE.setProductNative("NO_SUCH_PRODUCT"));
     FilesetUtility.getProductInstallSizesNative();
     c.eq("compact", 0, FilesetUtility.getCompactInstallSize());
@@ -265,20 +259,20 @@ public final class DataDriver {
   // --- accounts ---
 
   private void accounts() {
-    String longName = arg("longName");
-    String group = arg("group");
-    int gid = Integer.parseInt(arg("gid"));
+    String longName = args.get("longName");
+    String group = args.get("group");
+    int gid = Integer.parseInt(args.get("gid"));
 
     User existing = new User(longName);
     c.isTrue("a handle", existing.getNativeAddress() != 0);
     c.eq("25-character login name", longName, existing.getUserNameNative());
     c.eq("exists", true, existing.checkExistsNative());
     c.eq("existing account is not writable", false, existing.isWritableNative());
-    c.eq("its uid", Integer.parseInt(arg("uid")), existing.getUIDNative());
+    c.eq("its uid", Integer.parseInt(args.get("uid")), existing.getUIDNative());
     c.eq("its gid", gid, existing.getGIDNative());
     c.eq("its group", group, existing.getGroupNameNative());
-    c.eq("its home", arg("home"), existing.getHomeDirectoryNative());
-    User byId = new User(Integer.parseInt(arg("uid")));
+    c.eq("its home", args.get("home"), existing.getHomeDirectoryNative());
+    User byId = new User(Integer.parseInt(args.get("uid")));
     c.eq("looked up by uid", longName, byId.getUserNameNative());
     byId.dispose();
     byId.dispose();
@@ -323,7 +317,8 @@ public final class DataDriver {
     c.eq("gid of a null name", -2, Group.getExistingGIDNative(null));
     c.eq("gid of a 16-character name", -2, Group.getExistingGIDNative(repeat('g', 16)));
     List<String> members = Arrays.asList(Group.getUsersOfGroupNative(group));
-    c.eq("users of the group: primary, then listed", Arrays.asList(longName, arg("member")), members);
+    c.eq("users of the group: primary, then listed", Arrays.asList(longName, args.get("member")),
+        members);
     List<String> ofNone = Arrays.asList(Group.getUsersOfGroupNative("zybnogroup"));
     c.isTrue("a missing group lists group 0's users: " + ofNone, ofNone.contains("root"));
     c.eq("users of a null name", null, Group.getUsersOfGroupNative(null));
@@ -335,10 +330,10 @@ public final class DataDriver {
 
   // The password database stops answering: lookups run out of time.
   private void timeout() throws Exception {
-    boolean expectOwnClass = Boolean.parseBoolean(arg("ownClass"));
+    boolean expectOwnClass = Boolean.parseBoolean(args.get("ownClass"));
     User before = new User("root");
     c.eq("root before", 0, before.getUIDNative());
-    run("mount", "--bind", arg("fifo"), "/etc/passwd");
+    run("mount", "--bind", args.get("fifo"), "/etc/passwd");
     try {
       Throwable thrown = null;
       User[] made = new User[1];

@@ -14,8 +14,6 @@ import com.vorlix.zyb.install.util.MessageHandler;
 import java.io.File;
 import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
-import java.util.HashMap;
-import java.util.Map;
 
 /**
  * Drives the engine's natives from a JVM, one group of related checks per
@@ -26,14 +24,14 @@ public final class JniDriver {
   private static final long FOUR_GIB = 0xFFFFFFFFL;
 
   private final Check c = new Check();
-  private final Map<String, String> args = new HashMap<>();
+  private final DriverArgs args;
+
+  private JniDriver(DriverArgs given) {
+    args = given;
+  }
 
   public static void main(String[] argv) {
-    JniDriver driver = new JniDriver();
-    for (int i = 1; i < argv.length; ++i) {
-      int eq = argv[i].indexOf('=');
-      driver.args.put(argv[i].substring(0, eq), argv[i].substring(eq + 1));
-    }
+    JniDriver driver = new JniDriver(new DriverArgs(argv));
     String group = argv[0];
     switch (group) {
       case "nulls": driver.nulls(); break;
@@ -51,12 +49,6 @@ public final class JniDriver {
       default: throw new IllegalArgumentException("no group " + group);
     }
     System.exit(driver.c.finish(group));
-  }
-
-  private String arg(String key) {
-    String value = args.get(key);
-    if (value == null) throw new IllegalArgumentException("missing argument " + key);
-    return value;
   }
 
   private static int[] ints(String list) {
@@ -166,7 +158,7 @@ public final class JniDriver {
   // The services file the test wrote: zybc_inst 50000 and zybc_inst0 50001
   // over tcp, udponly 50010 over udp only.
   private void tcpip() {
-    c.eq("TCP/IP detected", Boolean.parseBoolean(arg("tcpip")), URE.isTCPIPSupportedNative());
+    c.eq("TCP/IP detected", Boolean.parseBoolean(args.get("tcpip")), URE.isTCPIPSupportedNative());
   }
 
   private void services() {
@@ -297,7 +289,7 @@ public final class JniDriver {
 
   private void scrambler() {
     // The engine's text goes out in the platform encoding: 0xE9 is one character.
-    c.eq("decrypt to a platform byte", "\u00e9", URE.decryptNative(arg("scrambledE9")));
+    c.eq("decrypt to a platform byte", "\u00e9", URE.decryptNative(args.get("scrambledE9")));
     c.eq("decrypt of a length not a multiple of 3", null, URE.decryptNative("1234"));
     StringBuilder plain = new StringBuilder();
     for (int i = 0; i < 1000; ++i) plain.append((char) ('a' + i % 26));
@@ -359,7 +351,7 @@ public final class JniDriver {
 
   // Catalogue lookups: the image's catalogue holds message 7001 "Hello %1".
   private void messages() {
-    URE.setInstallDirNative(arg("image"));
+    URE.setInstallDirNative(args.get("image"));
     c.eq("getStringNative", "Hello %1", URE.getStringNative(7001, 100));
     ZYBInstallNativeException e = null;
     try {
@@ -380,11 +372,11 @@ public final class JniDriver {
 
   private void tasks() {
     c.eq("initializeNative", 0, URE.initializeNative());
-    if (args.containsKey("installDir")) URE.setInstallDirNative(args.get("installDir"));
-    String rsp = args.get("rsp");
+    if (args.has("installDir")) URE.setInstallDirNative(args.optional("installDir"));
+    String rsp = args.optional("rsp");
     if (rsp != null) c.eq("setResponseFileNative", 0, URE.setResponseFileNative(rsp));
-    c.eq("task ids", arg("ids"), join(URE.getTaskIDsNative()));
-    c.eq("estimated times", arg("times"), join(URE.getTaskEstTimesNative()));
+    c.eq("task ids", args.get("ids"), join(URE.getTaskIDsNative()));
+    c.eq("estimated times", args.get("times"), join(URE.getTaskEstTimesNative()));
   }
 
   private static String join(int[] values) {
@@ -395,7 +387,7 @@ public final class JniDriver {
   }
 
   private void log() {
-    c.eq("setLogfileNative", null, URE.setLogfileNative(arg("log")));
+    c.eq("setLogfileNative", null, URE.setLogfileNative(args.get("log")));
     c.eq("initializeNative", 0, URE.initializeNative());
     JUREBaseInfo.setupEnvironment();
     Recorder recorder = new Recorder();
@@ -420,9 +412,9 @@ public final class JniDriver {
   private void start() {
     c.eq("setupEnvironment", 0, JUREBaseInfo.setupEnvironment());
     c.eq("initializeNative", 0, URE.initializeNative());
-    URE.setInstallDirNative(arg("installDir"));
-    c.eq("setLogfileNative", null, URE.setLogfileNative(arg("log")));
-    c.eq("setResponseFileNative", 0, URE.setResponseFileNative(arg("rsp")));
+    URE.setInstallDirNative(args.get("installDir"));
+    c.eq("setLogfileNative", null, URE.setLogfileNative(args.get("log")));
+    c.eq("setResponseFileNative", 0, URE.setResponseFileNative(args.get("rsp")));
     Recorder recorder = new Recorder();
     JUREBaseInfo.addListener(recorder);
     // An engine event that another thread causes meanwhile stays in the engine.
@@ -450,7 +442,7 @@ public final class JniDriver {
     URE.startProgressMonitorNative();
     URE.startProgressMonitorNative();
     int rc = URE.startNative();
-    c.eq("run result", Integer.parseInt(arg("result")), rc);
+    c.eq("run result", Integer.parseInt(args.get("result")), rc);
     // The package task reports each set's start and end, and its own percentage.
     c.isTrue("set start reached Java: " + recorder,
         recorder.sawProgressType(JUREProgressInfo.TASK_START));
@@ -476,13 +468,13 @@ public final class JniDriver {
   }
 
   private void summary() {
-    URE.setInstallDirNative(arg("installDir"));
-    String[] tokens = arg("tokens").split(",");
+    URE.setInstallDirNative(args.get("installDir"));
+    String[] tokens = args.get("tokens").split(",");
     IResourceUtil.setCompName(tokens[0], "Java name of the first set");
     StringBuilder tooLong = new StringBuilder();
     for (int i = 0; i < 1100; ++i) tooLong.append('L');
     if (tokens.length > 1) IResourceUtil.setCompName(tokens[1], tooLong.toString());
-    c.eq("setResponseFileNative", 0, URE.setResponseFileNative(arg("rsp")));
+    c.eq("setResponseFileNative", 0, URE.setResponseFileNative(args.get("rsp")));
     String summary = URE.getSummaryNative();
     c.isTrue("summary", summary != null);
     if (summary == null) return;

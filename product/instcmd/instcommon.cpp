@@ -1,0 +1,176 @@
+#include "instcommon.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <vector>
+#include "zybclpanswer.h"
+#include "zybrewrite.h"
+#include "zybsqloenv.h"
+#include "zybstandin.h"
+
+namespace {
+
+const size_t TEMPLATE_SIZE = 4096;
+const size_t SERVICE_OFFSET = 100;
+const size_t SERVICE_FIELD = 15;
+
+struct Fd {
+  int fd;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Opens (making when missing) the directory `name` under `parent`, owned by
+// the owner, without following a link.
+int openOwnedDir(int parent, const char* name, const StandinAccount& owner) {
+  if (mkdirat(parent, name, 0755) != 0 && errno != EEXIST) return -1;
+  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchown(fd, owner.uid, owner.gid) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int writeOwned(int dir, const char* name, const std::string& data, mode_t mode,
+               const StandinAccount& owner) {
+  ZybRewriteAttributes attributes = {1, mode, 1, owner.uid, owner.gid};
+  return zybRewriteFileAt(dir, name, data.data(), data.size(), mode, &attributes);
+}
+
+bool readWhole(const std::string& path, std::string& data) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Fd guard(fd);
+  char buffer[8192];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<size_t>(n));
+  return n == 0;
+}
+
+// A link `name` under `dir` to target, replacing a link left there.
+int linkTo(int dir, const char* name, const std::string& target, const StandinAccount& owner) {
+  struct stat info;
+  if (fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!S_ISLNK(info.st_mode)) return -1;
+    if (unlinkat(dir, name, 0) != 0) return -1;
+  }
+  if (symlinkat(target.c_str(), dir, name) != 0) return -1;
+  return fchownat(dir, name, owner.uid, owner.gid, AT_SYMLINK_NOFOLLOW);
+}
+
+int fail(const char* what, const std::string& detail) {
+  fprintf(stderr, "%s: %s: %s\n", what, detail.c_str(), strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+std::string standinInstallPath() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  for (int up = 0; up < 2; ++up) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    path.erase(slash);
+  }
+  return path;
+}
+
+bool standinFindAccount(const char* name, StandinAccount& account) {
+  if (name == nullptr || name[0] == '\0') return false;
+  struct passwd* entry = getpwnam(name);
+  if (entry == nullptr) return false;
+  account.name = entry->pw_name;
+  account.home = entry->pw_dir ? entry->pw_dir : "";
+  account.uid = entry->pw_uid;
+  account.gid = entry->pw_gid;
+  return true;
+}
+
+int standinIsRegistered(const char* name) {
+  std::string copy(name);
+  return sqloPRegProfilePE(SQLO_PROF_IS_REGISTERED, &copy[0], SQLO_NODE_INSTANCE) == 0 ? 1 : 0;
+}
+
+int standinRegister(const char* name) {
+  std::string copy(name);
+  int rc = sqloPRegProfilePE(SQLO_PROF_ADD_INSTANCE, &copy[0], SQLO_NODE_INSTANCE);
+  if (rc != 0) {
+    fprintf(stderr, "%s: the profile registry answered 0x%08x\n", name, static_cast<unsigned>(rc));
+  }
+  return rc;
+}
+
+int standinOpenInstanceDir(const StandinAccount& owner, int* fd) {
+  int home = open(owner.home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (home < 0) return fail("instance directory", owner.home);
+  Fd guard(home);
+  *fd = openat(home, "sqllib", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (*fd < 0) return fail("instance directory", owner.home + "/sqllib");
+  return 0;
+}
+
+int standinLayInstance(const StandinAccount& owner, const std::string& installPath,
+                       const char* templateName, const char* service) {
+  std::string config;
+  const std::string templatePath = installPath + "/cfg/" + templateName;
+  if (!readWhole(templatePath, config) || config.size() < TEMPLATE_SIZE) {
+    fprintf(stderr, "the node type's template %s is missing or short\n", templatePath.c_str());
+    return 1;
+  }
+  config.resize(TEMPLATE_SIZE);
+  std::string field(SERVICE_FIELD, '\0');
+  if (service) {
+    const size_t length = std::min(strlen(service), SERVICE_FIELD - 1);
+    field.replace(0, length, service, length);
+  }
+  config.replace(SERVICE_OFFSET, SERVICE_FIELD, field);
+
+  int home = open(owner.home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (home < 0) return fail("home directory", owner.home);
+  Fd homeGuard(home);
+  Fd sqllib(openOwnedDir(home, "sqllib", owner));
+  if (sqllib.fd < 0) return fail("instance directory", owner.home + "/sqllib");
+  Fd ctrl(openOwnedDir(sqllib.fd, "ctrl", owner));
+  Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
+  if (ctrl.fd < 0 || adm.fd < 0) return fail("instance directory", owner.home + "/sqllib");
+  if (writeOwned(ctrl.fd, ".instuse", "INSTVER=81\n", 0644, owner) != 0 ||
+      writeOwned(sqllib.fd, "zybsystm", config, 0644, owner) != 0) {
+    return fail("instance files", owner.home + "/sqllib");
+  }
+  std::string start;
+  if (readWhole(installPath + "/adm/zybstart", start) &&
+      writeOwned(adm.fd, "zybstart", start, 0755, owner) != 0) {
+    return fail("start command", owner.home + "/sqllib/adm/zybstart");
+  }
+  if (linkTo(sqllib.fd, "lib", installPath + "/lib", owner) != 0 ||
+      linkTo(sqllib.fd, "bin", installPath + "/bin", owner) != 0) {
+    return fail("links to the install path", owner.home + "/sqllib");
+  }
+  return 0;
+}
+
+void standinRecordArgs(int argc, char** argv, const char* name) {
+  std::string line = name;
+  for (int i = 1; i < argc; ++i) line += " " + standinEscape(argv[i]);
+  standinRecord("%s", line.c_str());
+}
+
+int standinInstanceRunning(const char* name) {
+  (void)name;
+  int code = 0;
+  return standinFailure("isysIsInstanceActive", &code) && code != 0 ? 1 : 0;
+}

@@ -1,0 +1,46 @@
+// What the instance commands share: the install path they belong to, the
+// accounts they are given, the instance directory they lay out in the
+// owner's home and the profile registry's list of instances.
+#ifndef INSTCOMMON_H
+#define INSTCOMMON_H
+
+#include <sys/types.h>
+#include <string>
+
+struct StandinAccount {
+  std::string name;
+  std::string home;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// The install path this command lies under (the parent of its directory).
+std::string standinInstallPath();
+
+// false when no account has the name.
+bool standinFindAccount(const char* name, StandinAccount& account);
+
+// 1 when the profile registry lists the instance.
+int standinIsRegistered(const char* name);
+// 0, or the registry's code after a message.
+int standinRegister(const char* name);
+
+// Lays out the instance directory ~OWNER/sqllib, owned by the owner, without
+// following links: ctrl/.instuse, zybsystm (the template of the install
+// path's cfg, the service name at offset 100), adm/zybstart (the install
+// path's, when it has one), lib and bin linked to the install path's.
+// 0, or 1 after a message on standard error.
+int standinLayInstance(const StandinAccount& owner, const std::string& installPath,
+                       const char* templateName, const char* service);
+
+// The instance directory of an owner: 0 with an open descriptor of it, or 1
+// after a message when it is missing or not a directory.
+int standinOpenInstanceDir(const StandinAccount& owner, int* fd);
+
+// Records the call's words ("name arg arg ...", escaped).
+void standinRecordArgs(int argc, char** argv, const char* name);
+
+// 1 when a test marked the instance as running (isysIsInstanceActive).
+int standinInstanceRunning(const char* name);
+
+#endif

@@ -1,0 +1,79 @@
+// The product's file-link manager instance create command:
+//   tirvcrt -g GROUP [-d] [-b BACKUPDIR] [-p SERVICE|PORT] NAME
+// Refuses an unknown option, an owner NAME that does not exist or is no
+// member of GROUP, and an instance the profile registry lists already;
+// otherwise lays out ~NAME/sqllib as a standalone instance and registers NAME.
+// ZYB_PRODUCT_FAIL=tirvcrt=N makes it exit with N before it changes anything.
+#include <grp.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+#include <string>
+#include "instcommon.h"
+#include "zybstandin.h"
+
+namespace {
+
+int usage(const char* why) {
+  fprintf(stderr, "tirvcrt: %s\nusage: tirvcrt -g GROUP [-d] [-b DIR] [-p SERVICE] NAME\n", why);
+  return 2;
+}
+
+bool isMember(const StandinAccount& owner, const std::string& group) {
+  struct group* entry = getgrnam(group.c_str());
+  if (entry == nullptr) return false;
+  if (entry->gr_gid == owner.gid) return true;
+  for (char** member = entry->gr_mem; member && *member; ++member)
+    if (owner.name == *member) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  standinRecordArgs(argc, argv, "tirvcrt");
+  std::string group, backup, service;
+  const char* name = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    std::string* value = nullptr;
+    if (word == "-d") continue;
+    if (word == "-g")
+      value = &group;
+    else if (word == "-b")
+      value = &backup;
+    else if (word == "-p")
+      value = &service;
+    else if (!word.empty() && word[0] == '-')
+      return usage(("unknown option " + word).c_str());
+    if (value) {
+      if (i + 1 >= argc) return usage(("no value for " + word).c_str());
+      *value = argv[++i];
+    } else if (name == nullptr) {
+      name = argv[i];
+    } else {
+      return usage("more than one instance name");
+    }
+  }
+  if (name == nullptr || name[0] == '\0' || group.empty()) return usage("no instance or group");
+  int code = 0;
+  if (standinFailure("tirvcrt", &code)) {
+    fprintf(stderr, "tirvcrt: failed as asked\n");
+    return code;
+  }
+  StandinAccount owner;
+  if (!standinFindAccount(name, owner) || !isMember(owner, group)) {
+    fprintf(stderr, "tirvcrt: %s is no account of the group %s\n", name, group.c_str());
+    return 1;
+  }
+  if (standinIsRegistered(name)) {
+    fprintf(stderr, "tirvcrt: the instance %s exists already\n", name);
+    return 1;
+  }
+  const bool serviceIsName = !service.empty() && (service[0] < '0' || service[0] > '9');
+  if (standinLayInstance(owner, standinInstallPath(), "zybsyssr",
+                         serviceIsName ? service.c_str() : nullptr) != 0) {
+    return 1;
+  }
+  return standinRegister(name) != 0 ? 1 : 0;
+}
