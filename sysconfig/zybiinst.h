@@ -169,7 +169,7 @@ class UREInstance : public Instance {
 class InstanceList : public ILIST<Instance> {
  public:
   explicit InstanceList(int version = 8);
-  ~InstanceList();
+  virtual ~InstanceList();
 
   virtual int setTirvInstance(char* name);
   virtual int setTirvInstance(Instance* instance);

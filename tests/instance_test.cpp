@@ -85,8 +85,9 @@ TEST_F(InstanceSettingsTest, NodeTypeFromTypeInAnyCaseElseTheProductsDefault) {
     // Values outside the table's list are added unchecked, as the validator
     // would have refused them before.
     load(std::string("INSTANCE = s1\ns1.NAME = root\n"));
-    if (c.type)
+    if (c.type) {
       ASSERT_EQ(engine->addKeywordToResponseFile(("s1.TYPE = " + std::string(c.type)).c_str()), 0);
+    }
     int rc = -1;
     UREInstance* instance = settle(kExisting, 0, &rc);
     EXPECT_EQ(rc, 0);
@@ -103,7 +104,9 @@ TEST_F(InstanceSettingsTest, NoNodeTypeAtAllStopsWith5074) {
   const Case cases[] = {{"s1.TYPE = nonsense", 180, 0}, {nullptr, 190, 5018}};
   for (const Case& c : cases) {
     load("INSTANCE = s1\ns1.NAME = root\n");
-    if (c.line) ASSERT_EQ(engine->addKeywordToResponseFile(c.line), 0);
+    if (c.line) {
+      ASSERT_EQ(engine->addKeywordToResponseFile(c.line), 0);
+    }
     ZybRecorder events(ZYB_ON_ENGINE);
     int rc = -1;
     UREInstance* instance = settle(kExisting, 0, &rc);
