@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <new>
 #include "zybibounded.h"
 #include "zybicodes.h"
@@ -42,22 +43,43 @@ const ProductName PRODUCT_NAMES[] = {
     {"QUAV_HUB_PORTS", 14}, {"MERIDIX", 6},      {"ZYB_HTML_DOCUMENTATION", 20},
 };
 
-// prefix "." keyword, or the keyword alone; null when there is no memory.
-char* qualifiedName(const char* keyword, const char* prefix) {
-  URETraceScope t("qualifiedName");
-  const char* name = keyword ? keyword : "";
-  size_t length = strlen(name) + (prefix ? strlen(prefix) + 1 : 0) + 1;
-  char* text = new (std::nothrow) char[length];
-  if (!text) return nullptr;
-  // The length is counted above: every piece fits.
-  text[0] = '\0';
-  if (prefix) {
-    iAppendBounded(text, length, prefix);
-    iAppendBounded(text, length, ".");
+// prefix "." keyword, or the keyword alone. Names up to the local buffer's
+// size are joined there; a longer one goes to the heap, and text() is null
+// when there is no memory for it.
+class QualifiedName {
+ public:
+  QualifiedName(const char* keyword, const char* prefix) {
+    URETraceScope t("qualifiedName");
+    const char* name = keyword ? keyword : "";
+    size_t nameLength = strlen(name);
+    size_t prefixLength = prefix ? strlen(prefix) : 0;
+    size_t length = nameLength + (prefix ? prefixLength + 1 : 0) + 1;
+    char* target = local;
+    if (length > sizeof(local)) {
+      heap.reset(new (std::nothrow) char[length]);
+      target = heap.get();
+      if (!target) return;
+    }
+    // The length is counted above: every piece fits.
+    char* end = target;
+    if (prefix) {
+      memcpy(end, prefix, prefixLength);
+      end += prefixLength;
+      *end++ = '.';
+    }
+    memcpy(end, name, nameLength + 1);
+    joined = target;
   }
-  iAppendBounded(text, length, name);
-  return text;
-}
+  QualifiedName(const QualifiedName&) = delete;
+  QualifiedName& operator=(const QualifiedName&) = delete;
+
+  const char* text() const { return joined; }
+
+ private:
+  char local[256];
+  std::unique_ptr<char[]> heap;
+  const char* joined = nullptr;
+};
 
 void sendReadError(int tpoint, int message) {
   URETraceScope t("sendReadError");
@@ -169,28 +191,24 @@ int ureReadRspFile(const char* keyword, int type, int first, int* intValue, char
                    int size, const char* prefix, int* index) {
   URETraceScope t("ureReadRspFile");
   ureTraceText(READ_FUNCTION, 10, keyword ? keyword : "");
-  char* name = qualifiedName(keyword, prefix);
-  if (!name) {
+  QualifiedName name(keyword, prefix);
+  if (!name.text()) {
     sendReadError(15, URE_RC_NO_MEMORY);
     return t.ret(URE_RC_NO_MEMORY);
   }
-  int rc = readQualified(name, type, first, intValue, textValue, size, index);
-  delete[] name;
-  return t.ret(rc);
+  return t.ret(readQualified(name.text(), type, first, intValue, textValue, size, index));
 }
 
 // Without a response file there is nothing to count.
 int ureNumberOfRspFileKeywords(const char* keyword, const char* prefix, int start) {
   URETraceScope t("ureNumberOfRspFileKeywords");
-  char* name = qualifiedName(keyword, prefix);
-  if (!name) {
+  QualifiedName name(keyword, prefix);
+  if (!name.text()) {
     sendReadError(15, URE_RC_NO_MEMORY);
     return t.ret(URE_RC_NO_MEMORY);
   }
   ResponseFile* file = URE::getInstance()->getResponseFile();
-  int count = file ? file->numberOfKeywords(name, start) : 0;
-  delete[] name;
-  return t.ret(count);
+  return t.ret(file ? file->numberOfKeywords(name.text(), start) : 0);
 }
 
 int ureGetProductString(char* buffer, unsigned int size) {
