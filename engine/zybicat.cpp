@@ -93,104 +93,15 @@ bool appendHomeDir(char* path, size_t size, const EngineSettings& engine) {
                             safeLocaleDir(engine.language));
 }
 
-// Where a catalogue's fallback directory starts: the install path for the
-// installer's catalogue, HOME for the Xiq catalogue.
-enum class FallbackBase { installPath, home };
-
-// Everything a catalogue's directory is made of, read anew for each lookup
-// as EngineSettings and the fallbacks read it. A HOME too long for the
-// buffer is not kept: such inputs are not cached.
-struct DirectoryInputs {
-  char location[PATH_SIZE];
-  char language[LANGUAGE_SIZE];
-  char base[PATH_SIZE];
-  bool hasBase;
-  bool cacheable;
-
-  void read(FallbackBase kind) {
-    location[0] = language[0] = base[0] = '\0';
-    hasBase = false;
-    cacheable = true;
-    URE* engine = URE::getInstance();
-    engine->getRuntimeLocation(location);
-    engine->getLanguage(language);
-    if (location[0]) return;
-    if (kind == FallbackBase::installPath) {
-      hasBase = iGetZYBInstallPath(base, PATH_SIZE - 1) == 0 && base[0];
-    } else {
-      const char* home = getenv("HOME");
-      hasBase = home && *home;
-      if (hasBase) cacheable = iCopyBounded(base, sizeof(base), home) == URE_OK;
-    }
-    if (!hasBase) base[0] = '\0';
-  }
-
-  bool sameAs(const DirectoryInputs& other) const {
-    return strcmp(location, other.location) == 0 && strcmp(language, other.language) == 0 &&
-           hasBase == other.hasBase && strcmp(base, other.base) == 0;
-  }
-};
-
-// The directory last worked out for one catalogue in this thread, and what
-// it was made of; it is worked out again when any of that changes.
-struct DirectoryCache {
-  bool valid = false;
-  DirectoryInputs inputs;
-  bool fits = false;
-  char directory[PATH_SIZE] = {0};
-};
-
-DirectoryCache& directoryCache(FallbackBase kind) {
-  static thread_local DirectoryCache caches[2];
-  return caches[kind == FallbackBase::installPath ? 0 : 1];
-}
-
-// The catalogue's directory into path from scratch: the install image's
-// locale directory, else the fallback's.
-bool appendDirectory(char* path, size_t size, const EngineSettings& engine,
-                     bool (*appendFallbackDir)(char*, size_t, const EngineSettings&)) {
-  return engine.location[0] ? appendImageDir(path, size, engine)
-                            : appendFallbackDir(path, size, engine);
-}
-
-// The directory from the thread's cache, worked out again when its inputs
-// changed. Only used while the trace is off, so that a trace still shows
-// every step of building the path. What does not fit is built in place as
-// before, so that the part that fitted stays in the path.
-bool appendCachedDirectory(char* path, size_t size, FallbackBase kind,
-                           bool (*appendFallbackDir)(char*, size_t, const EngineSettings&)) {
-  DirectoryInputs inputs;
-  inputs.read(kind);
-  if (inputs.cacheable && size <= sizeof(DirectoryCache::directory)) {
-    DirectoryCache& cache = directoryCache(kind);
-    if (!cache.valid || !cache.inputs.sameAs(inputs)) {
-      cache.valid = false;
-      memset(cache.directory, 0, sizeof(cache.directory));
-      const EngineSettings engine;
-      cache.fits = appendDirectory(cache.directory, sizeof(cache.directory), engine,
-                                   appendFallbackDir);
-      cache.inputs = inputs;
-      cache.valid = true;
-    }
-    if (cache.fits && appendPath(path, size, cache.directory)) return true;
-  }
-  const EngineSettings engine;
-  return appendDirectory(path, size, engine, appendFallbackDir);
-}
-
-// The catalogue's directory and its file name into path; 0, or 5001 when it
-// does not fit.
-int cataloguePath(char* path, size_t size, const char* fileName, FallbackBase kind,
+// The catalogue's directory (the install image's locale directory, else the
+// fallback's) and its file name into path; 0, or 5001 when it does not fit.
+int cataloguePath(char* path, size_t size, const char* fileName,
                   bool (*appendFallbackDir)(char*, size_t, const EngineSettings&)) {
   URETraceScope t("cataloguePath");
   memset(path, 0, size);
-  bool fits;
-  if (URETrace::isActive()) {
-    const EngineSettings engine;
-    fits = appendDirectory(path, size, engine, appendFallbackDir);
-  } else {
-    fits = appendCachedDirectory(path, size, kind, appendFallbackDir);
-  }
+  const EngineSettings engine;
+  bool fits = engine.location[0] ? appendImageDir(path, size, engine)
+                                 : appendFallbackDir(path, size, engine);
   fits = fits && appendPath(path, size, fileName);
   return t.ret(fits ? 0 : URE_RC_CATALOGUE_MISSING);
 }
@@ -202,11 +113,8 @@ void copyCut(char* buffer, unsigned long size, const char* text) {
 
 int loadFailed(char* buffer, unsigned long size, const char* path) {
   URETraceScope t("loadFailed");
-  // The text is cut to its own buffer first, then to the caller's.
   char text[PATH_SIZE + 64];
-  const size_t lead = strlen(LOAD_FAILED_TEXT);
-  memcpy(text, LOAD_FAILED_TEXT, lead);
-  iCopyCut(text + lead, sizeof(text) - lead, path ? path : "(null)");
+  snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
   copyCut(buffer, size, text);
   return URE_RC_CATALOGUE_MISSING;
 }
@@ -241,13 +149,12 @@ int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
 
 int iGetStringCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetStringCataloguePath");
-  return t.ret(cataloguePath(path, size, "zybistring.cat", FallbackBase::installPath,
-                         appendInstallPathDir));
+  return t.ret(cataloguePath(path, size, "zybistring.cat", appendInstallPathDir));
 }
 
 int iGetXIQCataloguePath(char* path, size_t size) {
   URETraceScope t("iGetXIQCataloguePath");
-  return t.ret(cataloguePath(path, size, "zybinst.cat", FallbackBase::home, appendHomeDir));
+  return t.ret(cataloguePath(path, size, "zybinst.cat", appendHomeDir));
 }
 
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {
