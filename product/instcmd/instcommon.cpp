@@ -174,3 +174,33 @@ int standinInstanceRunning(const char* name) {
   int code = 0;
   return standinFailure("isysIsInstanceActive", &code) && code != 0 ? 1 : 0;
 }
+
+bool standinParseCreateWords(int argc, char** argv,
+                             const std::vector<std::pair<std::string, std::string*>>& options,
+                             const char** name, std::string* error) {
+  *name = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "-d") continue;
+    std::string* value = nullptr;
+    for (const auto& option : options)
+      if (word == option.first) value = option.second;
+    if (value == nullptr && !word.empty() && word[0] == '-') {
+      *error = "unknown option " + word;
+      return false;
+    }
+    if (value != nullptr) {
+      if (i + 1 >= argc) {
+        *error = "no value for " + word;
+        return false;
+      }
+      *value = argv[++i];
+    } else if (*name == nullptr) {
+      *name = argv[i];
+    } else {
+      *error = "more than one instance name";
+      return false;
+    }
+  }
+  return true;
+}

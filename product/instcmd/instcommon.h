@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct StandinAccount {
   std::string name;
@@ -36,6 +38,13 @@ int standinLayInstance(const StandinAccount& owner, const std::string& installPa
 // The instance directory of an owner: 0 with an open descriptor of it, or 1
 // after a message when it is missing or not a directory.
 int standinOpenInstanceDir(const StandinAccount& owner, int* fd);
+
+// The words of a create command: "-d" (taken and ignored), the value options
+// listed (each "-x VALUE") and one instance name. true with *name set (null
+// when none was given); false with *error saying what was wrong.
+bool standinParseCreateWords(int argc, char** argv,
+                             const std::vector<std::pair<std::string, std::string*>>& options,
+                             const char** name, std::string* error);
 
 // Records the call's words ("name arg arg ...", escaped).
 void standinRecordArgs(int argc, char** argv, const char* name);

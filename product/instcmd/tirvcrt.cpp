@@ -34,27 +34,9 @@ int main(int argc, char** argv) {
   standinRecordArgs(argc, argv, "tirvcrt");
   std::string group, backup, service;
   const char* name = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    std::string* value = nullptr;
-    if (word == "-d") continue;
-    if (word == "-g")
-      value = &group;
-    else if (word == "-b")
-      value = &backup;
-    else if (word == "-p")
-      value = &service;
-    else if (!word.empty() && word[0] == '-')
-      return usage(("unknown option " + word).c_str());
-    if (value) {
-      if (i + 1 >= argc) return usage(("no value for " + word).c_str());
-      *value = argv[++i];
-    } else if (name == nullptr) {
-      name = argv[i];
-    } else {
-      return usage("more than one instance name");
-    }
-  }
+  std::string error;
+  if (!standinParseCreateWords(argc, argv, {{"-g", &group}, {"-b", &backup}, {"-p", &service}}, &name, &error))
+    return usage(error.c_str());
   if (name == nullptr || name[0] == '\0' || group.empty()) return usage("no instance or group");
   int code = 0;
   if (standinFailure("tirvcrt", &code)) {

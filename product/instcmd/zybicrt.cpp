@@ -36,29 +36,11 @@ int main(int argc, char** argv) {
   standinRecordArgs(argc, argv, "zybicrt");
   std::string auth, type, fenced, service;
   const char* name = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    std::string* value = nullptr;
-    if (word == "-d") continue;
-    if (word == "-a")
-      value = &auth;
-    else if (word == "-s")
-      value = &type;
-    else if (word == "-u")
-      value = &fenced;
-    else if (word == "-p")
-      value = &service;
-    else if (!word.empty() && word[0] == '-')
-      return usage(("unknown option " + word).c_str());
-    if (value) {
-      if (i + 1 >= argc) return usage(("no value for " + word).c_str());
-      *value = argv[++i];
-    } else if (name == nullptr) {
-      name = argv[i];
-    } else {
-      return usage("more than one instance name");
-    }
-  }
+  std::string error;
+  if (!standinParseCreateWords(argc, argv,
+                               {{"-a", &auth}, {"-s", &type}, {"-u", &fenced}, {"-p", &service}},
+                               &name, &error))
+    return usage(error.c_str());
   if (name == nullptr || name[0] == '\0') return usage("no instance name");
   const char* templateName = templateOf(type);
   if (templateName == nullptr) return usage(("unknown node type " + type).c_str());
