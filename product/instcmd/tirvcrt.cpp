@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   std::string group, backup, service;
   const char* name = nullptr;
   std::string error;
-  if (!standinParseCreateWords(argc, argv, {{"-g", &group}, {"-b", &backup}, {"-p", &service}}, &name, &error))
+  if (!standinParseCreateWords(argc, argv, {{"-g", &group}, {"-b", &backup}, {"-p", &service}},
+                               &name, &error))
     return usage(error.c_str());
   if (name == nullptr || name[0] == '\0' || group.empty()) return usage("no instance or group");
   int code = 0;
