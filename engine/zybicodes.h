@@ -38,7 +38,7 @@ enum : int {
   URE_RC_NOT_RUN_YET = 5030,              // no command has been run
   URE_RC_NO_FILE_NAME = 5046,             // none given, or no new file could be made
   URE_RC_FILE_CREATE_FAILED = 5077,
-  URE_MSG_REMOTE_DIRECTORY_UNLISTED = 5101,
+  URE_MSG_DIRECTORY_UNREADABLE = 5101,  // a database directory could not be read
   URE_RC_THREAD_NOT_STARTED = 5112,
   URE_RC_NOT_SUPPORTED = 5144,            // an argument or form of the request
   URE_MSG_LOG_WRITE_FAILED = 5148,

@@ -324,7 +324,7 @@ int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IRunAccount* 
   int rc = process.exitCode(code);
   process.traceOutput(fn, 30);
   if (rc != 0) {
-    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_REMOTE_DIRECTORY_UNLISTED,
+    ureSendInfo(URE_TYPE_LOG_ERROR, fn, 60, URE_RC_NO_TEXT, URE_MSG_DIRECTORY_UNREADABLE,
                 nullptr, 0, 1);
     return t.ret(URE_RC_NO_TEXT);
   }
@@ -333,6 +333,6 @@ int iDoAnyDatabasesExistRemotely(char* host, char* instance, const IRunAccount* 
     return t.ret(0);
   }
   process.printOutputToLog(fn, 1);
-  ureSendInfo(URE_TYPE_LOG_WARNING, fn, 80, 0, URE_MSG_REMOTE_DIRECTORY_UNLISTED, nullptr, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_WARNING, fn, 80, 0, URE_MSG_DIRECTORY_UNREADABLE, nullptr, 0, 1);
   return t.ret(-1);
 }

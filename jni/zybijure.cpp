@@ -76,7 +76,7 @@ JNIEXPORT jint JNICALL URE_NATIVE(initializeNative)(JNIEnv* env, jclass) {
   URELogObserver* log = URELogObserver::getInstance();
   log->setEnabled(1);
   const int rc = engine->addObserver(*log);
-  if (rc == JNI_RC_OBSERVERS_FULL) {
+  if (rc == URE_RC_REGISTRY_FULL) {
     generateNativeException(env, rc, "URE.initialize()", "URE::addObserver(IObserver)");
   }
   return t.ret(rc);

@@ -134,7 +134,7 @@ JNIEXPORT jstring JNICALL URE_NATIVE(getNewServiceNameNative)(JNIEnv* env, jclas
                                                               jstring baseName) {
   URETraceScope t(__func__);
   char generated[IServiceFile::NAME_BUFFER] = "";
-  int rc = JNI_RC_SERVICES_UNAVAILABLE;
+  int rc = SYS_SRV_NOT_INITIALISED;
   {
     JavaChars name(env, baseName, t.name());
     if (!name.get()) return nullptr;

@@ -47,7 +47,7 @@ int resolveScanFunction(int number, UREFunction* function) {
 }
 
 void sendScanError(const char* fn, int tpoint, const struct sqlca& ca) {
-  ureSendInfo(URE_TYPE_LOG_ERROR, fn, tpoint, ca.sqlcode, SYS_DB_SCAN_FAILED, nullptr, 0, 1);
+  ureSendInfo(URE_TYPE_LOG_ERROR, fn, tpoint, ca.sqlcode, URE_MSG_DIRECTORY_UNREADABLE, nullptr, 0, 1);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ int IDataBaseList::setExistingDatabasesForInstance(const char* instance) {
   Instance* owner = nullptr;
   if (!instance || manager()->getInstance(instance, &owner) != 0) {
     ureTraceErrorText(fn, 10, instance ? instance : "");
-    return t.ret(SYS_DB_INSTANCE_NOT_LISTED);
+    return t.ret(SYS_PROT_NO_INSTANCE);
   }
   UREFunction open = nullptr;
   UREFunction close = nullptr;
@@ -166,13 +166,13 @@ int IDataBaseList::setExistingDatabasesForInstance(const char* instance) {
   uint16_t count = 0;
   if (ureFunctionAs<IsysOpenDirectoryScanFn>(open)(nullptr, &handle, &count, &ca) != 0) {
     sendScanError(fn, 70, ca);
-    rc = SYS_DB_SCAN_FAILED;
+    rc = URE_MSG_DIRECTORY_UNREADABLE;
   } else {
     for (uint16_t i = 0; i < count; ++i) {
       ZybDbDirEntry* entry = nullptr;
       if (ureFunctionAs<IsysGetNextDirectoryEntryFn>(next)(handle, &entry, &ca) != 0 || !entry) {
         sendScanError(fn, 80, ca);
-        rc = SYS_DB_SCAN_FAILED;
+        rc = URE_MSG_DIRECTORY_UNREADABLE;
         break;
       }
       char alias[IDataBase::NAME_SIZE];

@@ -38,7 +38,7 @@ int IGroup::exists() {
 int IGroup::commit() {
   URETraceScope t("IGroup::commit");
   if (exists()) return t.ret(0);
-  if (record->getGroupName()[0] == '\0') return t.ret(SYS_ACC_NO_NAME);
+  if (record->getGroupName()[0] == '\0') return t.ret(URE_RC_NO_TEXT);
   GroupFileManager* manager = GroupFileManager::getGroupFileManager();
   if (manager->addGroup(*record) != 0) {
     ureTraceErrorInt(t.name(), 50, SYS_ACC_GROUP_NOT_QUEUED);
@@ -56,7 +56,7 @@ int IGroup::setGID(int gid) {
 }
 
 int IGroup::getGroupName(char* out) const {
-  if (record->getGroupName()[0] == '\0') return SYS_ACC_NO_NAME;
+  if (record->getGroupName()[0] == '\0') return URE_RC_NO_TEXT;
   iSetString(out, record->getGroupName(), NAME_SIZE);
   return 0;
 }

@@ -226,16 +226,16 @@ int Instance::setOldServiceName(const char* serviceName) {
 int Instance::setOldService(const char* serviceName, int port) {
   URETraceScope t("Instance::setOldService");
   const bool haveName = serviceName && serviceName[0] != '\0';
-  if (!haveName && port == 0) return t.ret(SYS_INST_NO_OLD_SERVICE);
+  if (!haveName && port == 0) return t.ret(SYS_ACC_USER_NOT_WRITABLE);
   char found[IServiceFile::NAME_BUFFER];
   found[0] = '\0';
   IServiceFile* services = IServiceFile::getInstance();
   if (haveName && port == 0) {
     port = services ? static_cast<int>(services->getPort(serviceName)) : 0;
-    if (port == 0) return t.ret(SYS_INST_NO_OLD_SERVICE);
+    if (port == 0) return t.ret(SYS_ACC_USER_NOT_WRITABLE);
   } else if (!haveName) {
     if (!services || services->getServiceName(static_cast<unsigned long>(port), found) != 0)
-      return t.ret(SYS_INST_NO_OLD_SERVICE);
+      return t.ret(SYS_ACC_USER_NOT_WRITABLE);
     serviceName = found;
   }
   iCopyCut(oldServiceName, sizeof(oldServiceName), serviceName);

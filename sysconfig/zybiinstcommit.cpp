@@ -108,8 +108,8 @@ int Instance::commitService() {
   int rc = setService(serviceName, port);
   if (rc != 0) {
     MsgTokenHolder tokens(name);
-    sendEvent(EVENT_ERROR, COMMIT, 210, rc, SYS_INST_SERVICE_FAILED, tokens);
-    return t.ret(SYS_INST_SERVICE_FAILED);
+    sendEvent(EVENT_ERROR, COMMIT, 210, rc, SYS_SRV_PORT_OUT_OF_RANGE, tokens);
+    return t.ret(SYS_SRV_PORT_OUT_OF_RANGE);
   }
   return t.ret(0);
 }
@@ -121,7 +121,7 @@ int Instance::commitOwner() {
   if (rc == 0) return t.ret(0);
   if (owner->exists()) return t.ret(0);
   MsgTokenHolder tokens(name);
-  sendEvent(EVENT_ERROR, COMMIT, 6, rc, SYS_INST_OWNER_NOT_CREATED, tokens);
+  sendEvent(EVENT_ERROR, COMMIT, 6, rc, SYS_ACC_USER_TOOL_FAILED, tokens);
   return t.ret(rc);
 }
 
@@ -194,7 +194,7 @@ int Instance::create() {
     if (rc != 0) {
       MsgTokenHolder tokens(login);
       tokens.addToken(group);
-      sendEvent(EVENT_ERROR, COMMIT, 19, rc, SYS_INST_TIRV_GROUP_FAILED, tokens);
+      sendEvent(EVENT_ERROR, COMMIT, 19, rc, SYS_ACC_MEMBERSHIP_FAILED, tokens);
       return t.ret(SYS_INST_COMMAND_FAILED);
     }
   }

@@ -111,7 +111,7 @@ int iCheckServiceTexts(const char* name, const char* protocol, const char* alias
                        const char* comment) {
   URETraceScope t("iCheckServiceTexts");
   if (!hasText(protocol) || !isWord(protocol, strlen(protocol)))
-    return t.ret(SYS_SRV_TEXT_UNUSABLE);
+    return t.ret(URE_RC_NOT_SUPPORTED);
   bool aliasesUsable = true;
   if (hasText(aliases)) {
     forEachAlias(aliases, [&](const char* piece, size_t length) {
@@ -119,9 +119,9 @@ int iCheckServiceTexts(const char* name, const char* protocol, const char* alias
       return aliasesUsable;
     });
   }
-  if (!aliasesUsable) return t.ret(SYS_SRV_TEXT_UNUSABLE);
+  if (!aliasesUsable) return t.ret(URE_RC_NOT_SUPPORTED);
   if (comment != nullptr && strpbrk(comment, "\r\n") != nullptr)
-    return t.ret(SYS_SRV_TEXT_UNUSABLE);
+    return t.ret(URE_RC_NOT_SUPPORTED);
   if (!iServicesRecordFits(name, protocol, comment, aliases)) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   return t.ret(0);
 }

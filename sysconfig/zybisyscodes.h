@@ -20,13 +20,11 @@ enum : int {
   SYS_SRV_NAME_UNUSABLE = 5118,          // name begins with a digit, or the format cannot hold it
   SYS_SRV_PORT_TAKEN = 5119,             // the port belongs to another name; no free port found
   SYS_SRV_NAME_HAS_OTHER_PORT = 5120,    // the name is in the file with another port
-  SYS_SRV_TEXT_UNUSABLE = 5144,          // a protocol, alias or comment the format cannot hold
   SYS_SRV_REGISTRY_FAILED = 5601,        // the registry library failed (its code is kept)
 };
 
 // Install-time users and groups, account records and the account tools.
 enum : int {
-  SYS_ACC_NO_NAME = 5011,                // a group record without name; no such account entry
   SYS_ACC_USER_NOT_WRITABLE = 5121,      // the account cannot be created (isWritable's reasons)
   SYS_ACC_USER_TOOL_FAILED = 5122,       // the account tool did not run or refused the account
   SYS_ACC_GROUP_FAILED = 5123,           // the group could not be queued or created
@@ -47,15 +45,11 @@ enum : int {
   SYS_INST_NO_NODE_TYPE = 5074,           // no node type could be decided
   SYS_INST_NO_FENCED_USER = 5076,         // a non-client instance without a usable fenced user
   SYS_INST_COMMIT_FAILED = 5088,          // an instance's commit or import failed
-  SYS_INST_NO_OLD_SERVICE = 5121,         // an old service neither given nor in the services file
-  SYS_INST_OWNER_NOT_CREATED = 5122,      // the owner could not be created
-  SYS_INST_SERVICE_FAILED = 5117,         // setting the instance's service again failed
   SYS_INST_UPDATE_FAILED = 5370,          // the instance-update command failed
   SYS_INST_CREATED = 5516,                // a new instance was created
   SYS_INST_IMPORT_FAILED = 5547,          // the client profile import failed
   SYS_INST_IMPORTED = 5548,               // the client profile was imported
   SYS_INST_NO_IMPORT_PROFILE = 5549,      // the instance names no client profile
-  SYS_INST_TIRV_GROUP_FAILED = 5583,      // the file-link owner could not join its group
 };
 
 // Engine operations on instances: switching, starting, stopping and cataloguing.
@@ -114,13 +108,11 @@ enum : int {
 
 // Databases: records, lists, the directory scan, schemas and tablespaces.
 enum : int {
-  SYS_DB_SCAN_FAILED = 5101,          // the instance's database directory could not be read
   SYS_DB_COMMIT_FAILED = 5102,        // a database could not be created or catalogued
   SYS_DB_CONNECT_FAILED = 5106,       // no connection to the database
   SYS_DB_DISCONNECT_FAILED = 5107,    // the connection could not be ended
   SYS_DB_CREATE_FAILED = 5109,        // the create command failed
   SYS_DB_SCHEMAS_FAILED = 5114,       // the schema names could not be read
-  SYS_DB_INSTANCE_NOT_LISTED = 5193,  // the scan's instance is not in the engine's manager
   SYS_DB_TBSP_OPEN_FAILED = 5217,     // the tablespace query could not be opened
   SYS_DB_TBSP_FETCH_FAILED = 5218,    // the tablespace query could not be fetched
   SYS_DB_WH_PROBE_FAILED = 5225,      // the warehouse probe failed

@@ -361,7 +361,7 @@ int UserManager::copyPasswd(const struct passwd* from) {
   URETraceScope t("UserManager::copyPasswd");
   if (from == nullptr) {
     ureTraceText(t.name(), 10, "USER DOES NOT EXIST");
-    return t.ret(SYS_ACC_NO_NAME);
+    return t.ret(URE_RC_NO_TEXT);
   }
   if (from->pw_name) iSetString(loginName, from->pw_name, sizeof(loginName));
   if (from->pw_passwd) iSetString(encodedPassword, from->pw_passwd, sizeof(encodedPassword));

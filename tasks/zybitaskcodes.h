@@ -32,12 +32,10 @@ enum : int {
 enum : int {
   TSK_GREG_CREATE_FAILED = 5036,      // the global registry could not be created
   TSK_GREG_NO_INSTALL_PATH = 5037,    // no install path: nothing is done
-  TSK_GREG_VARIABLE_FAILED = 5059,    // a global variable could not be set
   TSK_GREG_NO_HOST_NAME = 5093,       // the host name could not be read
   TSK_GREG_COMMIT_FAILED = 5346,      // the pending global variables could not be written
   TSK_UPD_RUNNING = 5368,             // a running instance that cannot be updated
   TSK_UPD_SOME_LEFT = 5369,           // some instance of the machine was not updated
-  TSK_UPD_FAILED = 5370,              // an instance's update failed
   TSK_UPD_UPDATED = 5515,             // an instance was updated
   TSK_UPD_DROP_IT = 5595,             // a stopped instance that cannot be updated
 };

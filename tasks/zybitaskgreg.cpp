@@ -7,6 +7,7 @@
 #include "zybiinfo.h"
 #include "zybilog.h"
 #include "zybincfg.h"
+#include "zybisyscodes.h"
 #include "zybitaskcodes.h"
 #include "zybitasks.h"
 #include "zybitrc.h"
@@ -77,7 +78,7 @@ int TaskSetDefGlobalProfReg::execute() {
       MsgTokenHolder tokens("ZYBSYSTEM");
       tokens.addToken(host);
       tokens.addToken(static_cast<int32_t>(rc));
-      ureSendInfo(URE_TYPE_LOG_ERROR, fn, 20, rc, TSK_GREG_VARIABLE_FAILED, &tokens, 0, 1);
+      ureSendInfo(URE_TYPE_LOG_ERROR, fn, 20, rc, SYS_CFG_VAR_REFUSED, &tokens, 0, 1);
       status = STATUS_FAILED;
     }
   }

@@ -7,6 +7,7 @@
 #include "zybiinfo.h"
 #include "zybiinst.h"
 #include "zybilog.h"
+#include "zybisyscodes.h"
 #include "zybitaskcodes.h"
 #include "zybitasks.h"
 #include "zybitrc.h"
@@ -73,7 +74,7 @@ int TaskUpdateInstances::execute() {
       }
       tokens.addToken(static_cast<int32_t>(rc));
       tokens.addToken(commandPath("zybiupdt", &pathRc).c_str());
-      ureSendInfo(URE_TYPE_LOG_ERROR, fn, 20, pathRc, TSK_UPD_FAILED, &tokens, 0, 1);
+      ureSendInfo(URE_TYPE_LOG_ERROR, fn, 20, pathRc, SYS_INST_UPDATE_FAILED, &tokens, 0, 1);
     } else if (instance->isActive()) {
       tokens.addToken(commandPath(fileLink ? "tirvupdt" : "zybiupdt", &pathRc).c_str());
       ureSendInfo(URE_TYPE_LOG_WARNING, fn, 30, pathRc, TSK_UPD_RUNNING, &tokens, 0, 1);

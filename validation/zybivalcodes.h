@@ -16,7 +16,6 @@ enum : int {
   VAL_STEP_NOT_CHECKED = 2,      // the check could not be made
   VAL_STEP_INVALID_WIZARD = 4,   // a value entered in the wizard is invalid
   VAL_STEP_VALUE_MISSING = 5,    // a value the wizard page needs is missing
-  VAL_RC_NO_MESSAGE = 5011,      // the step has made no message
   VAL_RC_NO_RETRIEVER = 5230,    // the step has no value source
   VAL_RC_LIST_BUILT = -1,        // the manager's list is built already
 };
@@ -53,7 +52,6 @@ enum : int {
   VAL_MSG_USER_NO_GROUP = 5337,              // a new account without a group name
   VAL_MSG_GROUP_ID_OTHER_NAME = 5231,        // the group id is another group's
   VAL_MSG_GROUP_NAME_OTHER_ID = 5232,        // the group name has another id
-  VAL_MSG_PASSWORD_MISSING = 5530,           // token: the qualified keyword
   VAL_MSG_PASSWORD_EMPTY_WIZARD = 5536,
   VAL_MSG_PASSWORD_UNREADABLE = 5259,
   VAL_MSG_PASSWORD_FAILED_NEW_USER = 5228,
@@ -69,7 +67,6 @@ enum : int {
 // SYS_SRV_PORT_TAKEN).
 enum : int {
   VAL_MSG_FCM_NO_NODE_COUNT = 5588,       // MAX_LOGICAL_NODES absent or empty
-  VAL_MSG_FCM_PORT_EMPTY = 5073,          // FCM_PORT_NUMBER without value
   VAL_MSG_FCM_VALUES_UNREADABLE = 5533,   // the FCM values cannot be read
   VAL_MSG_INSTANCE_NO_PROTOCOL = 5247,    // the instance's TCP/IP settings are missing
   VAL_MSG_FCM_RANGE_UNUSABLE = 5376,      // silent: the range is not free
@@ -79,7 +76,6 @@ enum : int {
 // The federated data-source home steps and the file-link manager steps:
 // their messages (5360 and 5530 have the instance steps' texts).
 enum : int {
-  VAL_MSG_FED_NO_SECTION = 5360,            // a step of an instance section has no section
   VAL_MSG_ORACLE_HOME_UNREADABLE = 5297,
   VAL_MSG_ORACLE_LIBRARY_MISSING = 5298,    // the home, as token
   VAL_MSG_SYBASE_HOME_UNREADABLE = 5299,

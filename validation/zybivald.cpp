@@ -189,7 +189,7 @@ void IValidatorStep::insertXIQErrorStringToken(const char* text) {
 
 int IValidatorStep::getMessage(char** message) {
   URETraceScope t("IValidatorStep::getMessage");
-  if (errorString == nullptr) return t.ret(VAL_RC_NO_MESSAGE);
+  if (errorString == nullptr) return t.ret(URE_RC_NO_TEXT);
   if (message != nullptr) *message = errorString;
   return t.ret(URE_OK);
 }

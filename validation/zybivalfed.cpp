@@ -54,7 +54,7 @@ VALIDATOR_STEP_ID(IValidatorOracle, VALIDATOR_ID_ORACLE)
 int IValidatorOracle::check() {
   URETraceScope t("IValidatorOracle::check");
   const int prefixRc = isValidPrefix();
-  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, prefixRc));
+  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
   char home[VALUE_SIZE] = {0};
   const int rc = getControlValueVerify(ORACLE_HOME, prefix, home, sizeof(home));
   if (rc == URE_RC_KEYWORD_ABSENT) {
@@ -82,7 +82,7 @@ VALIDATOR_STEP_ID(IValidatorSybase, VALIDATOR_ID_SYBASE)
 int IValidatorSybase::check() {
   URETraceScope t("IValidatorSybase::check");
   const int prefixRc = isValidPrefix();
-  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, prefixRc));
+  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
   char home[VALUE_SIZE] = {0};
   const int rc = getControlValueVerify(SYBASE_HOME, prefix, home, sizeof(home));
   if (rc == URE_RC_KEYWORD_ABSENT) {
@@ -107,7 +107,7 @@ VALIDATOR_STEP_ID(IValidatorMarbel, VALIDATOR_ID_MARBEL)
 int IValidatorMarbel::check() {
   URETraceScope t("IValidatorMarbel::check");
   const int prefixRc = isValidPrefix();
-  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, prefixRc));
+  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
   char client[VALUE_SIZE] = {0};
   const int rc = getControlValueVerify(MARBEL_CLIENT_HOME, prefix, client, sizeof(client));
   if (rc == URE_RC_KEYWORD_ABSENT) return t.ret(checkServerHome(false));
@@ -158,7 +158,7 @@ VALIDATOR_STEP_ID(IValidatorSQLServer, VALIDATOR_ID_SQLSERVER)
 int IValidatorSQLServer::check() {
   URETraceScope t("IValidatorSQLServer::check");
   const int prefixRc = isValidPrefix();
-  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, prefixRc));
+  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
   char library[VALUE_SIZE] = {0};
   char ini[VALUE_SIZE] = {0};
   char trace[VALUE_SIZE] = {0};

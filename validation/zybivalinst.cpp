@@ -131,7 +131,7 @@ int IValidatorInstanceProperties::check() {
   }
   if (portRc == URE_RC_KEYWORD_NO_VALUE) {
     MsgTokenHolder tokens(prefix);
-    return t.ret(failWithTokens(VAL_MSG_FCM_PORT_EMPTY, &tokens, VAL_STEP_NOT_CHECKED));
+    return t.ret(failWithTokens(SYS_INST_NO_FCM_RANGE, &tokens, VAL_STEP_NOT_CHECKED));
   }
   if ((portRc != URE_OK && portRc != URE_RC_KEYWORD_ABSENT) || nodesRc != URE_OK) {
     return t.ret(fail(VAL_MSG_FCM_VALUES_UNREADABLE, nullptr, VAL_STEP_VALUE_MISSING));

@@ -57,12 +57,12 @@ int IValidatorTirvStep::startCheck() {
     if (iStricmp(product, TIRV_PRODUCT) != 0) return t.ret(VAL_STEP_VALID);
     char instance[INSTANCE_SIZE] = {0};
     if (getControlValueVerify(INSTANCE, nullptr, instance, sizeof(instance)) != URE_OK) {
-      return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, VAL_STEP_INVALID));
+      return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, VAL_STEP_INVALID));
     }
     setPrefix(instance);
   }
   const int prefixRc = isValidPrefix();
-  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_FED_NO_SECTION, nullptr, prefixRc));
+  if (prefixRc != VAL_STEP_VALID) return t.ret(fail(VAL_MSG_INSTANCE_NO_SECTION, nullptr, prefixRc));
   return t.ret(CONTINUE_CHECK);
 }
 

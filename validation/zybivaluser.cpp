@@ -206,7 +206,7 @@ int IValidatorBaseUserInformation::checkPassword(const char* prefix, const char*
   // Silent: absent for a new account, or empty. The token names the keyword.
   qualifiedKeyword(qualified, prefix, keyword);
   MsgTokenHolder tokens(qualified);
-  return t.ret(failWithTokens(VAL_MSG_PASSWORD_MISSING, &tokens, VAL_STEP_INVALID));
+  return t.ret(failWithTokens(VAL_MSG_KEYWORD_WITHOUT_VALUE, &tokens, VAL_STEP_INVALID));
 }
 
 int IValidatorBaseUserInformation::checkHome(const char* prefix, const char* keyword,
