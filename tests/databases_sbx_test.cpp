@@ -3,14 +3,17 @@
 // failing switch), and the commit of response-file sections: a new database
 // made by the command line processor as the owner (hostile paths stay one
 // word), a directory-only database and a remote one catalogued, a failing
-// create reported with its output. Changes accounts and home directories:
-// runs inside scripts/sandbox.
+// create reported with its output; the DCS entry of a catalogue, the
+// warehouse probe, and the update of the machine's other instances. Changes
+// accounts, home directories and the profile registry: runs inside
+// scripts/sandbox.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -404,6 +407,173 @@ TEST_F(DatabaseSandboxTest, UpdateTaskTellsWhichCommandToRun) {
     EXPECT_EQ(recorder.withMessage(5369).size(), 1u) << c.what;
     EXPECT_TRUE(recorder.withMessage(5515).empty());
   }
+}
+
+// Instances the response file does not name whose directories and node
+// type's template are in place: each is updated by the update command, or
+// reported with the command to run when the command refuses or fails.
+TEST_F(DatabaseSandboxTest, UpdateTaskUpdatesWhatItCanAndReportsTheRest) {
+  const std::string install = scratch + "/inst";
+  const std::string update = install + "/instance/zybiupdt";
+  ASSERT_EQ(shell("head -c 4096 /dev/zero > '" + install + "/cfg/zybsysmp'"), 0);
+  // The update command lays the links to the product's tree it runs from.
+  const std::string tree = zybProductInstallDir();
+  const std::string old = scratch + "/oldlib";
+  ASSERT_EQ(mkdir(old.c_str(), 0755), 0);
+  for (const char* user : {OWNER1, OWNER2}) {
+    Instance* instance = nullptr;
+    ASSERT_EQ(manager->getInstance(user, &instance), 0);
+    instance->setOldNodeType(4);
+  }
+  struct Case {
+    const char* what;
+    const char* failure;     // ZYB_PRODUCT_FAIL
+    bool secondRegistered;   // OWNER2 in the profile registry
+    std::vector<std::string> updated;               // 5515 names
+    std::vector<std::vector<std::string>> failed;   // 5370 tokens
+  };
+  const std::string code = "5370";
+  const Case cases[] = {
+      {"both updated", "", true, {OWNER1, OWNER2}, {}},
+      {"the command fails", "zybiupdt=3", true, {},
+       {{OWNER1, code, update}, {OWNER2, code, update}}},
+      {"an instance the registry does not list", "", false, {OWNER1}, {{OWNER2, code, update}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sqloPRegProfilePE(SQLO_PROF_DELETE_REGISTRY, nullptr, -1);
+    ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_CREATE_REGISTRY, nullptr, -1), 0);
+    for (const char* user : {OWNER1, OWNER2}) {
+      if (user == OWNER2 && !c.secondRegistered) continue;
+      std::string name = user;
+      ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_ADD_INSTANCE, &name[0], SQLO_NODE_INSTANCE), 0);
+      // The library link points elsewhere until an update lays it again.
+      ASSERT_EQ(shell("rm -f '" + sqllib(user) + "/lib' && ln -s '" + old + "' '" +
+                      sqllib(user) + "/lib' && chown -h " + user + " '" + sqllib(user) + "/lib'"),
+                0);
+    }
+    if (!c.secondRegistered) {
+      ASSERT_EQ(shell("rm -f '" + sqllib(OWNER2) + "/lib' && ln -s '" + old + "' '" +
+                      sqllib(OWNER2) + "/lib'"),
+                0);
+    }
+    ASSERT_EQ(zybWriteFile(calls, ""), 0);
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    TaskUpdateInstances task;
+    ASSERT_EQ(task.isNeeded(), 1);
+    int status;
+    {
+      ZybScopedEnv fail("ZYB_PRODUCT_FAIL", c.failure);
+      status = task.execute();
+    }
+    std::vector<std::string> updated;
+    for (const ZybRecordedEvent& event : recorder.withMessage(5515))
+      updated.push_back(event.tokens.at(0));
+    std::vector<std::vector<std::string>> failed;
+    for (const ZybRecordedEvent& event : recorder.withMessage(5370)) failed.push_back(event.tokens);
+    EXPECT_EQ(updated, c.updated);
+    EXPECT_EQ(failed, c.failed);
+    size_t outputs = 0;
+    for (const ZybRecordedEvent& event : recorder.events)
+      if (event.text.rfind("zybiupdt: ", 0) == 0) ++outputs;
+    EXPECT_EQ(outputs, c.failed.size()) << "the command's output reaches the log";
+    EXPECT_EQ(status, c.failed.empty() ? 0 : 2);
+    EXPECT_EQ(recorder.withMessage(5369).size(), c.failed.empty() ? 0u : 1u);
+    EXPECT_TRUE(recorder.withMessage(5368).empty());
+    EXPECT_TRUE(recorder.withMessage(5595).empty());
+    for (const char* user : {OWNER1, OWNER2})
+      EXPECT_TRUE(logHas(calls, std::string("zybiupdt -k ") + user)) << zybReadFile(calls);
+    for (const char* user : {OWNER1, OWNER2}) {
+      char target[1024] = "";
+      const ssize_t length =
+          readlink((sqllib(user) + "/lib").c_str(), target, sizeof(target) - 1);
+      ASSERT_GT(length, 0) << user;
+      const bool updatedHere =
+          std::find(c.updated.begin(), c.updated.end(), user) != c.updated.end();
+      EXPECT_EQ(std::string(target, static_cast<size_t>(length)),
+                updatedHere ? tree + "/lib" : old)
+          << user;
+    }
+  }
+  // A running instance the command refuses, whoever asks.
+  ASSERT_EQ(manager->StartZYBInstance(OWNER1), 0);
+  const std::string out = scratch + "/update.out";
+  EXPECT_NE(shell("'" + update + "' -k " + OWNER1 + " > '" + out + "' 2>&1"), 0);
+  EXPECT_NE(zybReadFile(out).find("is running"), std::string::npos) << zybReadFile(out);
+  // The process's registry is closed with its files, as the other tests expect it.
+  sqloPRegProfilePE(SQLO_PROF_DELETE_REGISTRY, nullptr, -1);
+}
+
+// A database whose authentication goes through a gateway gets its DCS entry
+// between the node and the database; a failing DCS entry catalogues no
+// database. The current instance is put back either way.
+TEST_F(DatabaseSandboxTest, CatalogueAddsTheDcsEntryBeforeTheDatabase) {
+  Instance* owner = nullptr;
+  ASSERT_EQ(manager->getInstance(OWNER1, &owner), 0);
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance(OWNER2), 0);
+  IDataBase gateway("HOSTDB", "HOSTA", "", "", IDB_ENTRY_REMOTE, owner, 0, "host.example", 0,
+                    IDB_AUTH_DCS, "zybhost");
+  gateway.setNodeName("NODE007");
+  EXPECT_EQ(manager->catalogDataBaseInInstance(OWNER1, &gateway), 0);
+  std::vector<std::string> catalogued;
+  for (const std::string& line : zybReadLines(calls))
+    if (line.rfind("isysCatalog", 0) == 0) catalogued.push_back(line);
+  const std::vector<std::string> expected = {"isysCatalogTCPIPNode NODE007 host.example zybhost",
+                                             "isysCatalogDCSDatabase HOSTDB HOSTDB",
+                                             "isysCatalogDataBase HOSTDB HOSTA 1 NODE007 "};
+  EXPECT_EQ(catalogued, expected);
+  EXPECT_EQ(zybReadFile(sqllib(OWNER1) + "/zybdcsdir"), "HOSTDB\tHOSTDB\n");
+  EXPECT_EQ(current(), OWNER2);
+  const std::string listed = listing(OWNER1);
+  EXPECT_NE(listed.find("HOSTA"), std::string::npos) << listed;
+
+  IDataBase refused("HOSTDB2", "HOSTB", "", "", IDB_ENTRY_LOCAL, owner, 1, "", 0, IDB_AUTH_DCS,
+                    "");
+  ASSERT_EQ(zybWriteFile(calls, ""), 0);
+  {
+    ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysCatalogDCSDatabase=-1005");
+    EXPECT_NE(manager->catalogDataBaseInInstance(OWNER1, &refused), 0);
+  }
+  EXPECT_TRUE(logHas(calls, "isysCatalogDCSDatabase HOSTDB2 HOSTDB2")) << zybReadFile(calls);
+  EXPECT_FALSE(logHas(calls, "isysCatalogDataBase HOSTDB2"));
+  EXPECT_EQ(current(), OWNER2);
+  EXPECT_EQ(listing(OWNER1).find("HOSTB"), std::string::npos);
+}
+
+// The warehouse probe over the current instance's databases: each is
+// connected to (its instance started for it and stopped again), the control
+// database's name is handed back; a failing probe is reported with the
+// engine's answer and finds nothing, and a role once found is kept.
+TEST_F(DatabaseSandboxTest, WarehouseProbeNamesTheControlDatabases) {
+  directory(OWNER1, "WH\tWHDB\t0\t\t/home/zybdbo1\nPLAIN\tPLAINDB\t0\t\t/home/zybdbo1\n");
+  ASSERT_EQ(zybWriteFile(sqllib(OWNER1) + "/zybtables",
+                         "WHDB\tBUSINESSVIEW\nPLAINDB\tORDERS\n"),
+            0);
+  ASSERT_EQ(manager->SwitchCurrentZYBInstance(OWNER1), 0);
+  IDataBaseManager machine;
+  ASSERT_EQ(machine.setExistingDatabasesForInstance(OWNER1), 0);
+  ASSERT_EQ(machine.getCount(), 2u);
+  IDataBaseManager* databases = &machine;
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  char names[64] = "";
+  EXPECT_EQ(databases->RetrieveWHDatabases(names, sizeof(names), nullptr), 0);
+  EXPECT_STREQ(names, "WHDB;");
+  EXPECT_FALSE(iIsInstanceActive(OWNER1, 0)) << "started for the probe, stopped again";
+  EXPECT_EQ(current(), OWNER1);
+  for (const char* alias : {"WH", "PLAIN"})
+    EXPECT_TRUE(logHas(calls, std::string("isysConnectToDataBase ") + alias)) << alias;
+  EXPECT_TRUE(logHas(calls, "businessview"));
+  EXPECT_TRUE(recorder.withMessage(5225).empty());
+
+  ZybScopedEnv fail("ZYB_PRODUCT_FAIL", "isysDetectTableInDatabase=-204");
+  char again[64] = "";
+  EXPECT_EQ(databases->RetrieveWHDatabases(again, sizeof(again), nullptr), 0);
+  EXPECT_STREQ(again, "WHDB;") << "the role found before is kept";
+  ASSERT_EQ(recorder.withMessage(5225).size(), 1u);
+  EXPECT_EQ(recorder.withMessage(5225)[0].tokens,
+            (std::vector<std::string>{"PLAINDB", "-204", "42704", "-204",
+                                      "The table could not be looked for."}));
+  EXPECT_FALSE(iIsInstanceActive(OWNER1, 0));
 }
 
 // Schemas and tablespaces of a database of the stand-in's store: collected

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 #include "zybclpanswer.h"
+#include "zybinststate.h"
 #include "zybrewrite.h"
 #include "zybsqloenv.h"
 #include "zybstandin.h"
@@ -170,7 +171,7 @@ void standinRecordArgs(int argc, char** argv, const char* name) {
 }
 
 int standinInstanceRunning(const char* name) {
-  (void)name;
+  if (standinIsRunning(name)) return 1;
   int code = 0;
   return standinFailure("isysIsInstanceActive", &code) && code != 0 ? 1 : 0;
 }

@@ -49,7 +49,8 @@ bool standinParseCreateWords(int argc, char** argv,
 // Records the call's words ("name arg arg ...", escaped).
 void standinRecordArgs(int argc, char** argv, const char* name);
 
-// 1 when a test marked the instance as running (isysIsInstanceActive).
+// 1 when the instance runs (its running mark), or a test says so
+// (isysIsInstanceActive).
 int standinInstanceRunning(const char* name);
 
 #endif
