@@ -13,7 +13,10 @@
 #include "zybiinfo.h"
 #include "zybisrvf.h"
 #include "zybsteptest.h"
+#include "zybiinst.h"
+#include "zybiprot.h"
 #include "zybivalinst.h"
+#include "zybivalprot.h"
 #include "zybivalret.h"
 #include "zybure.h"
 
@@ -169,8 +172,130 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
   expect(step, false, {5, 5360, {}});
 }
 
+// ---------------------------------------------------------------------------
+// The TCP/IP service of an instance
+// ---------------------------------------------------------------------------
+
+// The engine catalogue's text of 1702 with the token, or without one.
+std::string refusedText(const char* token) {
+  MsgTokenHolder tokens(token);
+  char buffer[1024] = {0};
+  EXPECT_EQ(ureGetXIQMsg(1702, buffer, sizeof(buffer), token != nullptr ? &tokens : nullptr), 0);
+  return buffer;
+}
+
+struct ProtocolCase {
+  const char* name;
+  ZybGivenValues given;
+  int silentRc;
+  int silentNumber;
+  std::string silentShown;
+  int wizardRc;
+  int wizardNumber;
+  std::string wizardShown;
+};
+
+TEST_F(InstanceStepsTest, ProtocolStepChecksTheService) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\n");
+  const char* N = "inst1.SVCENAME";
+  const char* P = "inst1.PORT_NUMBER";
+  const std::string longName(15, 's');
+  const std::string tooLong = zybStepText(5239, {longName});
+  const std::string noName = zybStepText(5238, {});
+  const std::string noPort = zybStepText(5236, {});
+  const std::vector<ProtocolCase> cases = {
+      {"neither name nor port", {}, 0, 0, "", 0, 0, ""},
+      {"name and port", {{N, "zybsvc1"}, {P, "50010"}}, 0, 0, "", 0, 0, ""},
+      {"a name of fifteen characters", {{N, longName}, {P, "50010"}}, 4, 5239, tooLong, 4, 5239,
+       tooLong},
+      {"an empty name with a port", {{N, ""}, {P, "50010"}}, 0, 0, "", 4, 5238, noName},
+      {"an empty name without a port", {{N, ""}}, 1, 0, "", 4, 5238, noName},
+      {"an empty port with a name", {{N, "zybsvc1"}, {P, ""}}, 0, 0, "", 4, 5236, noPort},
+      {"a port without a name", {{P, "50020"}}, 0, 0, "", 0, 0, ""},
+      {"a name without a port", {{N, "zybsvc1"}}, 0, 0, "", 0, 0, ""},
+      {"a port past the last", {{N, "zybsvc1"}, {P, "70000"}}, 5117, 1702, refusedText(nullptr),
+       5117, 1702, refusedText(nullptr)},
+      {"a port of another service", {{N, "zybsvc1"}, {P, "50000"}}, 5119, 1702,
+       refusedText(nullptr), 5119, 1702, refusedText(nullptr)},
+      {"a name of another port, without a port", {{N, "OTHER"}}, 5120, 1702,
+       refusedText("OTHER"), 5120, 1702, refusedText("OTHER")},
+      {"another service's port, without a name", {{P, "60011"}}, 5119, 1702,
+       refusedText("60011"), 5119, 1702, refusedText("60011")},
+      {"a name beginning with a digit", {{N, "1zyb"}, {P, "50010"}}, 5118, 1702,
+       refusedText(nullptr), 5118, 1702, refusedText(nullptr)},
+      {"a port that cannot be converted", {{N, "zybsvc1"}, {P, "!5015"}}, 1, 0, "", 1, 0, ""},
+  };
+  for (const ProtocolCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool silent : {true, false}) {
+      IValidatorProtocol step;
+      step.setPrefix("inst1");
+      EXPECT_EQ(step.getID(), 2600u);
+      ZybGivenRetriever retriever(c.given);
+      expectFrom(step, silent, retriever, silent ? c.silentRc : c.wizardRc,
+                 silent ? c.silentNumber : c.wizardNumber,
+                 silent ? c.silentShown : c.wizardShown);
+    }
+  }
+}
+
+// An instance the step makes goes with the check: nothing it accepted or
+// defaulted stays reserved, so a second run and the commit find the same.
+TEST_F(InstanceStepsTest, ProtocolStepLeavesNoReservationBehind) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\n");
+  IServiceFile* services = IServiceFile::getInstance();
+  for (int run = 0; run < 2; ++run) {
+    for (const ZybGivenValues& given :
+         {ZybGivenValues{{"inst1.SVCENAME", "zybsvc1"}, {"inst1.PORT_NUMBER", "50030"}},
+          ZybGivenValues{{"inst1.PORT_NUMBER", "50031"}},
+          ZybGivenValues{{"inst1.SVCENAME", "zybsvc2"}}}) {
+      IValidatorProtocol step;
+      step.setPrefix("inst1");
+      ZybGivenRetriever retriever(given);
+      expectFrom(step, true, retriever, 0, 0, "");
+    }
+  }
+  for (unsigned long port = 1; port <= 65535; ++port) {
+    if (services->isPortReserved(port)) ADD_FAILURE() << "port " << port << " stays reserved";
+  }
+  for (const char* name : {"zybsvc1", "zybsvc2", "zybc_zybone", "zybc_inst1"}) {
+    EXPECT_FALSE(services->isServiceReserved(name)) << name;
+  }
+}
+
+// A section whose NAME is an instance of the engine's is checked on that
+// instance's own protocol object, which keeps what it accepted; the default
+// service is the one of NAME.
+TEST_F(InstanceStepsTest, ProtocolStepUsesTheInstanceOfTheSectionsName) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\n");
+  InstanceManager* manager = engine->getInstanceManager();
+  ASSERT_NE(manager, nullptr);
+  Instance* existing = manager->addInstance("zybone", 0);
+  ASSERT_NE(existing, nullptr);
+  ASSERT_NE(existing->getTCPIP(), nullptr);
+  IValidatorProtocol step;
+  step.setPrefix("inst1");
+  ZybGivenRetriever retriever(ZybGivenValues{{"inst1.PORT_NUMBER", "50050"}});
+  expectFrom(step, true, retriever, 0, 0, "");
+  char name[ITCP::SERVICE_NAME_SIZE] = {0};
+  existing->getTCPIP()->getServiceName(name);
+  EXPECT_STREQ(name, "zybc_zybone");
+  EXPECT_EQ(existing->getTCPIP()->getPortNumber(), 50050u);
+  // Held by the instance for the rest of the install.
+  EXPECT_TRUE(IServiceFile::getInstance()->isPortReserved(50050));
+  EXPECT_TRUE(IServiceFile::getInstance()->isServiceReserved("zybc_zybone"));
+}
+
+TEST_F(InstanceStepsTest, ProtocolStepWithoutASection) {
+  load("INSTANCE = inst1\ninst1.NAME = zybone\n");
+  IValidatorProtocol step;
+  expect(step, true, {1, 5360, {}});
+  expect(step, false, {5, 5360, {}});
+}
+
 TEST_F(InstanceStepsTest, EveryMessageHasItsText) {
-  const std::map<int, int> tokensOf = {{5073, 1}, {5247, 1}, {5376, 2},
+  const std::map<int, int> tokensOf = {{5073, 1}, {5236, 0}, {5238, 0}, {5239, 1}, {5247, 1},
+                                       {5376, 2},
                                        {5533, 0}, {5587, 2}, {5588, 0}};
   zybExpectMessageTexts(tokensOf);
 }

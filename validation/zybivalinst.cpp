@@ -1,5 +1,6 @@
-// The instance properties and silent-install steps. Both only read: the
-// response file (or the wizard's page) and the services file.
+// The instance properties and silent-install steps. Both read the response
+// file (or the wizard's page) and the services file; a default FCM range
+// stays reserved only on an instance of the engine's own.
 #include "zybivalinst.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "zybiprot.h"
 #include "zybisrvf.h"
 #include "zybisyscodes.h"
+#include "zybivalinstfind.h"
 #include "zybiutility.h"
 #include "zybure.h"
 
@@ -93,7 +95,26 @@ void IValidatorInstanceProperties::setInstance(Instance* given) {
 
 int IValidatorInstanceProperties::isValid(char** message) {
   URETraceScope t("IValidatorInstanceProperties::isValid");
-  return t.ret(handOut(check(), message));
+  const int rc = check();
+  // An instance made for the check goes with it, and with it the default
+  // range its protocol reserved: the next run and the commit find the same.
+  dropOwnedInstance();
+  return t.ret(handOut(rc, message));
+}
+
+// Each check looks the instance up again, by the section's NAME.
+int IValidatorInstanceProperties::findInstance(const char* name) {
+  URETraceScope t("IValidatorInstanceProperties::findInstance");
+  dropOwnedInstance();
+  instance = nullptr;
+  return t.ret(iFindStepInstance(name, &instance, &ownsInstance));
+}
+
+void IValidatorInstanceProperties::dropOwnedInstance() {
+  if (!ownsInstance) return;
+  delete instance;
+  instance = nullptr;
+  ownsInstance = 0;
 }
 
 VALIDATOR_STEP_ID(IValidatorInstanceProperties, VALIDATOR_ID_INSTANCE_PROPERTIES)
@@ -136,6 +157,12 @@ int IValidatorInstanceProperties::check() {
   if ((portRc != URE_OK && portRc != URE_RC_KEYWORD_ABSENT) || nodesRc != URE_OK) {
     return t.ret(fail(VAL_MSG_FCM_VALUES_UNREADABLE, nullptr, VAL_STEP_VALUE_MISSING));
   }
+  const int instanceRc = findInstance(name);
+  if (instanceRc != VAL_STEP_VALID) return t.ret(instanceRc);
+  if (instance->getTCPIP() == nullptr) {
+    MsgTokenHolder tokens(prefix);
+    return t.ret(failWithTokens(VAL_MSG_INSTANCE_NO_PROTOCOL, &tokens, VAL_STEP_NOT_CHECKED));
+  }
   if (portRc == URE_RC_KEYWORD_ABSENT) {
     if (!isSilent()) {
       MsgTokenHolder tokens(prefix);
@@ -166,9 +193,7 @@ bool IValidatorInstanceProperties::isPartitioned() {
 }
 
 // Without a first port a silent install takes a default range of that many
-// ports: one must be found. The protocol object that looks for it is the
-// step's own and goes with the check, and with it what it reserved, so the
-// commit finds the same default.
+// ports: the instance's protocol must find one.
 int IValidatorInstanceProperties::checkDefaultRange(const char* name, int32_t nodes) {
   URETraceScope t("IValidatorInstanceProperties::checkDefaultRange");
   char serviceName[ITCP::SERVICE_NAME_SIZE] = {0};
@@ -176,9 +201,8 @@ int IValidatorInstanceProperties::checkDefaultRange(const char* name, int32_t no
   unsigned long last = 0;
   int rc = SYS_SRV_PORT_OUT_OF_RANGE;
   if (nodes > 0) {
-    ITCP protocol(nullptr);
-    rc = protocol.getDefaultFCMInfo(name, serviceName, &first, &last,
-                                    static_cast<unsigned long>(nodes));
+    rc = instance->getTCPIP()->getDefaultFCMInfo(name, serviceName, &first, &last,
+                                                 static_cast<unsigned long>(nodes));
   }
   if (rc == URE_OK) return t.ret(VAL_STEP_VALID);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, rc);

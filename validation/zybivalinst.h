@@ -37,6 +37,8 @@ class IValidatorInstanceProperties : public IValidatorFailingStep {
   int check();
   // Whether the section is checked: a partitioned instance's.
   bool isPartitioned();
+  int findInstance(const char* name);
+  void dropOwnedInstance();
   int checkDefaultRange(const char* name, int32_t nodes);
   int checkRange(const char* serviceName, int32_t firstPort, int32_t nodes);
 
