@@ -630,7 +630,8 @@ TEST_F(ContactWalkTest, WalksTheContactsInFileOrder) {
     EXPECT_EQ(trace.text().find(PASSWORD), std::string::npos);
     std::vector<int32_t> messages;
     for (const ZybRecordedEvent& e : recorder.events)
-      if (e.function == "TaskAddContacts::execute" && e.msgNumber != 0) messages.push_back(e.msgNumber);
+      if (e.function == "TaskAddContacts::execute" && e.msgNumber != 0)
+        messages.push_back(e.msgNumber);
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(notificationList(), c.notified);
     EXPECT_EQ(pagerFlags(), c.flags);
