@@ -26,6 +26,12 @@ enum : int {
   TSK_ID_ADD_CONTACTS = 38,
   TSK_SQL_CONTACT_ON_LIST = 22013,       // the contact is on the notification list already
   TSK_CONTACT_NUMBER = 80,               // the number the server's add-contact function gets
+  TSK_MSG_CONTACT_DESCRIPTION = 1002,    // the description every added contact gets
+  TSK_MSG_CONTACT_NO_ADDRESS = 5219,     // a contact without e-mail address (section)
+  TSK_MSG_CONTACT_NO_NAME = 5220,        // a contact without name (section)
+  TSK_MSG_CONTACT_NOT_ADDED = 5221,      // a contact was not added (section, code)
+  TSK_MSG_CONTACT_ADDED = 5222,          // a contact was added (section)
+  TSK_MSG_CONTACT_NO_INSTANCE = 5579,    // a contact without readable instance (section)
 };
 
 // The global profile-registry tasks and the instance update task.

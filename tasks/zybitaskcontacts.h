@@ -6,13 +6,19 @@
 
 #include "zybitask.h"
 
-// The walk over the response file's contacts makes each contact's instance
-// current and starts it, which comes with the instance manager's switch and
-// start; until then the task never asks to run. Adding one contact stands.
-class TaskAddContacts : public PendingInstallTask {
+// Needed when the response file names a contact. Walks the contact sections
+// in file order: a contact without instance, name or e-mail address is
+// skipped with a message; one that cannot be added fails the task (status 2)
+// and the walk goes on. Each contact's instance is made current and started,
+// and is left so.
+class TaskAddContacts : public InstallTask {
  public:
   TaskAddContacts();
   ~TaskAddContacts();
+
+  int execute() override;
+  int isNeeded() override;
+  int getId() override;
 
   // Adds the contact to the server's list (host, user and password of a
   // remote list may be empty) and, as the instance's owner, to the

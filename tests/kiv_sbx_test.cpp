@@ -16,6 +16,8 @@
 #include <vector>
 #include "zybenginetest.h"
 #include "zybiexp.h"
+#include "zybiinst.h"
+#include "zybiinstops.h"
 #include "zybikivcfg.h"
 #include "zybiload.h"
 #include "zybimage.h"
@@ -25,6 +27,7 @@
 #include "zybiuser.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
+#include "zybsqloenv.h"
 #include "zybure.h"
 
 namespace {
@@ -531,6 +534,130 @@ TEST_F(ContactTest, AContactTheServerRefusesOrAStatementThatNeverRanFails) {
   // A statement too long to run is not run: the contact is not counted.
   EXPECT_NE(add(std::string(4000, 'n')), 0);
   EXPECT_TRUE(notificationList().empty());
+}
+
+// ---------------------------------------------------------------------------
+// The walk over the response file's contacts
+// ---------------------------------------------------------------------------
+
+// The contact's instance zkinst1 is registered with a start command, so the
+// task can make it current and start it.
+class ContactWalkTest : public ContactTest {
+ protected:
+  void SetUp() override {
+    ContactTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string sqllib = "/home/zkinst1/sqllib";
+    std::string config(4096, '\0');
+    config[40] = 4;
+    ASSERT_EQ(run("mkdir -p " + sqllib + "/ctrl " + sqllib + "/adm && cp " +
+                  iShellQuote((zybProductInstallDir() + "/adm/zybstart").c_str()) + " " + sqllib +
+                  "/adm/"),
+              0);
+    ASSERT_EQ(zybWriteFile(sqllib + "/ctrl/.instuse", "INSTVER=81\n"), 0);
+    ASSERT_EQ(zybWriteFile(sqllib + "/zybsystm", config), 0);
+    ASSERT_EQ(run("chown -R zkinst1 " + sqllib), 0);
+    char name[] = "zkinst1";
+    ASSERT_EQ(sqloPRegProfilePE(SQLO_PROF_ADD_INSTANCE, name, SQLO_NODE_INSTANCE), 0);
+  }
+  // The server's pager flag of each contact on its list, by name.
+  std::vector<std::string> pagerFlags() {
+    std::vector<std::string> flags;
+    for (const std::string& line : contactList()) {
+      const size_t name = line.find('\t');
+      const size_t address = line.find('\t', name + 1);
+      flags.push_back(line.substr(0, name) + "=" + line.substr(address + 1, 1));
+    }
+    return flags;
+  }
+};
+
+const char* const WALK_INSTANCES =
+    "INSTANCE = inst1\ninst1.NAME = zkinst1\nINSTANCE = inst9\ninst9.NAME = zknone9\n";
+
+std::string contactSection(const std::string& section, const std::string& lines) {
+  return "CONTACT = " + section + "\n" + lines;
+}
+
+TEST_F(ContactWalkTest, WalksTheContactsInFileOrder) {
+  struct Case {
+    const char* what;
+    std::string rsp;
+    int status;
+    std::vector<int32_t> messages;        // of the walk, in order
+    std::vector<std::string> notified;    // the instance's notification list
+    std::vector<std::string> flags;       // the server's list: name=pager flag
+  } cases[] = {
+      {"pager absent, no and yes",
+       contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = inst1\n") +
+           contactSection("c2", "c2.CONTACT_NAME = Bob\nc2.EMAIL = b@x\nc2.INSTANCE = inst1\n"
+                                "c2.PAGER = no\n") +
+           contactSection("c3", "c3.CONTACT_NAME = Cy\nc3.EMAIL = c@x\nc3.INSTANCE = inst1\n"
+                                "c3.PAGER = yes\n"),
+       0, {5222, 5222, 5222}, {"Ada", "Bob", "Cy"}, {"Ada=1", "Bob=0", "Cy=1"}},
+      {"skipped contacts leave the status",
+       contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = nosuch\n") +
+           contactSection("c2", "c2.EMAIL = b@x\nc2.INSTANCE = inst1\n") +
+           contactSection("c3", "c3.CONTACT_NAME = Cy\nc3.INSTANCE = inst1\n") +
+           contactSection("c4", "c4.CONTACT_NAME = Di\nc4.EMAIL = d@x\nc4.INSTANCE = inst1\n"),
+       0, {5579, 5220, 5219, 5222}, {"Di"}, {"Di=1"}},
+      {"an unlisted instance fails the task, the walk goes on",
+       contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = inst9\n") +
+           contactSection("c2", "c2.CONTACT_NAME = Bob\nc2.EMAIL = b@x\nc2.INSTANCE = inst1\n"),
+       2, {5221, 5222}, {"Bob"}, {"Bob=1"}},
+      {"a remote list without user",
+       "KIV_CONTACT_LIST_HOSTNAME = remote1\n" +
+           contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = inst1\n"),
+       0, {5222}, {"Ada"}, {"Ada=1"}},
+      {"a remote list with its account",
+       "KIV_CONTACT_LIST_HOSTNAME = remote1\nKIV_CONTACT_LIST_USERNAME = lister\n"
+       "KIV_CONTACT_LIST_PASSWORD = " + std::string(PASSWORD) + "\n" +
+           contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = inst1\n"),
+       0, {5222}, {"Ada"}, {"Ada=1"}},
+      {"a remote list with user but no password",
+       "KIV_CONTACT_LIST_HOSTNAME = remote1\nKIV_CONTACT_LIST_USERNAME = lister\n" +
+           contactSection("c1", "c1.CONTACT_NAME = Ada\nc1.EMAIL = a@x\nc1.INSTANCE = inst1\n"),
+       2, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(run("rm -f /home/zkinst1/sqllib/zybnotify /home/zkadm13/sqllib/zybcontacts"), 0);
+    loadRsp(WALK_INSTANCES + c.rsp);
+    EXPECT_EQ(task.isNeeded(), 1);
+    ZybRecorder recorder(ZYB_ON_ENGINE);
+    ZybTraceCapture trace(scratch + "/walk.trc");
+    EXPECT_EQ(task.execute(), c.status);
+    EXPECT_EQ(trace.text().find(PASSWORD), std::string::npos);
+    std::vector<int32_t> messages;
+    for (const ZybRecordedEvent& e : recorder.events)
+      if (e.function == "TaskAddContacts::execute" && e.msgNumber != 0)
+        messages.push_back(e.msgNumber);
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(notificationList(), c.notified);
+    EXPECT_EQ(pagerFlags(), c.flags);
+    for (const ZybRecordedEvent& e : recorder.events) {
+      if (e.msgNumber == 5221) {
+        EXPECT_EQ(e.type, 0x24000001);
+        ASSERT_EQ(e.tokens.size(), 2u);
+        EXPECT_EQ(e.tokens[0], "c1");
+        EXPECT_EQ(e.tokens[1], std::to_string(e.info));
+      }
+      if (e.msgNumber == 5222) EXPECT_EQ(e.type, 0x5000000);
+    }
+  }
+  // The last contact's instance stays current, and running.
+  char current[ZYB_CURRENT_INSTANCE_SIZE];
+  ASSERT_EQ(engine->getInstanceManager()->GetCurrentZYBInstance(current), 0);
+  EXPECT_STREQ(current, "zkinst1");
+  Instance* instance = nullptr;
+  ASSERT_EQ(engine->getInstanceManager()->getInstance("zkinst1", &instance), 0);
+  EXPECT_TRUE(instance->isActive());
+  EXPECT_EQ(zybReadFile(calls).find(PASSWORD), std::string::npos);
+}
+
+TEST_F(ContactWalkTest, WithoutContactsTheTaskIsNotNeeded) {
+  loadRsp(WALK_INSTANCES);
+  EXPECT_EQ(task.isNeeded(), 0);
 }
 
 }  // namespace

@@ -71,7 +71,11 @@ TEST(AdministrationServerInstall, CreatedOnceThenLeftAlone) {
                                   "KIV_USERNAME = zybkiv1\n"
                                   "KIV_PASSWORD = Kiv0Secret9\n"
                                   "KIV_GROUP_NAME = zkgrpe\n"
-                                  "KIV_SMTP_SERVER = mail.example.com\n"),
+                                  "KIV_SMTP_SERVER = mail.example.com\n"
+                                  "CONTACT = OPS\n"
+                                  "OPS.CONTACT_NAME = Operations\n"
+                                  "OPS.EMAIL = ops@example.com\n"
+                                  "OPS.INSTANCE = ZYBINST\n"),
             0);
 
   const SetupRun first = runSetup(scratch.path + "/first", image, rsp);
@@ -87,12 +91,18 @@ TEST(AdministrationServerInstall, CreatedOnceThenLeftAlone) {
   EXPECT_NE(shown.find("KIVADM_GRP = zkgrpe\nSMTP_SERVER = mail.example.com\n"),
             std::string::npos)
       << shown;
+  // The contact is on the server's list and on the instance's notification list.
+  EXPECT_NE(shellOutput("/opt/zyb/v81/bin/zyb -ec -v 'GET CONTACTS'").find("Operations"),
+            std::string::npos);
+  EXPECT_EQ(zybReadFile("/home/zybinst1/sqllib/zybnotify"), "Operations\n");
 
   const SetupRun second = runSetup(scratch.path + "/second", image, rsp);
   ASSERT_EQ(second.exitCode, 0) << second.out << second.log;
   EXPECT_EQ(getpwnam("zybkiv1")->pw_uid, uid);
   EXPECT_EQ(zybReadFile("/var/zyb/kiv/zybkiv.rec"), record);
   EXPECT_EQ(second.out.find("kivcrt"), std::string::npos) << "nothing created again";
+  // Added again: already on the notification list, which still counts.
+  EXPECT_EQ(zybReadFile("/home/zybinst1/sqllib/zybnotify"), "Operations\n");
 
   for (const SetupRun* run : {&first, &second}) {
     EXPECT_EQ(run->out.find(kPassword), std::string::npos);
