@@ -642,7 +642,9 @@ TEST_F(ContactWalkTest, WalksTheContactsInFileOrder) {
         EXPECT_EQ(e.tokens[0], "c1");
         EXPECT_EQ(e.tokens[1], std::to_string(e.info));
       }
-      if (e.msgNumber == 5222) EXPECT_EQ(e.type, 0x5000000);
+      if (e.msgNumber == 5222) {
+        EXPECT_EQ(e.type, 0x5000000);
+      }
     }
   }
   // The last contact's instance stays current, and running.
