@@ -16,7 +16,6 @@
 namespace {
 
 const char* const WRITE_FUNCTION = "URE::writeJavaGUIFile";
-const int TYPE_ERROR = 0x4000001;
 const int TYPE_ERROR_OUTPUT = 0x24000001;
 
 void sendOpenError(const char* fileName) {
@@ -59,7 +58,7 @@ int URE::writeJavaGUIFile(char* buffer, int size) {
   if (rc == URE_RC_BUFFER_TOO_SMALL) return t.ret(rc);
   if (rc != 0 || fd < 0) {
     buffer[0] = '\0';
-    ureSendInfo(TYPE_ERROR, WRITE_FUNCTION, 10, 0, URE_RC_NO_FILE_NAME, nullptr, 0, 1);
+    ureSendInfo(URE_TYPE_LOG_ERROR, WRITE_FUNCTION, 10, 0, URE_RC_NO_FILE_NAME, nullptr, 0, 1);
     return t.ret(URE_RC_NO_FILE_NAME);
   }
   // Only a whole name is kept for the removal: a cut one could name another file.

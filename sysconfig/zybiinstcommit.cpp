@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include "zybiinfo.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybiinstcmd.h"
@@ -26,8 +27,6 @@
 namespace {
 
 const char* const COMMIT = "Instance::commit";
-const int EVENT_ERROR = 0x4000001;
-const int EVENT_INFO = 0x5000000;
 const int EVENT_ERROR_OUTPUT = 0x24000001;
 const int CREATE_LINE_SIZE = 2048;
 const int LINE_SIZE = 1024;
@@ -67,7 +66,7 @@ int Instance::commit() {
     result = create();
     if (result != 0) return t.ret(result);
     MsgTokenHolder tokens(name);
-    sendEvent(EVENT_INFO, COMMIT, 100, 0, SYS_INST_CREATED, tokens);
+    sendEvent((URE_TYPE_LOG | URE_TYPE_INFO_EXTRA), COMMIT, 100, 0, SYS_INST_CREATED, tokens);
   } else if (rspSetID[0] != '\0') {
     const unsigned int upgrade =
         iIsNodeTypeGreater(getNodeType(), getOldNodeType()) && iIsNodeTypeInstalled(getNodeType())
@@ -86,7 +85,7 @@ int Instance::commit() {
   if (cfgResult != 0) {
     MsgTokenHolder tokens(name);
     tokens.addToken(static_cast<int32_t>(cfgResult));
-    sendEvent(EVENT_ERROR, COMMIT, 20, cfgResult, SYS_INST_CFG_COMMIT_FAILED, tokens);
+    sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 20, cfgResult, SYS_INST_CFG_COMMIT_FAILED, tokens);
   }
   if (isTirv() || !tcpip || !tcpip->isDetected()) return t.ret(cfgResult);
   int serviceResult = commitService();
@@ -108,7 +107,7 @@ int Instance::commitService() {
   int rc = setService(serviceName, port);
   if (rc != 0) {
     MsgTokenHolder tokens(name);
-    sendEvent(EVENT_ERROR, COMMIT, 210, rc, SYS_SRV_PORT_OUT_OF_RANGE, tokens);
+    sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 210, rc, SYS_SRV_PORT_OUT_OF_RANGE, tokens);
     return t.ret(SYS_SRV_PORT_OUT_OF_RANGE);
   }
   return t.ret(0);
@@ -121,7 +120,7 @@ int Instance::commitOwner() {
   if (rc == 0) return t.ret(0);
   if (owner->exists()) return t.ret(0);
   MsgTokenHolder tokens(name);
-  sendEvent(EVENT_ERROR, COMMIT, 6, rc, SYS_ACC_USER_TOOL_FAILED, tokens);
+  sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 6, rc, SYS_ACC_USER_TOOL_FAILED, tokens);
   return t.ret(rc);
 }
 
@@ -135,7 +134,7 @@ int Instance::makeHomeDirectory(int soFar) {
   if (home[0] == '\0' || mkdir(home, 0700) != 0) {
     MsgTokenHolder tokens(name);
     tokens.addToken("HOME_DIRECTORY_DOES_NOT_EXIST");
-    sendEvent(EVENT_ERROR, COMMIT, 25, soFar, SYS_INST_CREATE_FAILED, tokens);
+    sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 25, soFar, SYS_INST_CREATE_FAILED, tokens);
     return t.ret(SYS_INST_CREATE_FAILED);
   }
   if (!owner->exists()) {
@@ -158,7 +157,7 @@ int Instance::commitFencedUser() {
   if (rc == 0 || fencedUser->exists()) return t.ret(0);
   MsgTokenHolder tokens(name);
   tokens.addToken("FENCED_USER_DOES_NOT_EXIST");
-  sendEvent(EVENT_ERROR, COMMIT, 9, rc, SYS_INST_CREATE_FAILED, tokens);
+  sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 9, rc, SYS_INST_CREATE_FAILED, tokens);
   return t.ret(rc);
 }
 
@@ -175,7 +174,7 @@ int Instance::runCreate(const char* command) {
   process->traceOutput(t.name(), 60);
   MsgTokenHolder tokens(name);
   tokens.addToken(static_cast<uint64_t>(ran == 0 ? code : 0));
-  sendEvent(EVENT_ERROR, COMMIT, 6, static_cast<int>(code), SYS_INST_CREATE_FAILED, tokens);
+  sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 6, static_cast<int>(code), SYS_INST_CREATE_FAILED, tokens);
   process->printOutputToLog(COMMIT, EVENT_ERROR_OUTPUT);
   return t.ret(SYS_INST_CREATE_FAILED);
 }
@@ -194,7 +193,7 @@ int Instance::create() {
     if (rc != 0) {
       MsgTokenHolder tokens(login);
       tokens.addToken(group);
-      sendEvent(EVENT_ERROR, COMMIT, 19, rc, SYS_ACC_MEMBERSHIP_FAILED, tokens);
+      sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 19, rc, SYS_ACC_MEMBERSHIP_FAILED, tokens);
       return t.ret(SYS_INST_COMMAND_FAILED);
     }
   }
@@ -332,7 +331,7 @@ int Instance::importConfigFile() {
   }
   MsgTokenHolder tokens(clientImportProfile);
   tokens.addToken(name);
-  sendEvent(EVENT_INFO, t.name(), 70, 0, SYS_INST_IMPORTED, tokens);
+  sendEvent((URE_TYPE_LOG | URE_TYPE_INFO_EXTRA), t.name(), 70, 0, SYS_INST_IMPORTED, tokens);
   return t.ret(0);
 }
 

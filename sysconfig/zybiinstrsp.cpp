@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <string>
+#include "zybiinfo.h"
 #include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
@@ -21,8 +22,6 @@ namespace {
 
 const char* const FUNCTION = "UREInstance::initializeSettings";
 const int VALUE_SIZE = 1024;
-const int EVENT_ERROR = 0x4000001;
-const int EVENT_INFO = 0x5000000;
 
 // A response-file value of one section; rc is the read's code (0: present).
 struct SectionValue {
@@ -83,7 +82,7 @@ int UREInstance::readNodeType() {
   SectionValue type("TYPE", rspSetID);
   int wanted = type.present() ? nodeTypeOfText(type.text) : -1;
   if (wanted < 0 && iGetDefaultNodeType(&wanted) != 0) {
-    sendInstanceEvent(EVENT_ERROR, type.present() ? 180 : 190, type.present() ? 0 : type.rc,
+    sendInstanceEvent(URE_TYPE_LOG_ERROR, type.present() ? 180 : 190, type.present() ? 0 : type.rc,
                       SYS_INST_NO_NODE_TYPE, name);
     return t.ret(SYS_INST_NO_NODE_TYPE);
   }
@@ -104,7 +103,7 @@ int UREInstance::readOwner(IUser& working) {
     if (password.present()) {
       working.setPassword(password.text);
     } else if (!working.exists()) {
-      sendInstanceEvent(EVENT_ERROR, 30, password.rc, SYS_INST_NO_PASSWORD, name);
+      sendInstanceEvent(URE_TYPE_LOG_ERROR, 30, password.rc, SYS_INST_NO_PASSWORD, name);
       return t.ret(SYS_INST_NO_PASSWORD);
     }
   }
@@ -209,10 +208,14 @@ void UREInstance::readClientProfile() {
 int UREInstance::readFCMPorts() {
   URETraceScope t("UREInstance::readFCMPorts");
   SectionValue first("FCM_PORT_NUMBER", rspSetID, URE_RSP_INT);
-  if (!first.present()) sendInstanceEvent(EVENT_INFO, 200, first.rc, SYS_INST_NO_FCM_RANGE, name);
+  if (!first.present()) {
+    sendInstanceEvent(URE_TYPE_LOG | URE_TYPE_INFO_EXTRA, 200, first.rc, SYS_INST_NO_FCM_RANGE,
+                      name);
+  }
   SectionValue count("MAX_LOGICAL_NODES", rspSetID, URE_RSP_INT);
   if (!count.present()) {
-    sendInstanceEvent(EVENT_INFO, 210, count.rc, SYS_INST_MAX_NODES_ABSENT, name);
+    sendInstanceEvent(URE_TYPE_LOG | URE_TYPE_INFO_EXTRA, 210, count.rc, SYS_INST_MAX_NODES_ABSENT,
+                      name);
   }
   unsigned long begin = first.present() ? static_cast<unsigned long>(first.number) : 0;
   unsigned long nodes = count.present() ? static_cast<unsigned long>(count.number) : 0;
@@ -226,7 +229,7 @@ int UREInstance::readFCMPorts() {
     IServiceFile* services = IServiceFile::getInstance();
     int rc = services ? services->generatePort(service, &begin, &end, 4) : URE_RC_NO_MEMORY;
     if (rc != 0) {
-      sendInstanceEvent(EVENT_ERROR, 210, rc, SYS_INST_NO_FCM_RANGE, name);
+      sendInstanceEvent(URE_TYPE_LOG_ERROR, 210, rc, SYS_INST_NO_FCM_RANGE, name);
       return t.ret(SYS_INST_NO_FCM_RANGE);
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include "zybiinfo.h"
 #include "zybibounded.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
@@ -249,45 +250,49 @@ int InstanceManager::StopZYBInstance(const char* instanceName) {
   return t.ret(rc);
 }
 
-int InstanceManager::commit() {
-  URETraceScope t("InstanceManager::commit");
+namespace {
+
+// Hands each listed instance with its name (traced under `function`) to
+// `act`; SYS_INST_COMMIT_FAILED when `act` reported a failure for any.
+template <typename Act>
+int forEachNamedInstance(INODE<Instance>* head, const char* function, Act act) {
   int result = 0;
   for (INODE<Instance>* node = head; node; node = node->next) {
     Instance* instance = node->element;
     if (!instance) continue;
     char instanceName[InstanceData::NAME_SIZE];
     instance->getName(instanceName);
-    ureTraceText(t.name(), 10, instanceName);
-    int rc = instance->commit();
-    if (rc != 0) {
-      MsgTokenHolder tokens(instanceName);
-      ureSendInfo(0x4000001, t.name(), 70, rc, SYS_INST_COMMIT_FAILED, &tokens, 0, 1);
-      result = SYS_INST_COMMIT_FAILED;
-    }
+    ureTraceText(function, 10, instanceName);
+    if (!act(instance, instanceName)) result = SYS_INST_COMMIT_FAILED;
   }
-  return t.ret(result);
+  return result;
+}
+
+}  // namespace
+
+int InstanceManager::commit() {
+  URETraceScope t("InstanceManager::commit");
+  return t.ret(forEachNamedInstance(head, t.name(), [&](Instance* instance, const char* name) {
+    int rc = instance->commit();
+    if (rc == 0) return true;
+    MsgTokenHolder tokens(name);
+    ureSendInfo(URE_TYPE_LOG_ERROR, t.name(), 70, rc, SYS_INST_COMMIT_FAILED, &tokens, 0, 1);
+    return false;
+  }));
 }
 
 int InstanceManager::importConfigFiles() {
   URETraceScope t("InstanceManager::importConfigFiles");
-  int result = 0;
-  for (INODE<Instance>* node = head; node; node = node->next) {
-    Instance* instance = node->element;
-    if (!instance) continue;
-    char instanceName[InstanceData::NAME_SIZE];
-    instance->getName(instanceName);
-    ureTraceText(t.name(), 10, instanceName);
-    int rc = SwitchCurrentZYBInstance(instanceName);
+  return t.ret(forEachNamedInstance(head, t.name(), [&](Instance* instance, const char* name) {
+    int rc = SwitchCurrentZYBInstance(name);
     if (rc != 0) {
       ureTraceErrorInt(t.name(), 10, rc);
-      result = SYS_INST_COMMIT_FAILED;
-      continue;
+      return false;
     }
     // An instance without a profile (5549) has nothing to import.
     rc = instance->importConfigFile();
-    if (rc != 0 && rc != SYS_INST_NO_IMPORT_PROFILE) result = SYS_INST_COMMIT_FAILED;
-  }
-  return t.ret(result);
+    return rc == 0 || rc == SYS_INST_NO_IMPORT_PROFILE;
+  }));
 }
 
 Instance* InstanceManager::addRspInstance(const char* section) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-const int EVENT_INFO = 0x5000000;
 const unsigned int FILE_LINK_TYPE = 8;
 const int PATH_SIZE = 1024;
 const int STATUS_FAILED = 2;
@@ -69,7 +68,7 @@ int TaskUpdateInstances::execute() {
     if (instance->isUpdatable()) {
       const int rc = instance->update(0);
       if (rc == 0) {
-        ureSendInfo(EVENT_INFO, fn, 10, 0, TSK_UPD_UPDATED, &tokens, 0, 1);
+        ureSendInfo(URE_TYPE_LOG | URE_TYPE_INFO_EXTRA, fn, 10, 0, TSK_UPD_UPDATED, &tokens, 0, 1);
         continue;
       }
       tokens.addToken(static_cast<int32_t>(rc));
