@@ -11,7 +11,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "zybibounded.h"
@@ -19,6 +18,7 @@
 #include "zybikwtable.h"
 #include "zybirspf.h"
 #include "zybirspline.h"
+#include "zybirspnametab.h"
 #include "zybiscramble.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
@@ -119,30 +119,31 @@ const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
 
 }  // namespace
 
-keyword::keyword()
-    : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false) {}
-
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file)
+    : keyword(text, lineNumber, file, nullptr) {}
+
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, RspNameStore* texts)
     : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(lineNumber), owner(file),
-      row(-1), undecipherable(false) {
+      row(-1), undecipherable(false), nameKept(false), valueKept(false), store(texts) {
   URETraceScope t("keyword::keyword");
   RspLineParts parts = rspSplitLine(text);
-  if (!parts.isKeyword) return;
-  if (*parts.name == '\0') {
-    // "=value": no name at all. Kept under the empty name so that nobody
-    // downstream meets a null name; it matches no row and is unknown.
-    name = iStrDup("");
-  } else {
-    setName(parts.name);
+  if (parts.isKeyword) {
+    if (*parts.name == '\0') {
+      // "=value": no name at all. Kept under the empty name so that nobody
+      // downstream meets a null name; it matches no row and is unknown.
+      name = copyText("", 0, nameKept);
+    } else {
+      setName(parts.name);
+    }
+    setValue(parts.value);
+    validate();
   }
-  setValue(parts.value);
-  validate();
+  store = nullptr;
 }
 
 keyword::keyword(const char* prefix, const char* base, const char* text, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(-1), owner(file), row(-1),
-      undecipherable(false) {
+      undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, ".", base);
   setValue(text);
@@ -151,14 +152,14 @@ keyword::keyword(const char* prefix, const char* base, const char* text, const R
 
 keyword::keyword(const char* prefix, const char* base, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(-1), undecipherable(false) {
+      row(-1), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, "", base);
 }
 
 keyword::keyword(const char* prefix, const char* base, int rowIndex, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(rowIndex), undecipherable(false) {
+      row(rowIndex), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
   URETraceScope t("keyword::keyword");
   std::string joined = prefix != nullptr ? prefix : "";
   if (base != nullptr) joined += base;
@@ -167,11 +168,9 @@ keyword::keyword(const char* prefix, const char* base, int rowIndex, const Respo
 
 keyword::keyword(const keyword& other)
     : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false) {
+      undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
   copyFrom(other);
 }
-
-keyword::~keyword() { clear(); }
 
 keyword& keyword::operator=(const keyword& other) {
   URETraceScope t("keyword::operator=");
@@ -182,6 +181,12 @@ keyword& keyword::operator=(const keyword& other) {
   return *this;
 }
 
+char* keyword::copyText(const char* text, size_t length, bool& kept) {
+  kept = store != nullptr;
+  return kept ? store->keepText(text, length) : iStrDup(text, length);
+}
+
+// Copies of its own, whatever the other keeps them in.
 void keyword::copyFrom(const keyword& other) {
   name = iStrDup(other.name);
   value = iStrDup(other.value);
@@ -190,23 +195,6 @@ void keyword::copyFrom(const keyword& other) {
   owner = other.owner;
   row = other.row;
   undecipherable = other.undecipherable;
-}
-
-void keyword::swap(keyword& other) {
-  std::swap(name, other.name);
-  std::swap(value, other.value);
-  std::swap(status, other.status);
-  std::swap(line, other.line);
-  std::swap(owner, other.owner);
-  std::swap(row, other.row);
-  std::swap(undecipherable, other.undecipherable);
-}
-
-void keyword::clear() {
-  delete[] name;
-  delete[] value;
-  name = nullptr;
-  value = nullptr;
 }
 
 void keyword::assignJoinedName(const char* prefix, const char* separator, const char* base) {
@@ -220,11 +208,10 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
 
 keyword& keyword::setName(const char* text) {
   URETraceScope t("keyword::setName");
-  delete[] name;
-  name = nullptr;
+  dropName();
   row = -1;
   if (text == nullptr || *text == '\0') return *this;
-  name = iStrDup(text);
+  name = copyText(text, std::strlen(text), nameKept);
   row = name != nullptr ? findRow(name) : -1;
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
@@ -236,17 +223,17 @@ namespace {
 // The rows of this platform by upper-case name, in table order, with the
 // section kinds each row's prefix list names.
 struct RowIndex {
-  RspNameStore names;
-  std::unordered_map<std::string_view, std::vector<int>, RspNameHash> byName;
+  RspNameTable names;
+  std::vector<std::vector<int>> byName;  // the rows of each name's number
   std::vector<unsigned> kinds;  // bit per RspSectionKind
 
   RowIndex() : kinds(static_cast<size_t>(kwTableSize), 0u) {
     for (int i = 0; i < kwTableSize; ++i) {
       if (!onThisPlatform(kwTable[i])) continue;
       RspUpperName upper(kwTable[i].name);
-      auto found = byName.find(upper.view());
-      if (found == byName.end()) found = byName.emplace(names.keep(upper.view()), 0).first;
-      found->second.push_back(i);
+      const size_t number = static_cast<size_t>(names.add(upper.view()));
+      if (number == byName.size()) byName.emplace_back();
+      byName[number].push_back(i);
       kinds[static_cast<size_t>(i)] = kindsOf(kwTable[i].prefixKinds);
     }
   }
@@ -271,8 +258,8 @@ struct RowIndex {
   }
 
   const std::vector<int>* rows(std::string_view upperName) const {
-    auto found = byName.find(upperName);
-    return found != byName.end() ? &found->second : nullptr;
+    const int number = names.find(upperName);
+    return number >= 0 ? &byName[static_cast<size_t>(number)] : nullptr;
   }
 };
 
@@ -342,8 +329,8 @@ int keyword::findPrefixedRow(const char* candidate, std::string_view upper) cons
 }
 
 void keyword::storeValue(const char* text, size_t length) {
-  delete[] value;
-  value = iStrDup(text, length);
+  dropValue();
+  value = copyText(text, length, valueKept);
 }
 
 keyword& keyword::setValue(const char* text) {
@@ -351,8 +338,7 @@ keyword& keyword::setValue(const char* text) {
   undecipherable = false;
   const char* start = text != nullptr ? rspSkipBlanks(text) : nullptr;
   if (start == nullptr || *start == '\0') {
-    delete[] value;
-    value = nullptr;
+    dropValue();
     return *this;
   }
   size_t length = static_cast<size_t>(rspEndOfNonBlank(start) - start);
@@ -360,7 +346,7 @@ keyword& keyword::setValue(const char* text) {
   if (value == nullptr || !isEnciphered()) return *this;
   char* clear = new (std::nothrow) char[length / 3 + 1];
   if (clear != nullptr && iDecrypt(value, clear, length / 3 + 1) != nullptr) {
-    delete[] value;
+    dropValue();
     value = clear;
   } else {
     // Left as written and judged invalid by validate().

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class ResponseFile;
+class RspNameStore;
 struct CompiledRules;
 
 // Keyword statuses.
@@ -24,7 +26,11 @@ enum : int {
 class keyword {
  public:
   // The empty keyword (a free slot): no name or value, status 1, line 0.
-  keyword();
+  // This and the exchange below are defined here: the keyword array makes
+  // and moves hundreds of slots at each growth.
+  keyword()
+      : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr),
+        row(-1), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {}
   // Splits one response-file line (the buffer is modified) and validates it.
   keyword(char* line, int lineNumber, const ResponseFile* owner);
   // prefix "." name with a value, validated; line -1.
@@ -34,11 +40,22 @@ class keyword {
   // prefix directly followed by name with a known row; status 3, line -1.
   keyword(const char* prefix, const char* name, int row, const ResponseFile* owner);
   keyword(const keyword& other);
-  ~keyword();
+  ~keyword() { clear(); }
 
   keyword& operator=(const keyword& other);
   // Exchanges the whole state with other (used when the owner moves slots).
-  void swap(keyword& other);
+  void swap(keyword& other) {
+    std::swap(name, other.name);
+    std::swap(value, other.value);
+    std::swap(status, other.status);
+    std::swap(line, other.line);
+    std::swap(owner, other.owner);
+    std::swap(row, other.row);
+    std::swap(undecipherable, other.undecipherable);
+    std::swap(nameKept, other.nameKept);
+    std::swap(valueKept, other.valueKept);
+    std::swap(store, other.store);
+  }
 
   keyword& setName(const char* name);
   keyword& setValue(const char* value);
@@ -66,7 +83,29 @@ class keyword {
   int appendToOutputFile(FILE* file);
 
  private:
-  void clear();
+  friend class ResponseFile;
+  // The line form for the owner's own keyword array: the texts made while
+  // the line is read are kept in store, which lives as long as the owner.
+  keyword(char* line, int lineNumber, const ResponseFile* owner, RspNameStore* store);
+
+  // Free slots hold nothing: only a held text of its own costs a call.
+  void clear() {
+    dropName();
+    dropValue();
+  }
+  void dropName() {
+    if (name != nullptr && !nameKept) delete[] name;
+    name = nullptr;
+    nameKept = false;
+  }
+  void dropValue() {
+    if (value != nullptr && !valueKept) delete[] value;
+    value = nullptr;
+    valueKept = false;
+  }
+  // A terminated copy of length bytes of text: in the store while there is
+  // one (kept is then set), else on the heap.
+  char* copyText(const char* text, size_t length, bool& kept);
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
@@ -81,6 +120,11 @@ class keyword {
   const ResponseFile* owner;
   int row;
   bool undecipherable;  // declared enciphered but not readable as such
+  // Whether name and value lie in an owner's store (never released one by
+  // one) rather than on the heap as copies of their own.
+  bool nameKept;
+  bool valueKept;
+  RspNameStore* store;  // only while the line form is being built
 };
 
 #endif

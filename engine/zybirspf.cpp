@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/zybrewrite.h"
 #include "zybibounded.h"
@@ -76,13 +77,69 @@ int compareUpper(const UpperCaseTable& toUpper, unsigned char a, unsigned char b
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
+// The words that the declaration passes look for. As a line is first read it
+// is marked with the words its name may begin with, so that a later pass
+// goes only over the lines it may want; every line has the last mark.
+const char* const kDeclarationWords[] = {"INSTANCE", "TIRV_INSTANCE", "NEW_NODE", "CONTACT",
+                                         "DATABASE"};
+const size_t kDeclarationWordCount = sizeof(kDeclarationWords) / sizeof(kDeclarationWords[0]);
+const unsigned kEveryLine = 1u << kDeclarationWordCount;
+
+unsigned markOf(const char* word) {
+  for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+    if (std::strcmp(kDeclarationWords[w], word) == 0) return 1u << w;
+  }
+  return 0;
+}
+
+// Whether name begins with word in any letter case.
+bool beginsWith(const UpperCaseTable& toUpper, const char* name, const char* word) {
+  for (size_t i = 0; word[i] != '\0'; ++i) {
+    if (toUpper(static_cast<unsigned char>(name[i])) !=
+        toUpper(static_cast<unsigned char>(word[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The marks of a line: whether it can be a declaration of each word at all.
+// Its name, which begins at the first non-blank character, must begin with
+// the word. Most lines are not, and are not split by the declaration passes.
+unsigned declarationMarks(const char* line) {
+  const char* name = rspSkipBlanks(line);
+  const UpperCaseTable toUpper;
+  unsigned marks = kEveryLine;
+  for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+    if (beginsWith(toUpper, name, kDeclarationWords[w])) marks |= 1u << w;
+  }
+  return marks;
+}
+
 }  // namespace
 
 // The buffer-fulls of the file as the first pass read them, each ended by its
-// terminator, so that the later passes need not read the file again.
+// terminator, with where each begins, its length and its marks, so that the
+// later passes need not read the file again.
 struct RspLineCache {
+  struct Line {
+    size_t at;
+    size_t length;
+    unsigned marks;
+  };
   std::string pieces;
+  std::vector<Line> lines;
   bool complete = false;
+
+  void keep(const char* buffer) {
+    const size_t length = std::strlen(buffer);
+    lines.push_back(Line{pieces.size(), length, declarationMarks(buffer)});
+    pieces.append(buffer, length + 1);
+  }
+  void clear() {
+    pieces.clear();
+    lines.clear();
+  }
 };
 
 namespace {
@@ -91,23 +148,20 @@ namespace {
 // reads the file and keeps what it read; a later pass goes over the kept
 // pieces from the start of the file, as a read from there would give them.
 // A stream that cannot go back to its start (a pipe) gives a later pass
-// nothing, as reading it again would. Only the pieces that wants accepts
-// reach handle (as a buffer of their own, which it may change).
-template <typename Wants, typename Handler>
-bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
+// nothing, as reading it again would. Only the pieces with one of the wanted
+// marks reach handle (as a buffer of their own, which it may change).
+template <typename Handler>
+bool eachLine(FILE* file, RspLineCache* cache, unsigned wanted, Handler handle) {
   char buffer[kLineBuffer];
   int lineNumber = 0;
   if (cache != nullptr && cache->complete) {
     const bool atStart = std::fseek(file, 0, SEEK_SET) == 0;
     std::clearerr(file);
     if (!atStart) return true;
-    for (size_t at = 0; at < cache->pieces.size();) {
-      const char* piece = cache->pieces.data() + at;
-      const size_t length = std::strlen(piece);
-      at += length + 1;
+    for (const RspLineCache::Line& line : cache->lines) {
       ++lineNumber;
-      if (!wants(piece)) continue;
-      std::memcpy(buffer, piece, length + 1);
+      if ((line.marks & wanted) == 0) continue;
+      std::memcpy(buffer, cache->pieces.data() + line.at, line.length + 1);
       handle(buffer, lineNumber);
     }
     return true;
@@ -115,37 +169,18 @@ bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
   std::rewind(file);
   const bool keep = cache != nullptr;
   while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
-    if (keep) cache->pieces.append(buffer, std::strlen(buffer) + 1);
+    if (keep) cache->keep(buffer);
     ++lineNumber;
-    if (wants(buffer)) handle(buffer, lineNumber);
+    if ((wanted & kEveryLine) != 0 || (declarationMarks(buffer) & wanted) != 0) {
+      handle(buffer, lineNumber);
+    }
   }
   const bool readWhole = std::ferror(file) == 0;
   if (keep) {
     cache->complete = readWhole;
-    if (!readWhole) cache->pieces.clear();
+    if (!readWhole) cache->clear();
   }
   return readWhole;
-}
-
-bool everyLine(const char*) { return true; }
-
-// Whether a line can be a declaration of kind at all: its name, which begins
-// at the first non-blank character, must begin with the kind (in any letter
-// case). Most lines are not, and are not split for the declaration passes.
-bool mayDeclare(const char* line, const char* kind, size_t kindLength) {
-  const char* name = rspSkipBlanks(line);
-  const UpperCaseTable toUpper;
-  for (size_t i = 0; i < kindLength; ++i) {
-    if (toUpper(static_cast<unsigned char>(name[i])) !=
-        toUpper(static_cast<unsigned char>(kind[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool mayDeclare(const char* line, const char* kind) {
-  return mayDeclare(line, kind, std::strlen(kind));
 }
 
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
@@ -231,6 +266,7 @@ void ResponseFile::readStream(FILE* file) {
       info.st_size > 0 && info.st_size < (1 << 26)) {
     const size_t size = static_cast<size_t>(info.st_size);
     lines.pieces.reserve(size + size / 16 + 64);
+    lines.lines.reserve(size / 16 + 16);
   }
   passLines = &lines;
   RetrieveEncrypted(file);
@@ -254,7 +290,7 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, passLines, everyLine, [this](char* line, int) {
+  bool ok = eachLine(file, passLines, kEveryLine, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -293,10 +329,8 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
-  auto mayDeclareSection = [](const char* line) {
-    return mayDeclare(line, "INSTANCE") || mayDeclare(line, "TIRV_INSTANCE");
-  };
-  bool ok = eachLine(file, passLines, mayDeclareSection, [this](char* line, int) {
+  const unsigned wanted = markOf("INSTANCE") | markOf("TIRV_INSTANCE");
+  bool ok = eachLine(file, passLines, wanted, [this](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
@@ -315,11 +349,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  const size_t kindLength = std::strlen(kind);
-  auto mayDeclareKind = [kind, kindLength](const char* line) {
-    return mayDeclare(line, kind, kindLength);
-  };
-  bool ok = eachLine(file, passLines, mayDeclareKind, [&](char* line, int) {
+  bool ok = eachLine(file, passLines, markOf(kind), [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
@@ -333,7 +363,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
-  bool ok = eachLine(file, passLines, everyLine, [&](char* line, int lineNumber) {
+  bool ok = eachLine(file, passLines, kEveryLine, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
   if (!ok) {
@@ -383,7 +413,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
                  rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   }
   if (!ExpandListIfRequired()) return;
-  keyword parsed(line, lineNumber, this);
+  keyword parsed(line, lineNumber, this, &keywordTexts);
   keyword& slot = keywords[keywordCount];
   slot.swap(parsed);
   if (slot.getStatus() == KW_STATUS_UNKNOWN) {

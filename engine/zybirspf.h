@@ -107,6 +107,9 @@ class ResponseFile {
   // Positions of the keywords by upper-case name, ascending: lookups and
   // the duplicate check find a name without walking the array.
   RspKeywordIndex keywordIndex;
+  // The names and values of the keywords read from the file, in a few large
+  // blocks instead of two allocations a line; they go with the file.
+  RspNameStore keywordTexts;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.

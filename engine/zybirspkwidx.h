@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zybirspfsect.h"
+#include "zybirspnametab.h"
 
 class RspKeywordIndex {
  public:
@@ -22,25 +22,17 @@ class RspKeywordIndex {
   void clear();
 
  private:
-  // One name and its positions, ascending: the first (-1 when the name has
+  // The positions of one name, ascending: the first (-1 when the name has
   // none left), then the others, kept apart (most names have one).
   struct Entry {
-    const char* key;
-    uint32_t length;
-    uint32_t hash;
     int first;
     int more;  // index into repeats, or -1
   };
-  // An open-addressed table of entry numbers (-1: free): a name costs no
-  // allocation of its own, and the table stays small.
-  int* slotOf(std::string_view upper, uint32_t hash) const;
   Entry* entryOf(const char* name) const;
-  void grow();
 
-  RspNameStore names;
+  RspNameTable names;  // entry numbers by upper-case name
   std::vector<Entry> entries;
   std::vector<std::vector<int>> repeats;
-  mutable std::vector<int> slots;
 };
 
 #endif
