@@ -43,6 +43,23 @@ class keyword {
   ~keyword() { clear(); }
 
   keyword& operator=(const keyword& other);
+  // This free slot takes over the whole state of other, which is left
+  // holding no texts (used when the owner moves its keywords to a larger
+  // array and frees the old one).
+  void takeFrom(keyword& other) {
+    name = other.name;
+    value = other.value;
+    status = other.status;
+    line = other.line;
+    owner = other.owner;
+    row = other.row;
+    undecipherable = other.undecipherable;
+    nameKept = other.nameKept;
+    valueKept = other.valueKept;
+    store = other.store;
+    other.name = nullptr;
+    other.value = nullptr;
+  }
   // Exchanges the whole state with other (used when the owner moves slots).
   void swap(keyword& other) {
     std::swap(name, other.name);

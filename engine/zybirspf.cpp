@@ -363,6 +363,8 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
+  // A name a line at most: the index is made that large at once.
+  if (passLines != nullptr && passLines->complete) keywordIndex.reserve(passLines->lines.size());
   bool ok = eachLine(file, passLines, kEveryLine, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
@@ -388,7 +390,7 @@ int ResponseFile::ExpandListIfRequired() {
     status = RSP_STATUS_NO_MEMORY;
     return t.ret(0);
   }
-  for (int i = 0; i < keywordCount; ++i) grown[i].swap(keywords[i]);
+  for (int i = 0; i < keywordCount; ++i) grown[i].takeFrom(keywords[i]);
   delete[] keywords;
   keywords = grown;
   keywordCapacity += kKeywordStep;

@@ -60,6 +60,11 @@ void RspKeywordIndex::remove(const char* name, int position) {
   }
 }
 
+void RspKeywordIndex::reserve(size_t count) {
+  names.reserve(count);
+  entries.reserve(count);
+}
+
 void RspKeywordIndex::clear() {
   entries.clear();
   repeats.clear();

@@ -20,6 +20,8 @@ class RspKeywordIndex {
   // Drops position (held under name); every later position moves down one.
   void remove(const char* name, int position);
   void clear();
+  // Room for count names, so that adding that many grows nothing.
+  void reserve(size_t count);
 
  private:
   // The positions of one name, ascending: the first (-1 when the name has

@@ -120,8 +120,17 @@ int RspNameTable::add(std::string_view name) {
 }
 
 // Twice the slots, so that at most half of them are taken.
-void RspNameTable::grow() {
-  slots.assign(slots.empty() ? kFirstSlots : 2 * slots.size(), -1);
+void RspNameTable::grow() { rehash(slots.empty() ? kFirstSlots : 2 * slots.size()); }
+
+void RspNameTable::reserve(size_t count) {
+  size_t slotCount = slots.empty() ? kFirstSlots : slots.size();
+  while (slotCount < 2 * count) slotCount *= 2;
+  keys.reserve(count);
+  if (slotCount != slots.size()) rehash(slotCount);
+}
+
+void RspNameTable::rehash(size_t slotCount) {
+  slots.assign(slotCount, -1);
   for (size_t i = 0; i < keys.size(); ++i) {
     const Key& key = keys[i];
     *const_cast<int*>(slotOf(std::string_view(key.text, key.length), key.hash)) =

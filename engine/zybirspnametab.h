@@ -99,6 +99,8 @@ class RspNameTable {
   int find(std::string_view name) const;
   // The number of name; a new name gets the count of names before it.
   int add(std::string_view name);
+  // Room for count names in all, so that adding them grows nothing.
+  void reserve(size_t count);
   size_t size() const { return keys.size(); }
   void clear();
 
@@ -112,6 +114,7 @@ class RspNameTable {
   // while the table has no slots.
   const int* slotOf(std::string_view name, uint32_t hash) const;
   void grow();
+  void rehash(size_t slotCount);
 
   RspNameStore store;
   std::vector<Key> keys;
