@@ -120,11 +120,14 @@ const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
 }  // namespace
 
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file)
-    : keyword(text, lineNumber, file, nullptr) {}
+    : keyword(text, lineNumber, file, false) {}
 
-keyword::keyword(char* text, int lineNumber, const ResponseFile* file, RspNameStore* texts)
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersStore)
+    : keyword(text, lineNumber, file, file != nullptr) {}
+
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept)
     : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(lineNumber), owner(file),
-      row(-1), undecipherable(false), nameKept(false), valueKept(false), store(texts) {
+      row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(kept) {
   URETraceScope t("keyword::keyword");
   RspLineParts parts = rspSplitLine(text);
   if (parts.isKeyword) {
@@ -138,12 +141,12 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, RspNameSt
     setValue(parts.value);
     validate();
   }
-  store = nullptr;
+  inStore = false;
 }
 
 keyword::keyword(const char* prefix, const char* base, const char* text, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(-1), owner(file), row(-1),
-      undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
+      undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, ".", base);
   setValue(text);
@@ -152,14 +155,14 @@ keyword::keyword(const char* prefix, const char* base, const char* text, const R
 
 keyword::keyword(const char* prefix, const char* base, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(-1), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
+      row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, "", base);
 }
 
 keyword::keyword(const char* prefix, const char* base, int rowIndex, const ResponseFile* file)
     : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(rowIndex), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
+      row(rowIndex), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
   URETraceScope t("keyword::keyword");
   std::string joined = prefix != nullptr ? prefix : "";
   if (base != nullptr) joined += base;
@@ -168,7 +171,7 @@ keyword::keyword(const char* prefix, const char* base, int rowIndex, const Respo
 
 keyword::keyword(const keyword& other)
     : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {
+      undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
   copyFrom(other);
 }
 
@@ -182,8 +185,8 @@ keyword& keyword::operator=(const keyword& other) {
 }
 
 char* keyword::copyText(const char* text, size_t length, bool& kept) {
-  kept = store != nullptr;
-  return kept ? store->keepText(text, length) : iStrDup(text, length);
+  kept = inStore;
+  return kept ? owner->keptTexts().keepText(text, length) : iStrDup(text, length);
 }
 
 // Copies of its own, whatever the other keeps them in.

@@ -11,7 +11,6 @@
 #include <utility>
 
 class ResponseFile;
-class RspNameStore;
 struct CompiledRules;
 
 // Keyword statuses.
@@ -30,7 +29,7 @@ class keyword {
   // and moves hundreds of slots at each growth.
   keyword()
       : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr),
-        row(-1), undecipherable(false), nameKept(false), valueKept(false), store(nullptr) {}
+        row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {}
   // Splits one response-file line (the buffer is modified) and validates it.
   keyword(char* line, int lineNumber, const ResponseFile* owner);
   // prefix "." name with a value, validated; line -1.
@@ -56,7 +55,7 @@ class keyword {
     undecipherable = other.undecipherable;
     nameKept = other.nameKept;
     valueKept = other.valueKept;
-    store = other.store;
+    inStore = other.inStore;
     other.name = nullptr;
     other.value = nullptr;
   }
@@ -71,7 +70,7 @@ class keyword {
     std::swap(undecipherable, other.undecipherable);
     std::swap(nameKept, other.nameKept);
     std::swap(valueKept, other.valueKept);
-    std::swap(store, other.store);
+    std::swap(inStore, other.inStore);
   }
 
   keyword& setName(const char* name);
@@ -102,8 +101,11 @@ class keyword {
  private:
   friend class ResponseFile;
   // The line form for the owner's own keyword array: the texts made while
-  // the line is read are kept in store, which lives as long as the owner.
-  keyword(char* line, int lineNumber, const ResponseFile* owner, RspNameStore* store);
+  // the line is read are kept in the owner's store, which lives as long as
+  // the owner.
+  struct InOwnersStore {};
+  keyword(char* line, int lineNumber, const ResponseFile* owner, InOwnersStore);
+  keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore);
 
   // Free slots hold nothing: only a held text of its own costs a call.
   void clear() {
@@ -120,8 +122,8 @@ class keyword {
     value = nullptr;
     valueKept = false;
   }
-  // A terminated copy of length bytes of text: in the store while there is
-  // one (kept is then set), else on the heap.
+  // A terminated copy of length bytes of text: in the owner's store while
+  // the line form for it is built (kept is then set), else on the heap.
   char* copyText(const char* text, size_t length, bool& kept);
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate) const;
@@ -141,7 +143,7 @@ class keyword {
   // one) rather than on the heap as copies of their own.
   bool nameKept;
   bool valueKept;
-  RspNameStore* store;  // only while the line form is being built
+  bool inStore;  // only while the line form for the owner's array is built
 };
 
 #endif

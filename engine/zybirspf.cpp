@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -118,38 +119,61 @@ unsigned declarationMarks(const char* line) {
 
 }  // namespace
 
-// The buffer-fulls of the file as the first pass read them, each ended by its
-// terminator, with where each begins, its length and its marks, so that the
-// later passes need not read the file again.
+// The file as the first pass read it, and where each of its buffer-fulls
+// begins, its length up to a terminator and its marks, so that the later
+// passes need not read the file again.
 struct RspLineCache {
   struct Line {
     size_t at;
-    size_t length;
-    unsigned marks;
+    uint32_t length;  // less than the line buffer
+    uint32_t marks;
   };
-  std::string pieces;
+  std::string text;
   std::vector<Line> lines;
   bool complete = false;
 
-  void keep(const char* buffer) {
-    const size_t length = std::strlen(buffer);
-    lines.push_back(Line{pieces.size(), length, declarationMarks(buffer)});
-    pieces.append(buffer, length + 1);
-  }
   void clear() {
-    pieces.clear();
+    text.clear();
     lines.clear();
   }
 };
 
 namespace {
 
+// Reads the rest of the stream into text, in one read when it fits the room
+// text has; false after a read error.
+bool readRest(FILE* file, std::string& text) {
+  size_t step = text.capacity() > text.size() ? text.capacity() - text.size() : 65536;
+  for (;;) {
+    const size_t used = text.size();
+    text.resize(used + step);
+    const size_t got = std::fread(&text[used], 1, step, file);
+    text.resize(used + got);
+    if (got < step) return std::ferror(file) == 0;
+    step = 65536;
+  }
+}
+
+// The length of the buffer-full that a line read (fgets into the line
+// buffer) takes from data: up to and with the next line feed, at most one
+// byte less than the buffer.
+size_t bufferFull(const char* data, size_t left, bool& ended) {
+  const size_t most = static_cast<size_t>(kLineBuffer) - 1;
+  const size_t room = left < most ? left : most;
+  const void* feed = std::memchr(data, '\n', room);
+  ended = feed != nullptr || room == most;
+  return feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1 : room;
+}
+
 // One pass over the whole file, one buffer-full at a time. The first pass
 // reads the file and keeps what it read; a later pass goes over the kept
 // pieces from the start of the file, as a read from there would give them.
 // A stream that cannot go back to its start (a pipe) gives a later pass
 // nothing, as reading it again would. Only the pieces with one of the wanted
-// marks reach handle (as a buffer of their own, which it may change).
+// marks reach handle (as a buffer of their own, which it may change). The
+// first pass reads the whole file at once and cuts it as line reads would:
+// after a read error the piece it cut short is not handled, as a line read
+// would not give it.
 template <typename Handler>
 bool eachLine(FILE* file, RspLineCache* cache, unsigned wanted, Handler handle) {
   char buffer[kLineBuffer];
@@ -161,25 +185,41 @@ bool eachLine(FILE* file, RspLineCache* cache, unsigned wanted, Handler handle) 
     for (const RspLineCache::Line& line : cache->lines) {
       ++lineNumber;
       if ((line.marks & wanted) == 0) continue;
-      std::memcpy(buffer, cache->pieces.data() + line.at, line.length + 1);
+      std::memcpy(buffer, cache->text.data() + line.at, line.length);
+      buffer[line.length] = '\0';
       handle(buffer, lineNumber);
     }
     return true;
   }
   std::rewind(file);
-  const bool keep = cache != nullptr;
-  while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
-    if (keep) cache->keep(buffer);
-    ++lineNumber;
-    if ((wanted & kEveryLine) != 0 || (declarationMarks(buffer) & wanted) != 0) {
-      handle(buffer, lineNumber);
+  if (cache == nullptr) {
+    while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
+      ++lineNumber;
+      if ((wanted & kEveryLine) != 0 || (declarationMarks(buffer) & wanted) != 0) {
+        handle(buffer, lineNumber);
+      }
     }
+    return std::ferror(file) == 0;
   }
-  const bool readWhole = std::ferror(file) == 0;
-  if (keep) {
-    cache->complete = readWhole;
-    if (!readWhole) cache->clear();
+  cache->clear();
+  const bool readWhole = readRest(file, cache->text);
+  const char* data = cache->text.data();
+  const size_t size = cache->text.size();
+  for (size_t at = 0; at < size;) {
+    bool ended = false;
+    const size_t full = bufferFull(data + at, size - at, ended);
+    if (!readWhole && !ended && at + full == size) break;
+    std::memcpy(buffer, data + at, full);
+    buffer[full] = '\0';
+    const size_t length = std::strlen(buffer);
+    const uint32_t marks = declarationMarks(buffer);
+    cache->lines.push_back(RspLineCache::Line{at, static_cast<uint32_t>(length), marks});
+    at += full;
+    ++lineNumber;
+    if ((marks & wanted) != 0) handle(buffer, lineNumber);
   }
+  cache->complete = readWhole;
+  if (!readWhole) cache->clear();
   return readWhole;
 }
 
@@ -259,13 +299,13 @@ void ResponseFile::initEmpty() {
 
 void ResponseFile::readStream(FILE* file) {
   RspLineCache lines;
-  // Room for the whole file and the terminators of its lines, so that the
-  // kept text is not copied again and again while it grows.
+  // Room for the whole file, so that it is read at once and not copied
+  // again and again while it grows.
   struct stat info {};
   if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
       info.st_size > 0 && info.st_size < (1 << 26)) {
     const size_t size = static_cast<size_t>(info.st_size);
-    lines.pieces.reserve(size + size / 16 + 64);
+    lines.text.reserve(size + 1);
     lines.lines.reserve(size / 16 + 16);
   }
   passLines = &lines;
@@ -415,7 +455,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
                  rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   }
   if (!ExpandListIfRequired()) return;
-  keyword parsed(line, lineNumber, this, &keywordTexts);
+  keyword parsed(line, lineNumber, this, keyword::InOwnersStore());
   keyword& slot = keywords[keywordCount];
   slot.swap(parsed);
   if (slot.getStatus() == KW_STATUS_UNKNOWN) {

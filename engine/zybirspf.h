@@ -56,6 +56,8 @@ class ResponseFile {
   const char* getInstanceName(int i) const;
   // The declared and added section names, indexed for the keyword match.
   const RspSectionIndex& getSectionIndex() const;
+  // Where the keywords of this file keep their texts.
+  RspNameStore& keptTexts() const { return keywordTexts; }
 
   int outputToFile(const char* path);
 
@@ -109,7 +111,7 @@ class ResponseFile {
   RspKeywordIndex keywordIndex;
   // The names and values of the keywords read from the file, in a few large
   // blocks instead of two allocations a line; they go with the file.
-  RspNameStore keywordTexts;
+  mutable RspNameStore keywordTexts;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.
