@@ -126,27 +126,28 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersS
     : keyword(text, lineNumber, file, file != nullptr) {}
 
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept)
-    : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(lineNumber), owner(file),
-      row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(kept) {
+    : name(nullptr), value(nullptr), owner(file), line(lineNumber), row(-1), status(KW_STATUS_VALID),
+      flags{false, false, false, kept} {
   URETraceScope t("keyword::keyword");
   RspLineParts parts = rspSplitLine(text);
   if (parts.isKeyword) {
     if (*parts.name == '\0') {
       // "=value": no name at all. Kept under the empty name so that nobody
       // downstream meets a null name; it matches no row and is unknown.
-      name = copyText("", 0, nameKept);
+      name = copyText("", 0);
+      flags.nameKept = flags.inStore;
     } else {
       setName(parts.name);
     }
     setValue(parts.value);
     validate();
   }
-  inStore = false;
+  flags.inStore = false;
 }
 
 keyword::keyword(const char* prefix, const char* base, const char* text, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(-1), owner(file), row(-1),
-      undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(-1), status(KW_STATUS_VALID),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, ".", base);
   setValue(text);
@@ -154,15 +155,16 @@ keyword::keyword(const char* prefix, const char* base, const char* text, const R
 }
 
 keyword::keyword(const char* prefix, const char* base, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(-1), status(KW_STATUS_NOT_VALIDATED),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, "", base);
 }
 
 keyword::keyword(const char* prefix, const char* base, int rowIndex, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(rowIndex), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(static_cast<int16_t>(rowIndex)),
+      status(KW_STATUS_NOT_VALIDATED),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   std::string joined = prefix != nullptr ? prefix : "";
   if (base != nullptr) joined += base;
@@ -170,8 +172,8 @@ keyword::keyword(const char* prefix, const char* base, int rowIndex, const Respo
 }
 
 keyword::keyword(const keyword& other)
-    : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false), nameKept(false), valueKept(false), inStore(false) {
+    : name(nullptr), value(nullptr), owner(nullptr), line(0), row(-1), status(KW_STATUS_UNKNOWN),
+      flags{false, false, false, false} {
   copyFrom(other);
 }
 
@@ -184,9 +186,8 @@ keyword& keyword::operator=(const keyword& other) {
   return *this;
 }
 
-char* keyword::copyText(const char* text, size_t length, bool& kept) {
-  kept = inStore;
-  return kept ? owner->keptTexts().keepText(text, length) : iStrDup(text, length);
+char* keyword::copyText(const char* text, size_t length) const {
+  return flags.inStore ? owner->keptTexts().keepText(text, length) : iStrDup(text, length);
 }
 
 // Copies of its own, whatever the other keeps them in.
@@ -197,7 +198,7 @@ void keyword::copyFrom(const keyword& other) {
   line = other.line;
   owner = other.owner;
   row = other.row;
-  undecipherable = other.undecipherable;
+  flags.undecipherable = other.flags.undecipherable;
 }
 
 void keyword::assignJoinedName(const char* prefix, const char* separator, const char* base) {
@@ -214,8 +215,9 @@ keyword& keyword::setName(const char* text) {
   dropName();
   row = -1;
   if (text == nullptr || *text == '\0') return *this;
-  name = copyText(text, std::strlen(text), nameKept);
-  row = name != nullptr ? findRow(name) : -1;
+  name = copyText(text, std::strlen(text));
+  flags.nameKept = flags.inStore;
+  row = static_cast<int16_t>(name != nullptr ? findRow(name) : -1);
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
   return *this;
@@ -333,12 +335,13 @@ int keyword::findPrefixedRow(const char* candidate, std::string_view upper) cons
 
 void keyword::storeValue(const char* text, size_t length) {
   dropValue();
-  value = copyText(text, length, valueKept);
+  value = copyText(text, length);
+  flags.valueKept = flags.inStore;
 }
 
 keyword& keyword::setValue(const char* text) {
   URETraceScope t("keyword::setValue");
-  undecipherable = false;
+  flags.undecipherable = false;
   const char* start = text != nullptr ? rspSkipBlanks(text) : nullptr;
   if (start == nullptr || *start == '\0') {
     dropValue();
@@ -354,7 +357,7 @@ keyword& keyword::setValue(const char* text) {
   } else {
     // Left as written and judged invalid by validate().
     delete[] clear;
-    undecipherable = true;
+    flags.undecipherable = true;
     t.ret(1);
   }
   return *this;
@@ -379,7 +382,7 @@ keyword& keyword::validate() {
   std::unique_ptr<RowRules> oneOff;
   const RowRules* rules =
       r.valueRules != nullptr || r.excludedRules != nullptr ? &rowRules(row, oneOff) : nullptr;
-  if (undecipherable) {
+  if (flags.undecipherable) {
     status = KW_STATUS_INVALID;
   } else if (r.valueRules != nullptr && isBlankWord(value)) {
     // BLANK is read as the empty value, so only rules that name it accept it;

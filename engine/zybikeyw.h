@@ -28,8 +28,8 @@ class keyword {
   // This and the exchange below are defined here: the keyword array makes
   // and moves hundreds of slots at each growth.
   keyword()
-      : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr),
-        row(-1), undecipherable(false), nameKept(false), valueKept(false), inStore(false) {}
+      : name(nullptr), value(nullptr), owner(nullptr), line(0), row(-1), status(KW_STATUS_UNKNOWN),
+      flags{false, false, false, false} {}
   // Splits one response-file line (the buffer is modified) and validates it.
   keyword(char* line, int lineNumber, const ResponseFile* owner);
   // prefix "." name with a value, validated; line -1.
@@ -52,10 +52,7 @@ class keyword {
     line = other.line;
     owner = other.owner;
     row = other.row;
-    undecipherable = other.undecipherable;
-    nameKept = other.nameKept;
-    valueKept = other.valueKept;
-    inStore = other.inStore;
+    flags = other.flags;
     other.name = nullptr;
     other.value = nullptr;
   }
@@ -67,10 +64,7 @@ class keyword {
     std::swap(line, other.line);
     std::swap(owner, other.owner);
     std::swap(row, other.row);
-    std::swap(undecipherable, other.undecipherable);
-    std::swap(nameKept, other.nameKept);
-    std::swap(valueKept, other.valueKept);
-    std::swap(inStore, other.inStore);
+    std::swap(flags, other.flags);
   }
 
   keyword& setName(const char* name);
@@ -113,18 +107,18 @@ class keyword {
     dropValue();
   }
   void dropName() {
-    if (name != nullptr && !nameKept) delete[] name;
+    if (name != nullptr && !flags.nameKept) delete[] name;
     name = nullptr;
-    nameKept = false;
+    flags.nameKept = false;
   }
   void dropValue() {
-    if (value != nullptr && !valueKept) delete[] value;
+    if (value != nullptr && !flags.valueKept) delete[] value;
     value = nullptr;
-    valueKept = false;
+    flags.valueKept = false;
   }
   // A terminated copy of length bytes of text: in the owner's store while
-  // the line form for it is built (kept is then set), else on the heap.
-  char* copyText(const char* text, size_t length, bool& kept);
+  // the line form for it is built (inStore), else on the heap.
+  char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
@@ -132,18 +126,22 @@ class keyword {
   void storeValue(const char* text, size_t length);
   int checkRules(const char* value, const CompiledRules& rules);
 
+  // Packed into 32 bytes: the keyword array holds thousands of them and
+  // makes and moves them all at each growth.
   char* name;
   char* value;
-  int status;
-  int line;
   const ResponseFile* owner;
-  int row;
-  bool undecipherable;  // declared enciphered but not readable as such
-  // Whether name and value lie in an owner's store (never released one by
-  // one) rather than on the heap as copies of their own.
-  bool nameKept;
-  bool valueKept;
-  bool inStore;  // only while the line form for the owner's array is built
+  int32_t line;
+  int16_t row;    // a row of the table (a few hundred), or -1
+  int8_t status;  // KW_STATUS_*
+  struct Flags {
+    bool undecipherable : 1;  // declared enciphered but not readable as such
+    // Whether name and value lie in an owner's store (never released one by
+    // one) rather than on the heap as copies of their own.
+    bool nameKept : 1;
+    bool valueKept : 1;
+    bool inStore : 1;  // only while the line form for the owner's array is built
+  } flags;
 };
 
 #endif
