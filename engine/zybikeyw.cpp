@@ -120,15 +120,17 @@ const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
 }  // namespace
 
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file)
-    : keyword(text, lineNumber, file, false) {}
+    : keyword(text, lineNumber, file, false, nullptr) {}
 
-keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersStore)
-    : keyword(text, lineNumber, file, file != nullptr) {}
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersStore store)
+    : keyword(text, lineNumber, file, file != nullptr, store.upperName) {}
 
-keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept)
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept,
+                 std::string* upperName)
     : name(nullptr), value(nullptr), owner(file), line(lineNumber), row(-1), status(KW_STATUS_VALID),
       flags{false, false, false, kept} {
   URETraceScope t("keyword::keyword");
+  if (upperName != nullptr) upperName->clear();
   RspLineParts parts = rspSplitLine(text);
   if (parts.isKeyword) {
     if (*parts.name == '\0') {
@@ -137,7 +139,7 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept
       name = copyText("", 0);
       flags.nameKept = flags.inStore;
     } else {
-      setName(parts.name);
+      setName(parts.name, upperName);
     }
     setValue(parts.value);
     validate();
@@ -210,14 +212,16 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
   setName(joined.c_str());
 }
 
-keyword& keyword::setName(const char* text) {
+keyword& keyword::setName(const char* text) { return setName(text, nullptr); }
+
+keyword& keyword::setName(const char* text, std::string* upperName) {
   URETraceScope t("keyword::setName");
   dropName();
   row = -1;
   if (text == nullptr || *text == '\0') return *this;
   name = copyText(text, std::strlen(text));
   flags.nameKept = flags.inStore;
-  row = static_cast<int16_t>(name != nullptr ? findRow(name) : -1);
+  row = static_cast<int16_t>(name != nullptr ? findRow(name, upperName) : -1);
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
   return *this;
@@ -290,11 +294,12 @@ void firstRow(std::string_view upperRowName, Accepts accepts, int& best) {
 
 }  // namespace
 
-int keyword::findRow(const char* candidate) const {
+int keyword::findRow(const char* candidate, std::string* upperName) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  RspUpperName upperName(candidate);
-  const std::string_view upper = upperName.view();
+  RspUpperName upperCase(candidate);
+  const std::string_view upper = upperCase.view();
+  if (upperName != nullptr) upperName->assign(upper.data(), upper.size());
   int best = kwTableSize;
   firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
   if (best < kwTableSize) return best;

@@ -97,9 +97,15 @@ class keyword {
   // The line form for the owner's own keyword array: the texts made while
   // the line is read are kept in the owner's store, which lives as long as
   // the owner.
-  struct InOwnersStore {};
+  // upperName receives the upper-case form of the name that the table match
+  // made, for the owner's index of names.
+  struct InOwnersStore {
+    std::string* upperName;
+  };
   keyword(char* line, int lineNumber, const ResponseFile* owner, InOwnersStore);
-  keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore);
+  keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore,
+          std::string* upperName);
+  keyword& setName(const char* name, std::string* upperName);
 
   // Free slots hold nothing: only a held text of its own costs a call.
   void clear() {
@@ -120,7 +126,7 @@ class keyword {
   // the line form for it is built (inStore), else on the heap.
   char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
-  int findRow(const char* candidate) const;
+  int findRow(const char* candidate, std::string* upperName) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);

@@ -81,8 +81,8 @@ int compareUpper(const UpperCaseTable& toUpper, unsigned char a, unsigned char b
 // The words that the declaration passes look for. As a line is first read it
 // is marked with the words its name may begin with, so that a later pass
 // goes only over the lines it may want; every line has the last mark.
-const char* const kDeclarationWords[] = {"INSTANCE", "TIRV_INSTANCE", "NEW_NODE", "CONTACT",
-                                         "DATABASE"};
+const char* const kDeclarationWords[] = {"ENCRYPTED", "INSTANCE", "TIRV_INSTANCE", "NEW_NODE",
+                                         "CONTACT", "DATABASE"};
 const size_t kDeclarationWordCount = sizeof(kDeclarationWords) / sizeof(kDeclarationWords[0]);
 const unsigned kEveryLine = 1u << kDeclarationWordCount;
 
@@ -330,7 +330,10 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, passLines, kEveryLine, [this](char* line, int) {
+  // A line that cannot begin with the word declares nothing; it is looked
+  // at all only for a trace, which records every look.
+  const unsigned wanted = URETrace::isActive() ? kEveryLine : markOf("ENCRYPTED");
+  bool ok = eachLine(file, passLines, wanted, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -455,7 +458,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
                  rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   }
   if (!ExpandListIfRequired()) return;
-  keyword parsed(line, lineNumber, this, keyword::InOwnersStore());
+  keyword parsed(line, lineNumber, this, keyword::InOwnersStore{&parsedUpperName});
   keyword& slot = keywords[keywordCount];
   slot.swap(parsed);
   if (slot.getStatus() == KW_STATUS_UNKNOWN) {
@@ -468,18 +471,18 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
     ++invalidCount;
   }
   ++keywordCount;
-  int first = indexKeyword(keywordCount - 1);
+  int first = indexParsedKeyword(keywordCount - 1);
   if (slot.allowMultiple() == 0 && first < keywordCount - 1) {
     removeEarlierDuplicate(first, invalidCount);
   }
 }
 
-// Adds the keyword at index (the last one) to the index; answers the first
+// Adds the keyword at index (the last one, just parsed: the table match has
+// put its name in upper case already) to the index; answers the first
 // position that holds its name.
-int ResponseFile::indexKeyword(int index) {
-  const char* name = keywords[index].getName();
-  if (name == nullptr) return index;
-  return keywordIndex.add(name, index);
+int ResponseFile::indexParsedKeyword(int index) {
+  if (keywords[index].getName() == nullptr) return index;
+  return keywordIndex.addUpper(parsedUpperName, index);
 }
 
 // Drops the keyword at index from the index; every later one moves down.

@@ -83,7 +83,7 @@ class ResponseFile {
   void dropAllKeywords();
   void removeEarlierDuplicate(int earlierIndex, int& invalidCount);
   void sectionsChanged() { sectionIndex.reset(); }
-  int indexKeyword(int index);
+  int indexParsedKeyword(int index);
   void unindexKeyword(int index);
 
   int keywordCount;
@@ -112,6 +112,8 @@ class ResponseFile {
   // The names and values of the keywords read from the file, in a few large
   // blocks instead of two allocations a line; they go with the file.
   mutable RspNameStore keywordTexts;
+  // The upper-case name of the keyword last parsed.
+  std::string parsedUpperName;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.

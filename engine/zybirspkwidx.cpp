@@ -13,7 +13,11 @@ RspKeywordIndex::Entry* RspKeywordIndex::entryOf(const char* name) const {
 
 int RspKeywordIndex::add(const char* name, int position) {
   RspUpperName upper(name);
-  const size_t number = static_cast<size_t>(names.add(upper.view()));
+  return addUpper(upper.view(), position);
+}
+
+int RspKeywordIndex::addUpper(std::string_view upperName, int position) {
+  const size_t number = static_cast<size_t>(names.add(upperName));
   if (number == entries.size()) entries.push_back(Entry{-1, -1});
   Entry& entry = entries[number];
   if (entry.first < 0) {

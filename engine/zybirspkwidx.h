@@ -15,6 +15,8 @@ class RspKeywordIndex {
   // Adds position, greater than every position held, under name; answers
   // the first position that holds the name.
   int add(const char* name, int position);
+  // The same for a name already in upper case.
+  int addUpper(std::string_view upperName, int position);
   // The first position at or after start that holds name, or -1.
   int find(const char* name, int start) const;
   // Drops position (held under name); every later position moves down one.
