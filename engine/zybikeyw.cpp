@@ -126,11 +126,11 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersS
     : keyword(text, lineNumber, file, file != nullptr, store.upperName) {}
 
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept,
-                 std::string* upperName)
+                 RspUpperName* upperName)
     : name(nullptr), value(nullptr), owner(file), line(lineNumber), row(-1), status(KW_STATUS_VALID),
       flags{false, false, false, kept} {
   URETraceScope t("keyword::keyword");
-  if (upperName != nullptr) upperName->clear();
+  if (upperName != nullptr) upperName->assign("");
   RspLineParts parts = rspSplitLine(text);
   if (parts.isKeyword) {
     if (*parts.name == '\0') {
@@ -214,7 +214,7 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
 
 keyword& keyword::setName(const char* text) { return setName(text, nullptr); }
 
-keyword& keyword::setName(const char* text, std::string* upperName) {
+keyword& keyword::setName(const char* text, RspUpperName* upperName) {
   URETraceScope t("keyword::setName");
   dropName();
   row = -1;
@@ -235,11 +235,15 @@ struct RowIndex {
   RspNameTable names;
   std::vector<std::vector<int>> byName;  // the rows of each name's number
   std::vector<unsigned> kinds;  // bit per RspSectionKind
+  // Whether a row's name holds a dot: when none does, a name with a section
+  // and its dot can match no row by the plain test.
+  bool dotInNames = false;
 
   RowIndex() : kinds(static_cast<size_t>(kwTableSize), 0u) {
     for (int i = 0; i < kwTableSize; ++i) {
       if (!onThisPlatform(kwTable[i])) continue;
       RspUpperName upper(kwTable[i].name);
+      if (upper.view().find('.') != std::string_view::npos) dotInNames = true;
       const size_t number = static_cast<size_t>(names.add(upper.view()));
       if (number == byName.size()) byName.emplace_back();
       byName[number].push_back(i);
@@ -294,15 +298,18 @@ void firstRow(std::string_view upperRowName, Accepts accepts, int& best) {
 
 }  // namespace
 
-int keyword::findRow(const char* candidate, std::string* upperName) const {
+int keyword::findRow(const char* candidate, RspUpperName* upperName) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  RspUpperName upperCase(candidate);
+  RspUpperName local;
+  RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
+  upperCase.assign(candidate);
   const std::string_view upper = upperCase.view();
-  if (upperName != nullptr) upperName->assign(upper.data(), upper.size());
   int best = kwTableSize;
-  firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
-  if (best < kwTableSize) return best;
+  if (rowIndex().dotInNames || upper.find('.') == std::string_view::npos) {
+    firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
+    if (best < kwTableSize) return best;
+  }
   return owner != nullptr ? findPrefixedRow(candidate, upper) : -1;
 }
 

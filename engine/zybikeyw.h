@@ -11,6 +11,7 @@
 #include <utility>
 
 class ResponseFile;
+class RspUpperName;
 struct CompiledRules;
 
 // Keyword statuses.
@@ -100,12 +101,12 @@ class keyword {
   // upperName receives the upper-case form of the name that the table match
   // made, for the owner's index of names.
   struct InOwnersStore {
-    std::string* upperName;
+    RspUpperName* upperName;
   };
   keyword(char* line, int lineNumber, const ResponseFile* owner, InOwnersStore);
   keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore,
-          std::string* upperName);
-  keyword& setName(const char* name, std::string* upperName);
+          RspUpperName* upperName);
+  keyword& setName(const char* name, RspUpperName* upperName);
 
   // Free slots hold nothing: only a held text of its own costs a call.
   void clear() {
@@ -126,7 +127,7 @@ class keyword {
   // the line form for it is built (inStore), else on the heap.
   char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
-  int findRow(const char* candidate, std::string* upperName) const;
+  int findRow(const char* candidate, RspUpperName* upperName) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);

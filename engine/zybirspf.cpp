@@ -110,9 +110,13 @@ bool beginsWith(const UpperCaseTable& toUpper, const char* name, const char* wor
 unsigned declarationMarks(const char* line) {
   const char* name = rspSkipBlanks(line);
   const UpperCaseTable toUpper;
+  const int first = toUpper(static_cast<unsigned char>(name[0]));
   unsigned marks = kEveryLine;
   for (size_t w = 0; w < kDeclarationWordCount; ++w) {
-    if (beginsWith(toUpper, name, kDeclarationWords[w])) marks |= 1u << w;
+    const char* word = kDeclarationWords[w];
+    if (first == toUpper(static_cast<unsigned char>(word[0])) && beginsWith(toUpper, name + 1, word + 1)) {
+      marks |= 1u << w;
+    }
   }
   return marks;
 }
@@ -482,7 +486,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
 // position that holds its name.
 int ResponseFile::indexParsedKeyword(int index) {
   if (keywords[index].getName() == nullptr) return index;
-  return keywordIndex.addUpper(parsedUpperName, index);
+  return keywordIndex.addUpper(parsedUpperName.view(), index);
 }
 
 // Drops the keyword at index from the index; every later one moves down.

@@ -113,7 +113,7 @@ class ResponseFile {
   // blocks instead of two allocations a line; they go with the file.
   mutable RspNameStore keywordTexts;
   // The upper-case name of the keyword last parsed.
-  std::string parsedUpperName;
+  RspUpperName parsedUpperName;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.

@@ -43,7 +43,7 @@ void rspUpperCaseInto(const char* text, std::string& upper) {
   upperCaseInto(text, length, &upper[0]);
 }
 
-RspUpperName::RspUpperName(const char* name) : text(small), length(0) {
+void RspUpperName::assign(const char* name) {
   if (name == nullptr) name = "";
   length = std::strlen(name);
   char* out = small;

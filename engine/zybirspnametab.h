@@ -22,7 +22,10 @@ void rspUpperCaseInto(const char* text, std::string& upper);
 // name is unusually long.
 class RspUpperName {
  public:
-  explicit RspUpperName(const char* text);
+  RspUpperName() : text(small), length(0) {}
+  explicit RspUpperName(const char* text) : RspUpperName() { assign(text); }
+  // Holds the upper-case form of text from now on.
+  void assign(const char* text);
   RspUpperName(const RspUpperName&) = delete;
   RspUpperName& operator=(const RspUpperName&) = delete;
   std::string_view view() const { return std::string_view(text, length); }
