@@ -40,7 +40,11 @@ class keyword {
   // prefix directly followed by name with a known row; status 3, line -1.
   keyword(const char* prefix, const char* name, int row, const ResponseFile* owner);
   keyword(const keyword& other);
-  ~keyword() { clear(); }
+  // Frees only the texts of its own; a free slot holds none.
+  ~keyword() {
+    if (name != nullptr && !flags.nameKept) delete[] name;
+    if (value != nullptr && !flags.valueKept) delete[] value;
+  }
 
   keyword& operator=(const keyword& other);
   // This free slot takes over the whole state of other, which is left
