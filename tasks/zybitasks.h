@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include "zybitask.h"
+#include "zybitaskcat.h"
+#include "zybitaskwh.h"
 
 class IValidatorManager;
 
@@ -70,17 +72,6 @@ ZYB_INSTANCE_TASK(TaskUpdateInstances);
 
 #undef ZYB_INSTANCE_TASK
 
-// Updates the warehouse environment file under the install path, which it
-// learns when it is made.
-class TaskUpdateQUAVEnv : public PendingInstallTask {
- public:
-  TaskUpdateQUAVEnv();
-  ~TaskUpdateQUAVEnv() {}
-
- private:
-  char installPath[1024];
-};
-
 #define ZYB_PENDING_TASK(name, taskId, estimatedTime)               \
   class name : public PendingInstallTask {                          \
    public:                                                          \
@@ -91,10 +82,6 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
 ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
-ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
-ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
-ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
-ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
 ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
 ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);
 ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
