@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <sstream>
+#include "zybiload.h"
 #include "zybilog.h"
 #include "zybimage.h"
 #include "zybiquote.h"
@@ -32,6 +33,9 @@ void ZybOwnedInstanceTest::SetUp() {
                 q(zybProductInstallDir()) + "/. " + q(install) + " && cp " ZYB_BINARY_DIR
                 "/msg/en_US/zybistring.cat " + q(scratch + "/img/locale/en_US/")),
             0);
+  // A server edition stands installed, so the product's libraries load.
+  ASSERT_EQ(run("mkdir -p " + q(install + "/cfg")), 0);
+  ASSERT_EQ(zybWriteFile(install + "/cfg/zybiyo.lvl", "8.1\n"), 0);
   engine->setRuntimeLocation((scratch + "/img").c_str());
 
   ASSERT_TRUE(zybEnsureAccount(OWNER));
@@ -61,6 +65,8 @@ void ZybOwnedInstanceTest::SetUp() {
   setenv("ZYB_PRODUCT_LOG", calls.c_str(), 1);
   unsetenv("ZYB_PRODUCT_FAIL");
   unsetenv("ZYBINSTANCE");
+  // The product's libraries come from this test's install path.
+  for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
   logFile = scratch + "/install.log";
   ASSERT_EQ(log->setLogFileName(logFile.c_str()), 0);
   log->setEnabled(1);
@@ -68,6 +74,7 @@ void ZybOwnedInstanceTest::SetUp() {
 
 void ZybOwnedInstanceTest::TearDown() {
   if (log != nullptr) log->closeLog();
+  for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);
   unsetenv("ZYB_PRODUCT_LOG");
   unsetenv("ZYB_PRODUCT_FAIL");
   unsetenv("ZYBINSTANCE");
