@@ -213,7 +213,8 @@ int TaskInitMigrateYERK::execute() {
   command.program(program).word("-db").value(db.database);
   if (access.user[0] != '\0' && access.password[0] != '\0')
     command.word("-u").value(access.user).word("-p").secret(access.password);
-  if (access.schema[0] != '\0') command.word("-s").value(("\"" + std::string(access.schema) + "\"").c_str());
+  if (access.schema[0] != '\0')
+    command.word("-s").value(("\"" + std::string(access.schema) + "\"").c_str());
   command.word("-api").word("create").word("-app").word("skip").word("def");
   if (!command.fits()) {
     ureTraceErrorText(t.name(), 40, TOO_LONG);

@@ -99,7 +99,9 @@ TaskUpdateQUAVEnv::TaskUpdateQUAVEnv() : InstallTask() {
   }
 }
 
-TaskUpdateQUAVEnv::~TaskUpdateQUAVEnv() { URETraceScope t("TaskUpdateQUAVEnv::~TaskUpdateQUAVEnv"); }
+TaskUpdateQUAVEnv::~TaskUpdateQUAVEnv() {
+  URETraceScope t("TaskUpdateQUAVEnv::~TaskUpdateQUAVEnv");
+}
 
 int TaskUpdateQUAVEnv::getId() { return TSK_ID_UPDATE_QUAV_ENV; }
 
@@ -266,9 +268,8 @@ bool runCommand(const TaskCommandLine& command, const IUser& owner, bool secret,
   *ran = run.ran();
   if (!run.ran()) {
     ureTraceErrorInt(CDB_FUNCTION, points.notRunTrace, run.code);
-    iSendCommandMessage(CDB_FUNCTION, points.notRunMessage, URE_TASK_FAILED,
-                        TSK_WH_COMMAND_NOT_RUN, command.masked(),
-                        static_cast<long long>(run.code));
+    iSendCommandMessage(CDB_FUNCTION, points.notRunMessage, URE_TASK_FAILED, TSK_WH_COMMAND_NOT_RUN,
+                        command.masked(), static_cast<long long>(run.code));
     return false;
   }
   if (run.exitStatus == 0) return true;

@@ -68,11 +68,11 @@ class ToolsCatalogTest : public ZybOwnedInstanceTest {
     ZybOwnedInstanceTest::SetUp();
     if (HasFatalFailure()) return;
     const std::string server = scratch + "/kiv";
-    ASSERT_EQ(system(("mkdir -p " + q(server + "/bin") + " && cp " +
-                      q(install + "/kiv/bin/zybadmin") + " " + q(server + "/bin/") +
-                      " && chown -R " + OWNER + " " + q(server))
-                         .c_str()),
-              0);
+    ASSERT_EQ(
+        system(("mkdir -p " + q(server + "/bin") + " && cp " + q(install + "/kiv/bin/zybadmin") +
+                " " + q(server + "/bin/") + " && chown -R " + OWNER + " " + q(server))
+                   .c_str()),
+        0);
     setenv("ZYB_KIV_DIR", server.c_str(), 1);
     setenv("ZYB_KIV_USER", OWNER, 1);
   }
@@ -93,8 +93,8 @@ class ToolsCatalogTest : public ZybOwnedInstanceTest {
            " USE EXISTING DATABASE " + q(database) + " FORCE";
   }
   std::vector<std::string> words(const std::string& database = "WHDB") const {
-    return {"zyb " + ownerIds(), "CREATE", "TOOLS", "CATALOG", TOOLS_SCHEMA, "USE", "EXISTING",
-            "DATABASE", database, "FORCE"};
+    return {"zyb " + ownerIds(), "CREATE",   "TOOLS",  "CATALOG", TOOLS_SCHEMA, "USE",
+            "EXISTING",          "DATABASE", database, "FORCE"};
   }
   bool switched() const {
     for (const std::string& line : recorded())
@@ -135,25 +135,48 @@ TEST_F(ToolsCatalogTest, FailuresAndTheirMessages) {
     std::string rsp;
     std::string added;
     const char* fail;
-    bool switches;                  // the instance is to be made current
-    size_t runs;                    // statements run
+    bool switches;  // the instance is to be made current
+    size_t runs;    // statements run
     std::vector<Message> messages;
-    const char* output;             // in the install log
+    const char* output;  // in the install log
   };
   const std::string schema = std::string("TOOLS_CATALOG_SCHEMA = ") + TOOLS_SCHEMA + "\n";
   std::string other = databaseRsp("TOOLS_CATALOG_DATABASE");
   other.replace(other.find("= WHDB"), 6, "= OTHERDB");
   const Case cases[] = {
       {"no schema", databaseRsp("TOOLS_CATALOG_DATABASE"), "", nullptr, false, 0, {}, ""},
-      {"not the instance's database", other, schema, nullptr, true, 1,
-       {{5507, 2, {command("OTHERDB"), "4"}}}, "SQL1013N"},
-      {"the statement fails", databaseRsp("TOOLS_CATALOG_DATABASE"), schema, "zybtoolscat=7",
-       true, 1, {{5507, 2, {command(), "7"}}}, "zybtoolscat: failed as asked"},
-      {"the instance cannot be made current", databaseRsp("TOOLS_CATALOG_DATABASE"), schema,
-       "isysSwitchCurrentZYBInstance=-1390", true, 0,
-       {{5104, -1390, {OWNER, "-1390"}}, {5508, 2, {command(), "5104"}}}, ""},
-      {"instance not listed", databaseRsp("TOOLS_CATALOG_DATABASE", "zwhnone9"), schema,
-       nullptr, false, 0, {}, ""},
+      {"not the instance's database",
+       other,
+       schema,
+       nullptr,
+       true,
+       1,
+       {{5507, 2, {command("OTHERDB"), "4"}}},
+       "SQL1013N"},
+      {"the statement fails",
+       databaseRsp("TOOLS_CATALOG_DATABASE"),
+       schema,
+       "zybtoolscat=7",
+       true,
+       1,
+       {{5507, 2, {command(), "7"}}},
+       "zybtoolscat: failed as asked"},
+      {"the instance cannot be made current",
+       databaseRsp("TOOLS_CATALOG_DATABASE"),
+       schema,
+       "isysSwitchCurrentZYBInstance=-1390",
+       true,
+       0,
+       {{5104, -1390, {OWNER, "-1390"}}, {5508, 2, {command(), "5104"}}},
+       ""},
+      {"instance not listed",
+       databaseRsp("TOOLS_CATALOG_DATABASE", "zwhnone9"),
+       schema,
+       nullptr,
+       false,
+       0,
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     load(c.rsp, c.added);
@@ -218,11 +241,13 @@ TEST_F(InformationCatalogueTest, CommandLinesByTheValuesGiven) {
       {"a 42-character password",
        "TDB.USERNAME = " + std::string(YERK_USER) + "\nTDB.PASSWORD = " + LONG_PASSWORD + "\n",
        LONG_PASSWORD,
-       {"-db", "WHDB", "-u", YERK_USER, "-p", "********", "-api", "create", "-app", "skip",
-        "def"},
+       {"-db", "WHDB", "-u", YERK_USER, "-p", "********", "-api", "create", "-app", "skip", "def"},
        std::string("WHDB\t") + YERK_USER},
-      {"a user without password", "TDB.USERNAME = " + std::string(YERK_USER) + "\n", "",
-       {"-db", "WHDB", "-api", "create", "-app", "skip", "def"}, "WHDB\tzwhinst1"},
+      {"a user without password",
+       "TDB.USERNAME = " + std::string(YERK_USER) + "\n",
+       "",
+       {"-db", "WHDB", "-api", "create", "-app", "skip", "def"},
+       "WHDB\tzwhinst1"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(zybWriteFile(calls, ""), 0);
@@ -252,8 +277,8 @@ TEST_F(InformationCatalogueTest, CommandLinesByTheValuesGiven) {
 TEST_F(InformationCatalogueTest, FailuresShowTheMaskedCommand) {
   const std::string withPassword =
       "TDB.USERNAME = " + std::string(YERK_USER) + "\nTDB.PASSWORD = " + LONG_PASSWORD + "\n";
-  const std::string masked = q(program()) + " -db 'WHDB' -u " + q(YERK_USER) +
-                             " -p ******** -api create -app skip def";
+  const std::string masked =
+      q(program()) + " -db 'WHDB' -u " + q(YERK_USER) + " -p ******** -api create -app skip def";
   const std::string plain = q(program()) + " -db 'WHDB' -api create -app skip def";
   struct Case {
     const char* what;
@@ -264,10 +289,18 @@ TEST_F(InformationCatalogueTest, FailuresShowTheMaskedCommand) {
     const char* output;
   } cases[] = {
       {"wrong password", withPassword, nullptr, false, {{5305, 2, {masked, "4"}}}, "SQL30082N"},
-      {"the command fails", withPassword, "zybyerkinit=5", true, {{5305, 2, {masked, "5"}}},
+      {"the command fails",
+       withPassword,
+       "zybyerkinit=5",
+       true,
+       {{5305, 2, {masked, "5"}}},
        "zybyerkinit: failed as asked"},
-      {"no password: shown unmasked", "TDB.USERNAME = u\n", "zybyerkinit=5", true,
-       {{5305, 2, {plain, "5"}}}, "zybyerkinit: failed as asked"},
+      {"no password: shown unmasked",
+       "TDB.USERNAME = u\n",
+       "zybyerkinit=5",
+       true,
+       {{5305, 2, {plain, "5"}}},
+       "zybyerkinit: failed as asked"},
   };
   for (const Case& c : cases) {
     unlink((sqllib + "/zybdbusers").c_str());
@@ -293,10 +326,10 @@ TEST_F(InformationCatalogueTest, MissingValuesOrOwnerRunNothing) {
     std::string rsp;
     std::vector<Message> messages;
   } cases[] = {
-      {"no instance section", "DATABASE = TDB\nTDB.DATABASE_NAME = WHDB\nYERK_DATABASE = TDB\n",
+      {"no instance section",
+       "DATABASE = TDB\nTDB.DATABASE_NAME = WHDB\nYERK_DATABASE = TDB\n",
        {}},
-      {"no owner account", databaseRsp("YERK_DATABASE", "zwhnone1"),
-       {{5313, 2, {"zwhnone1"}}}},
+      {"no owner account", databaseRsp("YERK_DATABASE", "zwhnone1"), {{5313, 2, {"zwhnone1"}}}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(zybWriteFile(calls, ""), 0);

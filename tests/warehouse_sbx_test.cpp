@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 #include "zybifilesetinfo.h"
+#include "zybiinst.h"
 #include "zybilists.h"
 #include "zybimage.h"
 #include "zybiquote.h"
 #include "zybisrvf.h"
+#include "zybitaskwh.h"
 #include "zybiuremain.h"
 #include "zybownedtest.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsqloenv.h"
-#include "zybitaskwh.h"
-#include "zybiinst.h"
 #include "zybure.h"
 
 namespace {
@@ -67,8 +67,7 @@ class WarehouseEnvTest : public ZybOwnedInstanceTest {
   std::string envFile;
 };
 
-const char* const WAREHOUSE_RSP =
-    "INSTANCE = WHI\nWHI.NAME = zwhinst1\nWAREHOUSE_INSTANCE = WHI\n";
+const char* const WAREHOUSE_RSP = "INSTANCE = WHI\nWHI.NAME = zwhinst1\nWAREHOUSE_INSTANCE = WHI\n";
 
 TEST_F(WarehouseEnvTest, NeededOnlyWithTheKeywordAndTheFile) {
   struct Case {
@@ -102,7 +101,7 @@ TEST_F(WarehouseEnvTest, PointsTheFileAtTheInstanceAsTheEnginesUser) {
     ASSERT_TRUE(task.isNeeded());
     EXPECT_EQ(task.execute(), 0);
     std::vector<std::string> expected = {"zybfupdt uid=0 euid=0", "-f", envFile, "-p",
-                                         "ZYBINSTANCE", "-v", OWNER};
+                                         "ZYBINSTANCE",           "-v", OWNER};
     if (traced) expected.push_back("-d");
     ASSERT_FALSE(wordsOf("zybfupdt").empty());
     EXPECT_EQ(wordsOf("zybfupdt").back(), expected);
@@ -192,16 +191,20 @@ TEST_F(WarehouseServicesTest, NeededOnlyWithAWarehouseFeatureInstalled) {
 TEST_F(WarehouseServicesTest, CleanAndClashingServicesFiles) {
   struct Case {
     const char* what;
-    std::string extra;            // lines added to the machine's file first
+    std::string extra;  // lines added to the machine's file first
     int status;
-    std::vector<int> messages;    // 5371 and 5372, in order
-    std::vector<long long> rcs;   // their return codes
-    std::string wqd;              // what the resolver then answers for wqd
+    std::vector<int> messages;   // 5371 and 5372, in order
+    std::vector<long long> rcs;  // their return codes
+    std::string wqd;             // what the resolver then answers for wqd
   } cases[] = {
       {"clean", "", 0, {}, {}, "11001"},
       {"wqkernel there already", "wqkernel\t11000/tcp\n", 0, {}, {}, "11001"},
-      {"port 11001 taken", "wqkernel\t11000/tcp\nzybother\t11001/tcp\n", 2, {5371, 5372},
-       {5119, 0}, ""},
+      {"port 11001 taken",
+       "wqkernel\t11000/tcp\nzybother\t11001/tcp\n",
+       2,
+       {5371, 5372},
+       {5119, 0},
+       ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(zybWriteFile(SERVICES, machine + c.extra), 0);
@@ -265,9 +268,8 @@ class ControlDatabaseTest : public ZybOwnedInstanceTest {
   }
   // The masked copies of commands 1 and 2.
   std::string masked(int mode) const {
-    std::string line = q(sqllib + "/bin/quav2regi") + " " + std::to_string(mode) +
-                       " 'WHDB' " + q(SCHEMA) + " " + q(USER) + " ******** " +
-                       q(sqllib + "/logging");
+    std::string line = q(sqllib + "/bin/quav2regi") + " " + std::to_string(mode) + " 'WHDB' " +
+                       q(SCHEMA) + " " + q(USER) + " ******** " + q(sqllib + "/logging");
     return mode == 12 ? line + " " + q(sqllib) : line;
   }
 };
@@ -305,21 +307,42 @@ TEST_F(ControlDatabaseTest, FailuresAndWhatStillRuns) {
     const char* what;
     std::string rsp;
     std::string added;
-    const char* fail;              // ZYB_PRODUCT_FAIL
-    bool accepted;                 // the database accepts the password
-    size_t runs;                   // commands run
-    std::vector<int> numbers;      // messages, in order
-    std::vector<long long> rcs;    // their return codes
-    const char* output;            // in the install log
+    const char* fail;            // ZYB_PRODUCT_FAIL
+    bool accepted;               // the database accepts the password
+    size_t runs;                 // commands run
+    std::vector<int> numbers;    // messages, in order
+    std::vector<long long> rcs;  // their return codes
+    const char* output;          // in the install log
   } cases[] = {
-      {"wrong password", cdbRsp(), cdbValues(LONG_PASSWORD), nullptr, false, 2, {5307, 5307}, {0, 2},
+      {"wrong password",
+       cdbRsp(),
+       cdbValues(LONG_PASSWORD),
+       nullptr,
+       false,
+       2,
+       {5307, 5307},
+       {0, 2},
        "SQL30082N"},
-      {"the command fails", cdbRsp(), cdbValues(LONG_PASSWORD), "quav2regi=9", true, 2, {5307, 5307}, {0, 2},
+      {"the command fails",
+       cdbRsp(),
+       cdbValues(LONG_PASSWORD),
+       "quav2regi=9",
+       true,
+       2,
+       {5307, 5307},
+       {0, 2},
        "quav2regi: failed as asked"},
       {"no password", cdbRsp(), cdbValues(""), nullptr, true, 0, {}, {}, ""},
       {"no schema", cdbRsp(), cdbValues(LONG_PASSWORD, false), nullptr, true, 0, {}, {}, ""},
-      {"instance not listed", cdbRsp("zwhnone9"),
-       cdbValues(LONG_PASSWORD), nullptr, true, 0, {}, {}, ""},
+      {"instance not listed",
+       cdbRsp("zwhnone9"),
+       cdbValues(LONG_PASSWORD),
+       nullptr,
+       true,
+       0,
+       {},
+       {},
+       ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(zybWriteFile(calls, ""), 0);

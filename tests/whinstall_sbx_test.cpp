@@ -75,11 +75,11 @@ TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
   const std::string installed = zybReadFile(log);
   ASSERT_EQ(WEXITSTATUS(code), 0) << installed;
 
-  for (const char* line :
-       {"Prepare the tools catalogue:.......Success", "Update the warehouse environment:.......Success",
-        "Add the warehouse service entries:.......Success",
-        "Prepare the warehouse control database:.......Success",
-        "Prepare the information catalogue:.......Success"})
+  for (const char* line : {"Prepare the tools catalogue:.......Success",
+                           "Update the warehouse environment:.......Success",
+                           "Add the warehouse service entries:.......Success",
+                           "Prepare the warehouse control database:.......Success",
+                           "Prepare the information catalogue:.......Success"})
     EXPECT_TRUE(contains(installed, line)) << line << "\n" << installed;
   EXPECT_EQ(zybReadFile("/opt/zyb/v81/bin/QUAV.environment"), "ZYBINSTANCE=zybinst1\n");
   const std::string services = zybReadFile("/etc/services");
@@ -92,8 +92,8 @@ TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
 
   const struct passwd* owner = getpwnam(kOwner);
   ASSERT_NE(owner, nullptr);
-  const std::string ids = "uid=" + std::to_string(owner->pw_uid) + " euid=" +
-                          std::to_string(owner->pw_uid);
+  const std::string ids =
+      "uid=" + std::to_string(owner->pw_uid) + " euid=" + std::to_string(owner->pw_uid);
   const std::string recorded = zybReadFile(calls);
   for (const char* command : {"quav2regi ", "zybyerkinit ", "zyb "})
     EXPECT_TRUE(contains(recorded, command + ids)) << command << "\n" << recorded;

@@ -47,8 +47,8 @@ int standinFailure(const char* name, int* code) {
 }
 
 void standinRecordWords(const char* name, int argc, char** argv, int secretIndex) {
-  std::string line = std::string(name) + " uid=" + std::to_string(getuid()) +
-                     " euid=" + std::to_string(geteuid());
+  std::string line =
+      std::string(name) + " uid=" + std::to_string(getuid()) + " euid=" + std::to_string(geteuid());
   for (int i = 1; i < argc; ++i)
     line += "\t" + (i == secretIndex ? std::string("********") : standinEscape(argv[i]));
   standinRecord("%s", line.c_str());

@@ -49,11 +49,9 @@ bool hasRecord(const std::string& state, const std::string& database, const std:
 
 // Modes 12 and 9: the connection and the logging directory.
 int connect(const StandinDbInstance& instance, char** argv, const std::string& logDir) {
-  if (!standinDatabaseIsLocal(instance, argv[2]))
-    return standinRefuse("SQL1013N  The database alias name or database name could not be found.");
+  if (!standinDatabaseIsLocal(instance, argv[2])) return standinRefuse(STANDIN_MSG_NO_DATABASE);
   if (!standinPasswordAccepted(instance, argv[4], argv[PASSWORD_WORD]))
-    return standinRefuse("SQL30082N  Security processing failed with reason \"24\" "
-                         "(\"USERNAME AND/OR PASSWORD INVALID\").");
+    return standinRefuse(STANDIN_MSG_BAD_LOGIN);
   if (logDir.empty() || logDir[0] != '/' || (mkdir(logDir.c_str(), 0755) != 0 && errno != EEXIST) ||
       !isDirectory(logDir)) {
     fprintf(stderr, "quav2regi: the logging directory %s cannot be used\n", logDir.c_str());
@@ -76,7 +74,7 @@ int main(int argc, char** argv) {
   int code = 0;
   if (standinCommandFails("quav2regi", &code)) return code;
   const StandinDbInstance instance = standinDbInstance();
-  if (instance.dir.empty()) return standinRefuse("SQL1390N  No instance is current.");
+  if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
   const std::string state = instance.dir + "/zybwarehouse";
   std::string database, schema;
   if (server) {

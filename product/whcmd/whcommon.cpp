@@ -10,6 +10,13 @@
 #include "zybsame.h"
 #include "zybstandin.h"
 
+const char* const STANDIN_MSG_NO_DATABASE =
+    "SQL1013N  The database alias name or database name could not be found.";
+const char* const STANDIN_MSG_BAD_LOGIN =
+    "SQL30082N  Security processing failed with reason \"24\" "
+    "(\"USERNAME AND/OR PASSWORD INVALID\").";
+const char* const STANDIN_MSG_NO_INSTANCE = "SQL1390N  No instance is current.";
+
 StandinDbInstance standinDbInstance() {
   StandinDbInstance instance;
   instance.name = standinProcessorInstance();
@@ -35,8 +42,8 @@ bool standinPasswordAccepted(const StandinDbInstance& instance, const std::strin
     if (entry.size() < 2 || entry[0] != user || entry[1].empty()) continue;
     std::unique_ptr<struct crypt_data> work(new struct crypt_data());
     const char* encoded = crypt_r(password.c_str(), entry[1].c_str(), work.get());
-    const bool same = encoded != nullptr && encoded[0] != '*' &&
-                      zybSameSecret(encoded, entry[1].c_str());
+    const bool same =
+        encoded != nullptr && encoded[0] != '*' && zybSameSecret(encoded, entry[1].c_str());
     explicit_bzero(work.get(), sizeof(*work));
     return same;
   }

@@ -31,6 +31,11 @@ bool standinDatabaseIsLocal(const StandinDbInstance& instance, const std::string
 bool standinPasswordAccepted(const StandinDbInstance& instance, const std::string& user,
                              const std::string& password);
 
+// The messages of the refusals the commands share.
+extern const char* const STANDIN_MSG_NO_DATABASE;  // SQL1013N
+extern const char* const STANDIN_MSG_BAD_LOGIN;    // SQL30082N
+extern const char* const STANDIN_MSG_NO_INSTANCE;  // SQL1390N
+
 // Prints the SQL message of a refusal and answers STANDIN_EXIT_REFUSED.
 int standinRefuse(const char* sqlMessage);
 

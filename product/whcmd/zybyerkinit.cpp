@@ -81,12 +81,11 @@ int main(int argc, char** argv) {
   int code = 0;
   if (standinCommandFails("zybyerkinit", &code)) return code;
   const StandinDbInstance instance = standinDbInstance();
-  if (instance.dir.empty()) return standinRefuse("SQL1390N  No instance is current.");
+  if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
   if (!standinDatabaseIsLocal(instance, words.database))
-    return standinRefuse("SQL1013N  The database alias name or database name could not be found.");
+    return standinRefuse(STANDIN_MSG_NO_DATABASE);
   if (words.haveUser && !standinPasswordAccepted(instance, words.user, words.password))
-    return standinRefuse("SQL30082N  Security processing failed with reason \"24\" "
-                         "(\"USERNAME AND/OR PASSWORD INVALID\").");
+    return standinRefuse(STANDIN_MSG_BAD_LOGIN);
   const std::string schema =
       words.haveSchema ? words.schema : (words.haveUser ? words.user : instance.name);
   const std::string state = instance.dir + "/zybyerk";

@@ -41,11 +41,10 @@ int zybCreateToolsCatalog(int argc, char** argv) {
   int code = 0;
   if (standinCommandFails("zybtoolscat", &code)) return code;
   const StandinDbInstance instance = standinDbInstance();
-  if (instance.dir.empty()) return standinRefuse("SQL1390N  No instance is current.");
+  if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
   const std::string database = argv[DATABASE_WORD];
   const std::string schema = argv[SCHEMA_WORD];
-  if (!standinDatabaseIsLocal(instance, database))
-    return standinRefuse("SQL1013N  The database alias name or database name could not be found.");
+  if (!standinDatabaseIsLocal(instance, database)) return standinRefuse(STANDIN_MSG_NO_DATABASE);
   const std::string state = instance.dir + "/zybtoolscat";
   if (argc == 9 && hasCatalog(state, database))
     return standinRefuse("SQL22209N  The database already has a tools catalog.");

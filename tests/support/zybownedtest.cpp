@@ -30,8 +30,9 @@ void ZybOwnedInstanceTest::SetUp() {
   install = scratch + "/inst";
   ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
   ASSERT_EQ(run("mkdir -p " + q(install) + " " + q(scratch + "/img/locale/en_US") + " && cp -a " +
-                q(zybProductInstallDir()) + "/. " + q(install) + " && cp " ZYB_BINARY_DIR
-                "/msg/en_US/zybistring.cat " + q(scratch + "/img/locale/en_US/")),
+                q(zybProductInstallDir()) + "/. " + q(install) +
+                " && cp " ZYB_BINARY_DIR "/msg/en_US/zybistring.cat " +
+                q(scratch + "/img/locale/en_US/")),
             0);
   // A server edition stands installed, so the product's libraries load.
   ASSERT_EQ(run("mkdir -p " + q(install + "/cfg")), 0);
@@ -49,8 +50,8 @@ void ZybOwnedInstanceTest::SetUp() {
             0);
   ASSERT_EQ(zybWriteFile(sqllib + "/ctrl/.instuse", "INSTVER=81\n"), 0);
   ASSERT_EQ(zybWriteFile(sqllib + "/zybsystm", config), 0);
-  ASSERT_EQ(zybWriteFile(sqllib + "/zybdbdir",
-                         std::string(DATABASE) + "\t" + DATABASE + "\t0\t\t" + owner->pw_dir + "\n"),
+  ASSERT_EQ(zybWriteFile(sqllib + "/zybdbdir", std::string(DATABASE) + "\t" + DATABASE + "\t0\t\t" +
+                                                   owner->pw_dir + "\n"),
             0);
   ASSERT_EQ(run("chown -hR " + std::string(OWNER) + " " + q(sqllib)), 0);
   std::string name = OWNER;
