@@ -320,6 +320,20 @@ TEST_F(InformationCatalogueTest, FailuresShowTheMaskedCommand) {
   }
 }
 
+TEST_F(InformationCatalogueTest, ALineThatDoesNotFitIsNotRun) {
+  // An install path so long that the command line would pass its 2047 bytes.
+  const std::string longPath = "/" + std::string(2030, 'p');
+  ZybScopedEnv path("ZYB_INSTALL_PATH", longPath.c_str());
+  loadRsp(databaseRsp("YERK_DATABASE"), "YERK_SCHEMA = YS\n");
+  ZybTraceCapture trace(scratch + "/trace");
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  TaskInitMigrateYERK task;
+  EXPECT_EQ(task.execute(), 2);
+  EXPECT_TRUE(messagesOf(recorder).empty());
+  EXPECT_TRUE(has(trace.text(), "COMMAND_TOO_LONG"));
+  EXPECT_TRUE(wordsOf("zybyerkinit").empty());
+}
+
 TEST_F(InformationCatalogueTest, MissingValuesOrOwnerRunNothing) {
   struct Case {
     const char* what;
