@@ -12,6 +12,7 @@
 #include "zybiinfo.h"
 #include "zybiuser.h"
 #include "zybiuusr.h"
+#include "zybivalsecret.h"
 #include "zybure.h"
 
 namespace {
@@ -40,7 +41,6 @@ const char* const KIV_HOME = "KIV_HOME_DIRECTORY";
 // Value buffers, terminator included; a longer value cannot be read (5006).
 const uint32_t USER_NAME_SIZE = 31;
 const uint32_t GROUP_NAME_SIZE = 9;
-const uint32_t PASSWORD_SIZE = 43;
 const uint32_t HOME_SIZE = 1024;
 const uint32_t INSTANCE_NAME_SIZE = 9;
 const size_t QUALIFIED_KEYWORD_SIZE = 1024;
@@ -48,15 +48,6 @@ const size_t QUALIFIED_KEYWORD_SIZE = 1024;
 // Trace points of the steps' own, after those of a failure (10 and 11).
 const int32_t TRACE_KIV_USER = 12;
 const int32_t TRACE_KEYWORD_TOO_LONG = 13;
-
-// A password's buffer, wiped when it goes.
-struct SecretBuffer {
-  char text[PASSWORD_SIZE] = {0};
-  SecretBuffer() = default;
-  SecretBuffer(const SecretBuffer&) = delete;
-  SecretBuffer& operator=(const SecretBuffer&) = delete;
-  ~SecretBuffer() { explicit_bzero(text, sizeof(text)); }
-};
 
 // The keyword as the response file names it: the section, a dot and the
 // keyword, or the bare keyword without a section (and when the qualified
@@ -178,7 +169,7 @@ int IValidatorBaseUserInformation::checkPassword(const char* prefix, const char*
   URETraceScope t("IValidatorBaseUserInformation::checkPassword");
   int rc = URE_OK;
   {
-    SecretBuffer password;
+    IValidatorSecret password;
     rc = getControlValueVerify(keyword, prefix, password.text, sizeof(password.text));
   }
   const bool silent = isSilent();
