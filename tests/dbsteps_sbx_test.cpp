@@ -72,7 +72,7 @@ class DbStepsSandboxTest : public ZybStepTest {
     Instance* instance = manager->addInstance(OWNER, 1);
     ASSERT_NE(instance, nullptr);
     instance->setExists(1);
-    }
+  }
   void TearDown() override {
     ureCacheUnloadLibrary(URE_LIB_ISYS, 0);
     env.clear();

@@ -22,7 +22,9 @@ bool present(int rc) { return rc == URE_OK || rc == URE_RC_KEYWORD_NO_VALUE; }
 
 }  // namespace
 
-IValidatorDatabase::IValidatorDatabase() { URETraceScope t("IValidatorDatabase::IValidatorDatabase"); }
+IValidatorDatabase::IValidatorDatabase() {
+  URETraceScope t("IValidatorDatabase::IValidatorDatabase");
+}
 
 IValidatorDatabase::~IValidatorDatabase() {
   URETraceScope t("IValidatorDatabase::~IValidatorDatabase");

@@ -202,8 +202,8 @@ int IValidatorDBBase::checkUserPasswd() {
     return t.ret(fail(VAL_MSG_DB_NO_USER, keyword.c_str(), missingResult()));
   }
   if (rc == URE_RC_KEYWORD_NO_VALUE) {
-    return t.ret(fail(VAL_MSG_DB_USER_EMPTY, getControlRealValue("DATABASE_NAME", prefix),
-                      invalidResult()));
+    return t.ret(
+        fail(VAL_MSG_DB_USER_EMPTY, getControlRealValue("DATABASE_NAME", prefix), invalidResult()));
   }
   if (rc != URE_OK) {
     // Each whole value is copied into the holder before the next is read.
@@ -254,10 +254,10 @@ int IValidatorDBBase::isUserInRspFile(const char* userName, char* password, uint
     return t.ret(1);
   }
   if (!isSilent()) {
-    const int found = matchAccount(WIZARD_INSTANCE_SECTION, "NAME", "PASSWORD", userName,
-                                   password, size) ||
-                      matchAccount(WIZARD_INSTANCE_SECTION, "FENCED_USERNAME", "FENCED_PASSWORD",
-                                   userName, password, size);
+    const int found =
+        matchAccount(WIZARD_INSTANCE_SECTION, "NAME", "PASSWORD", userName, password, size) ||
+        matchAccount(WIZARD_INSTANCE_SECTION, "FENCED_USERNAME", "FENCED_PASSWORD", userName,
+                     password, size);
     return t.ret(found);
   }
   const bool found = findListedValue("INSTANCE", USER_NAME_SIZE, [&](const char* section) {
@@ -323,12 +323,12 @@ int IValidatorDBBase::checkHostService() {
   int rc = getControlValueVerify("SYSTEM_NAME", prefix, host, sizeof(host));
   if (absentOrEmpty(rc)) {
     if (isSilent()) {
-      return t.ret(fail(VAL_MSG_DB_NO_HOST, getControlRealValue("DATABASE_NAME", prefix),
-                        VAL_STEP_INVALID));
+      return t.ret(
+          fail(VAL_MSG_DB_NO_HOST, getControlRealValue("DATABASE_NAME", prefix), VAL_STEP_INVALID));
     }
-    return t.ret(fail(VAL_MSG_DB_HOST_NEEDED, role,
-                      rc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING
-                                                  : VAL_STEP_INVALID_WIZARD));
+    return t.ret(
+        fail(VAL_MSG_DB_HOST_NEEDED, role,
+             rc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING : VAL_STEP_INVALID_WIZARD));
   }
   if (rc != URE_OK) {
     return t.ret(fail(VAL_MSG_DB_HOST_UNREADABLE, getControlRealValue("SYSTEM_NAME", prefix),
@@ -337,8 +337,8 @@ int IValidatorDBBase::checkHostService() {
   char service[SERVICE_SIZE] = {0};
   rc = getControlValueVerify("SVCENAME", prefix, service, sizeof(service));
   if (absentOrEmpty(rc)) {
-    return t.ret(fail(VAL_MSG_DB_NO_SERVICE, getControlRealValue("DATABASE_NAME", prefix),
-                      invalidResult()));
+    return t.ret(
+        fail(VAL_MSG_DB_NO_SERVICE, getControlRealValue("DATABASE_NAME", prefix), invalidResult()));
   }
   if (rc != URE_OK) {
     return t.ret(fail(VAL_MSG_DB_SERVICE_UNREADABLE, getControlRealValue("SVCENAME", prefix),
@@ -384,8 +384,9 @@ int IValidatorDBBase::selectPointedSection(const char* keyword, int unreadable, 
 
 int IValidatorDBBase::takePointedSection(const char* pointer, const char* keyword) {
   URETraceScope t("IValidatorDBBase::takePointedSection");
-  const bool listed = findListedValue(
-      "DATABASE", NAME_SIZE, [pointer](const char* section) { return strcmp(section, pointer) == 0; });
+  const bool listed = findListedValue("DATABASE", NAME_SIZE, [pointer](const char* section) {
+    return strcmp(section, pointer) == 0;
+  });
   if (listed) {
     setPrefix(pointer);
     return t.ret(VAL_STEP_VALID);

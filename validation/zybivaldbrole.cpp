@@ -32,9 +32,9 @@ bool absentOrEmpty(int rc) { return rc == URE_RC_KEYWORD_ABSENT || rc == URE_RC_
 }  // namespace
 
 // The isValid of a role step: its checks, the message handed out on failure.
-#define DB_ROLE_STEP_IS_VALID(Class)              \
-  int Class::isValid(char** message) {            \
-    URETraceScope t(#Class "::isValid");          \
+#define DB_ROLE_STEP_IS_VALID(Class)                \
+  int Class::isValid(char** message) {              \
+    URETraceScope t(#Class "::isValid");            \
     return t.ret(handOut(check(message), message)); \
   }
 

@@ -71,15 +71,15 @@ bool IValidatorFailingStep::findListedValue(const char* keyword, uint32_t size,
   char value[WALK_VALUE_SIZE] = {0};
   if (size > sizeof(value)) size = sizeof(value);
   int index = 0;
-  int rc = ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, static_cast<int>(size),
-                          nullptr, &index);
+  int rc = ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, static_cast<int>(size), nullptr,
+                          &index);
   bool found = false;
   while (rc == URE_OK && !found) {
     found = matches(value);
     ++index;
     if (!found) {
-      rc = ureReadRspFile(keyword, URE_RSP_TEXT, 2, nullptr, value, static_cast<int>(size),
-                          nullptr, &index);
+      rc = ureReadRspFile(keyword, URE_RSP_TEXT, 2, nullptr, value, static_cast<int>(size), nullptr,
+                          &index);
     }
   }
   if (!found) ureTraceInt(t.name(), TRACE_WALK_END, rc);
