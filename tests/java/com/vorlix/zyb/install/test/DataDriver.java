@@ -453,6 +453,9 @@ public final class DataDriver {
     c.eq("the other one stays", "iyo", Instance.getNodeTypeNative(again));
     Instance.deleteInstanceObjectNative(again);
     noInstanceBehind("the other one freed", again);
+    long fresh = Instance.getInstanceAddressNative("zybnone");
+    c.eq("the freed instance's FCM range is free again", 60000, Instance.getFCMStartPortNative(fresh));
+    Instance.deleteInstanceObjectNative(fresh);
   }
 
   // Two instances made by the create command, the first with a service name
