@@ -468,4 +468,45 @@ TEST_F(FederatedTest, TheEditorRefusesWhatTheFileCannotHold) {
   rmdir(path.c_str());
 }
 
+// The silent install reaches the tasks once a data source's feature is
+// installed: the sample image with the Marbel data source selected and the
+// sample instance given its Marbel homes.
+TEST(FederatedSilentInstall, TheSampleInstanceGetsItsMarbelHomesAndTheLinkRuns) {
+  ZybScratchDir holder;
+  const std::string scratch = holder.path;
+  ASSERT_FALSE(scratch.empty());
+  ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
+  const std::string image = scratch + "/image";
+  ASSERT_EQ(shell(std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image " + q(ZYB_BINARY_DIR) +
+                  " " + q(image) + " > " + q(scratch + "/build.log") + " 2>&1"),
+            0)
+      << zybReadFile(scratch + "/build.log");
+  const std::string client = scratch + "/marbel client";
+  ASSERT_EQ(shell("mkdir -p " + q(client + "/lib") + " && touch " + q(client + "/lib/libqzasf.so")),
+            0);
+  std::string rsp = zybReadFile(image + "/sample.rsp");
+  const std::string typical = "INSTALL_TYPE = TYPICAL\n";
+  ASSERT_NE(rsp.find(typical), std::string::npos);
+  rsp.replace(rsp.find(typical), typical.size(),
+              "INSTALL_TYPE = CUSTOM\nCOMP = CLIENT_APPLICATION_ENABLER\n"
+              "COMP = MARBEL_DATA_SOURCE_SUPPORT\n");
+  rsp += "ZYBINST.MARBEL_CLIENT_HOME = " + client + "\nZYBINST.MARBEL_SERVER_HOME = /srv/marbel\n";
+  ASSERT_EQ(zybWriteFile(scratch + "/marbel.rsp", rsp), 0);
+  const std::string calls = scratch + "/calls.log";
+  ZybScopedEnv record("ZYB_PRODUCT_LOG", calls.c_str());
+  const std::string log = scratch + "/install.log";
+  const int rc = shell(q(std::string(ZYB_BINARY_DIR) + "/bin/zybsetup") + " -idir " +
+                       q(image + "/install") + " -r " + q(scratch + "/marbel.rsp") + " -l " +
+                       q(log) + " > " + q(scratch + "/out") + " 2>&1");
+  EXPECT_EQ(rc, 0) << zybReadFile(scratch + "/out") << zybReadFile(log);
+  EXPECT_EQ(zybReadFile("/home/zybinst1/sqllib/cfg/zybqel.ini"),
+            "MARBELDIR=" + client + "\nMARBELSERVER=/srv/marbel\n")
+      << zybReadFile(log);
+  EXPECT_EQ(zybReadFile("/opt/zyb/v81/lib/qelxMarbel.link"), "linked by uid 0\n");
+  int runs = 0;
+  for (const std::string& line : zybReadLines(calls))
+    runs += line.rfind("qelxlink", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(runs, 1) << "only the installed data source is linked";
+}
+
 }  // namespace
