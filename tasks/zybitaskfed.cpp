@@ -243,7 +243,8 @@ int runLink(const FederatedSource& source, const char* installPath) {
   return t.ret(URE_TASK_FAILED);
 }
 
-int raise(int status, int to) { return status > to ? status : to; }
+// The graver of two task statuses.
+int worse(int status, int other) { return status > other ? status : other; }
 
 // The sections one after the other; false when the task ends without its
 // link command (status then set).
@@ -261,18 +262,18 @@ bool editSections(const FederatedSource& source, int* status) {
       // No instance has an empty name: the look-up below ends the task.
       ureTraceErrorText(fn, 10, section);
       name[0] = '\0';
-      *status = raise(*status, URE_TASK_FAILED);
+      *status = worse(*status, URE_TASK_FAILED);
     }
     Instance* instance = nullptr;
     if (instances == nullptr || instances->getInstance(name, &instance) != 0 || !instance) {
       ureTraceErrorText(fn, 15, name);
-      *status = raise(*status, URE_TASK_FAILED);
+      *status = worse(*status, URE_TASK_FAILED);
       return false;
     }
     char path[TSK_QEL_PATH_SIZE] = {0};
     if (!iFederationConfigPath(*instance, path, sizeof(path))) {
       ureTraceErrorText(fn, 20, name);
-      *status = raise(*status, URE_TASK_FAILED);
+      *status = worse(*status, URE_TASK_FAILED);
       continue;
     }
     FederationConfigFile file(path);
@@ -286,11 +287,11 @@ bool editSections(const FederatedSource& source, int* status) {
     ureTraceText(fn, 27, path);
     SectionEditor editor(fn, section, *instance, file);
     source.apply(editor);
-    if (editor.hasFailed()) *status = raise(*status, URE_TASK_FAILED);
+    if (editor.hasFailed()) *status = worse(*status, URE_TASK_FAILED);
   }
   if (!any) {
     ureTraceErrorText(fn, 5, "no INSTANCE");
-    *status = raise(*status, URE_TASK_FAILED);
+    *status = worse(*status, URE_TASK_FAILED);
   }
   return true;
 }
@@ -306,7 +307,7 @@ int executeFor(InstallTask& task, const FederatedSource& source) {
     ureSendInfo(TYPE_TASK_ERROR, source.function, 20, rc, TSK_GREG_NO_INSTALL_PATH, &none, 0, 1);
     status = URE_TASK_FAILED;
   } else if (editSections(source, &status)) {
-    status = raise(status, runLink(source, installPath));
+    status = worse(status, runLink(source, installPath));
   }
   task.endExecute(0, status);
   return t.ret(status);
