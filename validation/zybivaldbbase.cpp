@@ -17,7 +17,6 @@
 #include "zybiuser.h"
 #include "zybiutility.h"
 #include "zybiuusr.h"
-#include "zybivalsecret.h"
 
 namespace {
 
@@ -26,6 +25,8 @@ const uint32_t LOCATION_SIZE = 1234;
 const uint32_t NAME_SIZE = 81;
 const uint32_t USER_NAME_SIZE = 31;
 const uint32_t SCHEMA_SIZE = 31;
+// At most 42 characters; the check record holds 32 of them.
+const size_t PASSWORD_SIZE = 43;
 const uint32_t ROLE_TEXT_SIZE = 1024;
 const uint32_t HOST_SIZE = 256;
 const uint32_t SERVICE_SIZE = 15;
@@ -211,7 +212,7 @@ int IValidatorDBBase::checkUserPasswd() {
     tokens.addToken(getControlRealValue("DATABASE_NAME", prefix));
     return t.ret(failWithTokens(VAL_MSG_DB_USER_UNREADABLE, &tokens, invalidResult()));
   }
-  IValidatorSecret password;
+  SecretBuffer<PASSWORD_SIZE> password;
   rc = getControlValueVerify("PASSWORD", prefix, password.text, sizeof(password.text));
   ureTraceText(t.name(), TRACE_PASSWORD, URE_MASKED_VALUE);
   if (rc != URE_OK) {
@@ -235,12 +236,12 @@ int IValidatorDBBase::checkPassword(const char* user, const char* password) {
   // Looked up without a user object first: a new name would draw a fresh uid.
   if (UserManager::userExists(user)) {
     IUser account(user, nullptr, nullptr, nullptr, -1, -1);
-    IValidatorSecret copy;
+    SecretBuffer<PASSWORD_SIZE> copy;
     iCopyCut(copy.text, sizeof(copy.text), password);
     if (account.exists() && account.isCorrectPassword(copy.text)) return t.ret(VAL_STEP_VALID);
     return t.ret(fail(VAL_MSG_DB_PASSWORD_WRONG, user, invalidResult()));
   }
-  IValidatorSecret created;
+  SecretBuffer<PASSWORD_SIZE> created;
   if (!isUserInRspFile(user, created.text, sizeof(created.text))) {
     return t.ret(fail(VAL_MSG_DB_USER_UNKNOWN, nullptr, invalidResult()));
   }

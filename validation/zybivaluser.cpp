@@ -10,9 +10,9 @@
 #include "zybicodes.h"
 #include "zybigroup.h"
 #include "zybiinfo.h"
+#include "zybisecret.h"
 #include "zybiuser.h"
 #include "zybiuusr.h"
-#include "zybivalsecret.h"
 #include "zybure.h"
 
 namespace {
@@ -41,6 +41,7 @@ const char* const KIV_HOME = "KIV_HOME_DIRECTORY";
 // Value buffers, terminator included; a longer value cannot be read (5006).
 const uint32_t USER_NAME_SIZE = 31;
 const uint32_t GROUP_NAME_SIZE = 9;
+const uint32_t PASSWORD_SIZE = 43;
 const uint32_t HOME_SIZE = 1024;
 const uint32_t INSTANCE_NAME_SIZE = 9;
 const size_t QUALIFIED_KEYWORD_SIZE = 1024;
@@ -169,7 +170,7 @@ int IValidatorBaseUserInformation::checkPassword(const char* prefix, const char*
   URETraceScope t("IValidatorBaseUserInformation::checkPassword");
   int rc = URE_OK;
   {
-    IValidatorSecret password;
+    SecretBuffer<PASSWORD_SIZE> password;
     rc = getControlValueVerify(keyword, prefix, password.text, sizeof(password.text));
   }
   const bool silent = isSilent();
