@@ -11,6 +11,7 @@
 #include <cstdint>
 #include "zybitask.h"
 #include "zybitaskcat.h"
+#include "zybitaskfed.h"
 #include "zybitaskwh.h"
 
 class IValidatorManager;
@@ -83,10 +84,6 @@ ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
 ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
 ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
 ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
-ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);
-ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
-ZYB_PENDING_TASK(TaskUpdateSybaseHome, 31, 1);
-ZYB_PENDING_TASK(TaskUpdateSQLServerHome, 32, 1);
 // Tasks that exist but have no entry in the task table.
 ZYB_PENDING_TASK(TaskCreateJORVInstance, 22, 0);
 ZYB_PENDING_TASK(TaskConfigureJORVServer, 23, 0);
