@@ -29,9 +29,10 @@ bool contains(const std::string& text, const std::string& part) {
 
 // The control database is created by the database tasks; its user is the
 // instance owner, with the owner's password. The warehouse agent comes with
-// the warehouse product's section.
+// the warehouse product's section, whose components are listed one by one.
 const char kWarehouse[] =
     "DATABASE = WHCDB\n"
+    "WHCDB.LOCATION = LOCAL\n"
     "WHCDB.DATABASE_NAME = WHCDB\n"
     "WHCDB.INSTANCE = ZYBINST\n"
     "WHCDB.USERNAME = zybinst1\n"
@@ -44,7 +45,6 @@ const char kWarehouse[] =
     "YERK_DATABASE = WHCDB\n"
     "YERK_SCHEMA = YERK\n"
     "PROD = QUAV_HUB\n"
-    "INSTALL_TYPE = CUSTOM\n"
     "COMP = QUAV_AGENT\n";
 
 TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
