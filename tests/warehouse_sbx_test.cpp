@@ -374,6 +374,29 @@ TEST_F(ControlDatabaseTest, FailuresAndWhatStillRuns) {
   }
 }
 
+TEST_F(ControlDatabaseTest, AFailedFirstCommandStillRunsTheSecondButNotTheThird) {
+  // The control tables of an earlier run stand, so the second command can
+  // fill them while the first one fails.
+  const std::string tables = std::string("WHDB\t") + SCHEMA + "\t12";
+  ASSERT_EQ(zybWriteFile(sqllib + "/zybwarehouse", tables + "\n"), 0);
+  ASSERT_EQ(system(("chown " + std::string(OWNER) + " " + q(sqllib + "/zybwarehouse")).c_str()), 0);
+  acceptUser(USER, LONG_PASSWORD);
+  loadRsp(cdbRsp(), cdbValues(LONG_PASSWORD));
+  setenv("ZYB_PRODUCT_FAIL", "quav2regi.12=6", 1);
+  ZybRecorder recorder(ZYB_ON_ENGINE);
+  TaskInitWarehouseCDB task;
+  EXPECT_EQ(task.execute(), 2);
+  const std::vector<std::vector<std::string>> runs = wordsOf("quav2regi");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], expectedRuns()[0]);
+  EXPECT_EQ(runs[1], expectedRuns()[1]);
+  EXPECT_EQ(sent(recorder).numbers, std::vector<int>{5307});
+  EXPECT_EQ(sent(recorder).rcs, std::vector<long long>{0});
+  EXPECT_EQ(recorder.withMessage(5307)[0].tokens, (std::vector<std::string>{masked(12), "6"}));
+  EXPECT_EQ(zybReadLines(sqllib + "/zybwarehouse"),
+            (std::vector<std::string>{tables, std::string("WHDB\t") + SCHEMA + "\t9"}));
+}
+
 TEST_F(ControlDatabaseTest, AMissingOwnerRunsNothing) {
   loadRsp(cdbRsp("zwhnone1"), cdbValues(LONG_PASSWORD));
   // The response file's instance, listed as the instance list task lists it.

@@ -10,7 +10,8 @@
 // that database and schema, mode 17 a control database of mode 9. Each mode
 // done is kept as "database<TAB>schema<TAB>mode" in the instance's
 // "zybwarehouse". The password is never recorded.
-// ZYB_PRODUCT_FAIL=quav2regi=N makes it exit with N before it changes anything.
+// ZYB_PRODUCT_FAIL=quav2regi=N makes it exit with N before it changes anything,
+// quav2regi.MODE=N only in that mode.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   if (!tables && !contents && !server) return usage("a mode and words it does not take");
   int code = 0;
   if (standinCommandFails("quav2regi", &code)) return code;
+  if (standinCommandFails(("quav2regi." + mode).c_str(), &code)) return code;
   const StandinDbInstance instance = standinDbInstance();
   if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
   const std::string state = instance.dir + "/zybwarehouse";
