@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include "zybitask.h"
+#include "zybitaskjorv.h"
+#include "zybitasktirv.h"
 
 class IValidatorManager;
 
@@ -88,21 +90,14 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
     ~name() {}                                                      \
   }
 
-ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
-ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
 ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
-ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
 ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);
 ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
 ZYB_PENDING_TASK(TaskUpdateSybaseHome, 31, 1);
 ZYB_PENDING_TASK(TaskUpdateSQLServerHome, 32, 1);
-// Tasks that exist but have no entry in the task table.
-ZYB_PENDING_TASK(TaskCreateJORVInstance, 22, 0);
-ZYB_PENDING_TASK(TaskConfigureJORVServer, 23, 0);
 
 #undef ZYB_PENDING_TASK
 
