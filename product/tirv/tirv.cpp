@@ -1,15 +1,15 @@
 // The file-link manager's set-up command, as a file-link manager instance's
 // copy in its directory: INSTANCE_DIRECTORY/adm/tirv setup
 //
-// It works on the instance whose directory it lies in, the owner's. It runs
-// only as that owner (real and effective user), and only when the owner's
-// instance profile holds the file-link manager's variables for it:
-// TIRV_INSTANCE_NAME the instance's name and TIRV_INSTALL_PATH its directory.
-// Then it writes ctrl/tirv.setup in the instance directory ("instance=",
-// "directory=" and "port=" lines, the port from TIRV_PORT) and exits 0.
-// Exits 2 for another command line, 1 when it refuses (a line on standard
-// error says why). ZYB_PRODUCT_FAIL=tirv=N makes it exit with N, after a line
-// on standard output and one on standard error, before it changes anything.
+// It works on the instance whose directory it lies in, the owner's, and runs
+// only as that owner (real and effective user). It writes ctrl/tirv.setup in
+// the instance directory: "instance=" and "directory=" lines, then the
+// file-link manager's variables as the instance's profile holds them
+// ("TIRV_INSTANCE_NAME=", "TIRV_INSTALL_PATH=", "TIRV_PORT=", empty when not
+// set), and exits 0. Exits 2 for another command line, 1 when it refuses (a
+// line on standard error says why). ZYB_PRODUCT_FAIL=tirv=N makes it exit
+// with N, after a line on standard output and one on standard error, before
+// it changes anything.
 #include <limits.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -44,11 +44,6 @@ std::string instanceDirectory() {
     path.erase(slash);
   }
   return path;
-}
-
-std::string resolved(const std::string& path) {
-  char real[PATH_MAX];
-  return realpath(path.c_str(), real) != nullptr ? real : "";
 }
 
 // The variable from the instance's own profile; empty when it is not set.
@@ -86,13 +81,9 @@ int main(int argc, char** argv) {
   const std::string instance = owner->pw_name;
   if (getuid() != info.st_uid || geteuid() != info.st_uid)
     return refuse("only the instance owner " + instance + " may set up its file-link manager");
-  if (profileValue(instance, "TIRV_INSTANCE_NAME") != instance)
-    return refuse("TIRV_INSTANCE_NAME of " + instance + " does not name the instance");
-  const std::string path = profileValue(instance, "TIRV_INSTALL_PATH");
-  if (path.empty() || resolved(path) != resolved(directory))
-    return refuse("TIRV_INSTALL_PATH of " + instance + " is not its directory " + directory);
-  const std::string state = "instance=" + instance + "\ndirectory=" + path +
-                            "\nport=" + profileValue(instance, "TIRV_PORT") + "\n";
+  std::string state = "instance=" + instance + "\ndirectory=" + directory + "\n";
+  for (const char* variable : {"TIRV_INSTANCE_NAME", "TIRV_INSTALL_PATH", "TIRV_PORT"})
+    state += std::string(variable) + "=" + profileValue(instance, variable) + "\n";
   const std::string file = directory + "/ctrl/tirv.setup";
   const int rc = zybRewriteFile(file.c_str(), state.data(), state.size(), 0644);
   if (rc != 0) return refuse(file + ": " + strerror(rc));
