@@ -95,7 +95,6 @@ class IServiceFile {
 // engine's error event (message 5371: the name and the port) and, when the
 // registry library failed, that library's own text follows as a second event.
 // 0, or the services file's code.
-int iAddTcpServiceReported(const char* function, int tpoint, const char* name,
-                           unsigned long port);
+int iAddTcpServiceReported(const char* function, int tpoint, const char* name, unsigned long port);
 
 #endif

@@ -8,8 +8,7 @@
 #include "zybitrc.h"
 #include "zybosse.h"
 
-int iAddTcpServiceReported(const char* function, int tpoint, const char* name,
-                           unsigned long port) {
+int iAddTcpServiceReported(const char* function, int tpoint, const char* name, unsigned long port) {
   URETraceScope t("iAddTcpServiceReported");
   IServiceFile* services = IServiceFile::getInstance();
   const int rc = services->addService(name, port, "tcp", "", "");

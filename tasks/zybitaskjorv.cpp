@@ -36,8 +36,8 @@ bool readInSection(const char* keyword, const char* section, char* value, int si
 void forEachSection(int size, const std::function<bool(const char*)>& visit) {
   std::vector<char> section(static_cast<size_t>(size), '\0');
   int index = 0;
-  for (int rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, 1, nullptr, section.data(), size,
-                               nullptr, &index);
+  for (int rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, 1, nullptr, section.data(), size, nullptr,
+                               &index);
        rc == 0 && visit(section.data());
        rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, 2, nullptr, section.data(), size, nullptr,
                            &++index)) {
@@ -46,8 +46,8 @@ void forEachSection(int size, const std::function<bool(const char*)>& visit) {
 
 // The command's output as a ready text, the secret (when there is one)
 // shown masked.
-void sendOutput(std::string text, const char* secret, int type, const char* function,
-                int tpoint, int code) {
+void sendOutput(std::string text, const char* secret, int type, const char* function, int tpoint,
+                int code) {
   const size_t length = secret != nullptr ? strlen(secret) : 0;
   for (size_t at = length ? text.find(secret) : std::string::npos; at != std::string::npos;
        at = text.find(secret, at + strlen(URE_MASKED_VALUE)))
@@ -116,9 +116,12 @@ int createForSection(const char* section) {
   if (!programPath("zjorvcrt", &program)) return t.ret(0);
   // Without a service name the service is given by its port.
   TaskCommandLine command(URE_COMMAND_SIZE);
-  command.program(program).word(withDatabase ? "-s" : "-a").word("-p").value(named ? service : port);
-  return t.ret(runForSection(command, section, CREATE_FUNCTION, TSK_MSG_JORV_CREATE_FAILED, 0,
-                             nullptr));
+  command.program(program)
+      .word(withDatabase ? "-s" : "-a")
+      .word("-p")
+      .value(named ? service : port);
+  return t.ret(
+      runForSection(command, section, CREATE_FUNCTION, TSK_MSG_JORV_CREATE_FAILED, 0, nullptr));
 }
 
 // One option of the set-up command: its word and the section's keyword of
@@ -157,8 +160,8 @@ std::string readOption(const SetupOption& option, const char* section) {
   int size = option.size != 0 ? option.size : NODENUM_STEP;
   for (;;) {
     std::vector<char> value(static_cast<size_t>(size), '\0');
-    const int rc =
-        ureReadRspFile(option.keyword, URE_RSP_TEXT, 1, nullptr, value.data(), size, section, nullptr);
+    const int rc = ureReadRspFile(option.keyword, URE_RSP_TEXT, 1, nullptr, value.data(), size,
+                                  section, nullptr);
     std::string text = rc == 0 ? value.data() : "";
     memset(value.data(), 0, value.size());
     if (rc != URE_RC_BUFFER_TOO_SMALL || option.size != 0) return text;

@@ -43,7 +43,7 @@ int setVariables(Instance* instance, const char* name, const char* directory) {
   char port[PORT_TEXT_SIZE];
   snprintf(port, sizeof(port), "%d", tcpip ? static_cast<int>(tcpip->getPortNumber()) : 0);
   const ProfileVariable variables[] = {
-      {"TIRV_INSTALL_PATH", directory}, {"TIRV_INSTANCE_NAME", name}, {"ZYB_RR_TO_RS", "ON"},
+      {"TIRV_INSTALL_PATH", directory}, {"TIRV_INSTANCE_NAME", name},  {"ZYB_RR_TO_RS", "ON"},
       {"ZYB_HASH_JOIN", "ON"},          {"TIRV_LOG_LEVEL", "LOG_ERR"}, {"TIRV_PORT", port},
   };
   int status = URE_TASK_SUCCESS;
@@ -179,7 +179,9 @@ TaskConfigureTIRV::TaskConfigureTIRV() {
   setEstTime(10);
 }
 
-TaskConfigureTIRV::~TaskConfigureTIRV() { URETraceScope t("TaskConfigureTIRV::~TaskConfigureTIRV"); }
+TaskConfigureTIRV::~TaskConfigureTIRV() {
+  URETraceScope t("TaskConfigureTIRV::~TaskConfigureTIRV");
+}
 
 int TaskConfigureTIRV::getId() { return TSK_ID_CONFIGURE_TIRV; }
 
@@ -213,8 +215,8 @@ int TaskRegisterTirvoFilesystems::getId() { return TSK_ID_REGISTER_TIRVO_FILESYS
 int TaskRegisterTirvoFilesystems::isNeeded() {
   URETraceScope t("TaskRegisterTirvoFilesystems::isNeeded");
   char value[PATH_SIZE];
-  const int rc = ureReadRspFile("TIRVO_FILESYSTEM", URE_RSP_TEXT, 1, nullptr, value,
-                                sizeof(value), nullptr, nullptr);
+  const int rc = ureReadRspFile("TIRVO_FILESYSTEM", URE_RSP_TEXT, 1, nullptr, value, sizeof(value),
+                                nullptr, nullptr);
   return t.ret(rc == 0 ? 1 : 0);
 }
 

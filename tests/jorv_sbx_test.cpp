@@ -29,7 +29,8 @@ namespace {
 const bool inSandbox = zybRequireSandbox();
 const char USER[] = "zybjusr";
 const char PASSWORD[] = "it's $HOME \"a\" `id` pw";
-const char BASE[] = "INSTANCE = inst1\ninst1.NAME = zybjo1\nINSTANCE = inst2\ninst2.NAME = zybjo2\n";
+const char BASE[] =
+    "INSTANCE = inst1\ninst1.NAME = zybjo1\nINSTANCE = inst2\ninst2.NAME = zybjo2\n";
 
 int shell(const std::string& command) { return system(command.c_str()); }
 
@@ -102,11 +103,12 @@ class JorvSandboxTest : public ZybStepTest {
 
 TEST_F(JorvSandboxTest, TheirKeywordsAreRefusedInASilentFile) {
   load(BASE);
-  for (const char* line : {"inst1.ZJORV_SVCENAME = zjsvc", "inst1.ZJORV_PORT_NUMBER = 50500",
-                           "inst1.ZJORV_DB = JDB1", "inst1.ZJORV_USER = zybjusr",
-                           "inst1.ZJORV_PASSWORD = pw", "inst1.ZJORV_REPLACE = YES"}) {
-    EXPECT_NE(engine->setResponseFile(writeFile("silent.rsp", std::string(BASE) + line + "\n").c_str()),
-              0)
+  for (const char* line :
+       {"inst1.ZJORV_SVCENAME = zjsvc", "inst1.ZJORV_PORT_NUMBER = 50500", "inst1.ZJORV_DB = JDB1",
+        "inst1.ZJORV_USER = zybjusr", "inst1.ZJORV_PASSWORD = pw", "inst1.ZJORV_REPLACE = YES"}) {
+    EXPECT_NE(
+        engine->setResponseFile(writeFile("silent.rsp", std::string(BASE) + line + "\n").c_str()),
+        0)
         << line;
     EXPECT_FALSE(engine->isResponseFileValid()) << line;
   }
@@ -129,22 +131,53 @@ TEST_F(JorvSandboxTest, InstanceCommandPerSectionThatGivesAServiceOrPort) {
   const Case cases[] = {
       {"no section asks", "", nullptr, 0, 0, {}, {}, {}},
       {"a service name with quote, blank and $, and a database",
-       "inst1.ZJORV_SVCENAME = it's a $x\ninst1.ZJORV_DB = JDB1\n", nullptr, 1, 0,
-       {"zjorvcrt" + root + "[-s] [-p] [it's a $x]"}, {}, {"it's a $x\t-s"}},
-      {"a port only: the port after -p", "inst2.ZJORV_PORT_NUMBER = 50500\n", nullptr, 1, 0,
-       {"zjorvcrt" + root + "[-a] [-p] [50500]"}, {}, {"50500\t-a"}},
-      {"service and port: the service", "inst1.ZJORV_SVCENAME = zjsvc\ninst1.ZJORV_PORT_NUMBER = 1\n",
-       nullptr, 1, 0, {"zjorvcrt" + root + "[-a] [-p] [zjsvc]"}, {}, {"zjsvc\t-a"}},
-      {"a port of six characters: needed, then skipped", "inst1.ZJORV_PORT_NUMBER = 505000\n",
-       nullptr, 1, 0, {}, {}, {}},
+       "inst1.ZJORV_SVCENAME = it's a $x\ninst1.ZJORV_DB = JDB1\n",
+       nullptr,
+       1,
+       0,
+       {"zjorvcrt" + root + "[-s] [-p] [it's a $x]"},
+       {},
+       {"it's a $x\t-s"}},
+      {"a port only: the port after -p",
+       "inst2.ZJORV_PORT_NUMBER = 50500\n",
+       nullptr,
+       1,
+       0,
+       {"zjorvcrt" + root + "[-a] [-p] [50500]"},
+       {},
+       {"50500\t-a"}},
+      {"service and port: the service",
+       "inst1.ZJORV_SVCENAME = zjsvc\ninst1.ZJORV_PORT_NUMBER = 1\n",
+       nullptr,
+       1,
+       0,
+       {"zjorvcrt" + root + "[-a] [-p] [zjsvc]"},
+       {},
+       {"zjsvc\t-a"}},
+      {"a port of six characters: needed, then skipped",
+       "inst1.ZJORV_PORT_NUMBER = 505000\n",
+       nullptr,
+       1,
+       0,
+       {},
+       {},
+       {}},
       {"a failing command: the next section still runs",
-       "inst1.ZJORV_SVCENAME = zjsvc1\ninst2.ZJORV_SVCENAME = zjsvc2\n", "zjorvcrt=3", 1, 2,
+       "inst1.ZJORV_SVCENAME = zjsvc1\ninst2.ZJORV_SVCENAME = zjsvc2\n",
+       "zjorvcrt=3",
+       1,
+       2,
        {"zjorvcrt" + root + "[-a] [-p] [zjsvc1]", "zjorvcrt" + root + "[-a] [-p] [zjsvc2]"},
-       {{"inst1"}, {"inst2"}}, {}},
+       {{"inst1"}, {"inst2"}},
+       {}},
       {"the same service twice: refused the second time",
-       "inst1.ZJORV_SVCENAME = zjsvc\ninst2.ZJORV_SVCENAME = zjsvc\n", nullptr, 1, 2,
+       "inst1.ZJORV_SVCENAME = zjsvc\ninst2.ZJORV_SVCENAME = zjsvc\n",
+       nullptr,
+       1,
+       2,
        {"zjorvcrt" + root + "[-a] [-p] [zjsvc]", "zjorvcrt" + root + "[-a] [-p] [zjsvc]"},
-       {{"inst2"}}, {"zjsvc\t-a"}},
+       {{"inst2"}},
+       {"zjsvc\t-a"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,8 +230,8 @@ TEST_F(JorvSandboxTest, WithoutAnInstallPathEverySectionIsSkipped) {
 }
 
 TEST_F(JorvSandboxTest, SetupCommandCarriesTheSectionsOptionsInOrder) {
-  const std::string account = std::string("inst1.ZJORV_USER = ") + USER +
-                              "\ninst1.ZJORV_PASSWORD = " + PASSWORD + "\n";
+  const std::string account =
+      std::string("inst1.ZJORV_USER = ") + USER + "\ninst1.ZJORV_PASSWORD = " + PASSWORD + "\n";
   const std::string root = "zjorvsetup ruid=0 euid=0 [USER] [zybjusr] [PASSWORD] [********] ";
   struct Case {
     const char* what;
@@ -221,7 +254,8 @@ TEST_F(JorvSandboxTest, SetupCommandCarriesTheSectionsOptionsInOrder) {
            "inst1.ZJORV_RESULT_NODENUM = 2\ninst1.ZJORV_RESULT_PATH = /r\n"
            "inst1.ZJORV_RESULT_DMS = NO\ninst1.ZJORV_RESULT_DMS_CONTAINER = DEVICE\n"
            "inst1.ZJORV_RESULT_DMS_NUMPAGES = 200\ninst1.ZJORV_REPLACE = YES\n",
-       1, 0,
+       1,
+       0,
        {root + "[DB] [JDB1] [JORVADMIN] [inst1] [CONTROL_TABLESPACE] [ts 'one'] "
                "[CONTROL_NODEGROUP] [ng1] [CONTROL_NODENUM] [1] [CONTROL_PATH] [/data/$x y] "
                "[CONTROL_DMS] [YES] [CONTROL_DMS_CONTAINER] [FILE] [CONTROL_DMS_NUMPAGES] [100] "
@@ -229,23 +263,41 @@ TEST_F(JorvSandboxTest, SetupCommandCarriesTheSectionsOptionsInOrder) {
                "[RESULT_PATH] [/r] [RESULT_DMS] [NO] [RESULT_DMS_CONTAINER] [DEVICE] "
                "[RESULT_DMS_NUMPAGES] [200] [REPLACE]"},
        {}},
-      {"yes in lower case adds no REPLACE", account + "inst1.ZJORV_DB = JDB1\ninst1.ZJORV_REPLACE = yes\n",
-       1, 0, {root + "[DB] [JDB1] [JORVADMIN] [inst1]"}, {}},
+      {"yes in lower case adds no REPLACE",
+       account + "inst1.ZJORV_DB = JDB1\ninst1.ZJORV_REPLACE = yes\n",
+       1,
+       0,
+       {root + "[DB] [JDB1] [JORVADMIN] [inst1]"},
+       {}},
       {"a long result node number whole, a control one too long left out",
        account + "inst1.ZJORV_DB = JDB1\ninst1.ZJORV_RESULT_NODENUM = " + fifty +
            "\ninst1.ZJORV_CONTROL_NODENUM = " + std::string(22, '1') + "\n",
-       1, 0, {root + "[DB] [JDB1] [JORVADMIN] [inst1] [RESULT_NODENUM] [" + fifty + "]"}, {}},
+       1,
+       0,
+       {root + "[DB] [JDB1] [JORVADMIN] [inst1] [RESULT_NODENUM] [" + fifty + "]"},
+       {}},
       {"a second section: one server each, the same database refused",
-       account + "inst1.ZJORV_DB = JDB1\ninst2.ZJORV_DB = JDB1\ninst2.ZJORV_USER = zybjusr\n"
-                 "inst2.ZJORV_PASSWORD = " + PASSWORD + "\n",
-       1, 2,
+       account +
+           "inst1.ZJORV_DB = JDB1\ninst2.ZJORV_DB = JDB1\ninst2.ZJORV_USER = zybjusr\n"
+           "inst2.ZJORV_PASSWORD = " +
+           PASSWORD + "\n",
+       1,
+       2,
        {root + "[DB] [JDB1] [JORVADMIN] [inst1]", root + "[DB] [JDB1] [JORVADMIN] [inst2]"},
        {{"inst2"}}},
-      {"a wrong password", std::string("inst1.ZJORV_USER = ") + USER +
-                               "\ninst1.ZJORV_PASSWORD = not it\ninst1.ZJORV_DB = JDB1\n",
-       1, 2, {root + "[DB] [JDB1] [JORVADMIN] [inst1]"}, {{"inst1"}}},
-      {"no user: the command refuses", "inst1.ZJORV_DB = JDB1\n", 1, 2,
-       {"zjorvsetup ruid=0 euid=0 [DB] [JDB1] [JORVADMIN] [inst1]"}, {{"inst1"}}},
+      {"a wrong password",
+       std::string("inst1.ZJORV_USER = ") + USER +
+           "\ninst1.ZJORV_PASSWORD = not it\ninst1.ZJORV_DB = JDB1\n",
+       1,
+       2,
+       {root + "[DB] [JDB1] [JORVADMIN] [inst1]"},
+       {{"inst1"}}},
+      {"no user: the command refuses",
+       "inst1.ZJORV_DB = JDB1\n",
+       1,
+       2,
+       {"zjorvsetup ruid=0 euid=0 [DB] [JDB1] [JORVADMIN] [inst1]"},
+       {{"inst1"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,8 +331,8 @@ TEST_F(JorvSandboxTest, ALongSectionNameEndsTheSetupWalkButNotTheInstanceWalk) {
                                                  "[inst1]"});
   EXPECT_EQ(TaskCreateJORVInstance().execute(), 0);
   EXPECT_EQ(recorded(), (std::vector<std::string>{"zjorvcrt ruid=0 euid=0 [-s] [-p] [zjsvc]",
-                                                   "zjorvcrt ruid=0 euid=0 [-s] [-p] [zjlong]",
-                                                   "zjorvcrt ruid=0 euid=0 [-s] [-p] [zj3]"}));
+                                                  "zjorvcrt ruid=0 euid=0 [-s] [-p] [zjlong]",
+                                                  "zjorvcrt ruid=0 euid=0 [-s] [-p] [zj3]"}));
 }
 
 // The password reaches the command (it checks it against the account) and
@@ -303,8 +355,9 @@ TEST_F(JorvSandboxTest, PasswordStandsOnlyOnTheLineThatRuns) {
     // A set-up command of the install path that prints its arguments.
     const std::string echo = install + "/instance/zjorvsetup";
     ASSERT_EQ(unlink(echo.c_str()), 0);
-    ASSERT_EQ(zybWriteFile(echo, "#!/bin/sh\nprintf '%s\\n' \"$*\"\nprintf '%s\\n' \"$*\" >&2\nexit 1\n"),
-              0);
+    ASSERT_EQ(
+        zybWriteFile(echo, "#!/bin/sh\nprintf '%s\\n' \"$*\"\nprintf '%s\\n' \"$*\" >&2\nexit 1\n"),
+        0);
     ASSERT_EQ(chmod(echo.c_str(), 0755), 0);
     recorder.events.clear();
     EXPECT_EQ(TaskConfigureJORVServer().execute(), 2);
@@ -329,10 +382,10 @@ TEST_F(JorvSandboxTest, PasswordStandsOnlyOnTheLineThatRuns) {
   const std::string needle = holder.path + "/needle";
   ASSERT_EQ(zybWriteFile(needle, PASSWORD), 0);
   // grep answers 1 when it read everything and found nothing.
-  const int status = shell("grep -rlF -f " + iShellQuote(needle.c_str()) + " " +
-                  iShellQuote(scratch.c_str()) + " /var/zyb /tmp --exclude-dir=" +
-                  iShellQuote(holder.path.substr(holder.path.rfind('/') + 1).c_str()) +
-                  " >&2");
+  const int status =
+      shell("grep -rlF -f " + iShellQuote(needle.c_str()) + " " + iShellQuote(scratch.c_str()) +
+            " /var/zyb /tmp --exclude-dir=" +
+            iShellQuote(holder.path.substr(holder.path.rfind('/') + 1).c_str()) + " >&2");
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 

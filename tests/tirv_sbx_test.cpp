@@ -78,11 +78,11 @@ class TirvSandboxTest : public ZybStepTest {
     // template, which the create command reads from the tree it lies in.
     const std::string inst = scratch + "/inst";
     ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
-    ASSERT_EQ(shell("mkdir -p " + iShellQuote((inst + "/cfg").c_str()) + " && cp -a " +
-                    iShellQuote(zybProductInstallDir().c_str()) + "/. " +
-                    iShellQuote(inst.c_str()) + " && head -c 4096 /dev/zero > " +
-                    iShellQuote((inst + "/cfg/zybsyssr").c_str())),
-              0);
+    ASSERT_EQ(
+        shell("mkdir -p " + iShellQuote((inst + "/cfg").c_str()) + " && cp -a " +
+              iShellQuote(zybProductInstallDir().c_str()) + "/. " + iShellQuote(inst.c_str()) +
+              " && head -c 4096 /dev/zero > " + iShellQuote((inst + "/cfg/zybsyssr").c_str())),
+        0);
     ASSERT_EQ(zybWriteFile(inst + "/cfg/zybiyo.lvl", "8.1\n"), 0);
     calls = scratch + "/calls.log";
     ASSERT_EQ(zybWriteFile(calls, ""), 0);
@@ -127,10 +127,9 @@ class TirvSandboxTest : public ZybStepTest {
 TEST_F(TirvSandboxTest, TheirKeywordsAreRefusedInASilentFile) {
   const std::string valid = "INSTANCE = tirv\ntirv.NAME = zybtirv1\n";
   load(valid);
-  for (const char* line :
-       {"TIRV_INSTANCE = tirv", "tirv.TIRVO_GROUP = zybtg1", "tirv.TIRVO_GID = 4711",
-        "TIRVO_FILESYSTEM = /data", "TIRV_OQACOPYD_SVCENAME = zybrepx",
-        "TIRV_OQACOPYD_PORT = 60001"}) {
+  for (const char* line : {"TIRV_INSTANCE = tirv", "tirv.TIRVO_GROUP = zybtg1",
+                           "tirv.TIRVO_GID = 4711", "TIRVO_FILESYSTEM = /data",
+                           "TIRV_OQACOPYD_SVCENAME = zybrepx", "TIRV_OQACOPYD_PORT = 60001"}) {
     EXPECT_NE(engine->setResponseFile(writeFile("silent.rsp", valid + line + "\n").c_str()), 0)
         << line;
     EXPECT_FALSE(engine->isResponseFileValid()) << line;
@@ -163,8 +162,8 @@ TEST_F(TirvSandboxTest, GroupIsCreatedWithTheRealTool) {
   };
   const Case cases[] = {
       {"no group named: the default", "", "tirvxgrp", -1, 0, false},
-      {"named with its id", "tirv.TIRVO_GROUP = zybtg1\ntirv.TIRVO_GID = 4711\n", "zybtg1", 4711,
-       0, false},
+      {"named with its id", "tirv.TIRVO_GROUP = zybtg1\ntirv.TIRVO_GID = 4711\n", "zybtg1", 4711, 0,
+       false},
       {"one that exists is kept", std::string("tirv.TIRVO_GROUP = ") + GROUP + "\n", GROUP, -1, 0,
        false},
       {"a name the tool refuses", "tirv.TIRVO_GROUP = bad:grp\n", "bad:grp", -1, 2, true},
@@ -210,13 +209,33 @@ TEST_F(TirvSandboxTest, ConfigurationSetsTheVariablesAndRunsTheSetupAsTheOwner) 
   };
   const Case cases[] = {
       {"set up", OWNER, nullptr, false, nullptr, {}, "ON"},
-      {"in a directory with quotes, blanks, $ and `", HOSTILE_OWNER, nullptr, false, nullptr, {},
+      {"in a directory with quotes, blanks, $ and `",
+       HOSTILE_OWNER,
+       nullptr,
+       false,
+       nullptr,
+       {},
        "ON"},
-      {"the command fails with 4", OWNER, "tirv=4", false, "4",
-       {"tirv: the set-up did not complete\n", "tirv: failed as asked\n"}, "ON"},
-      {"no set-up command in the instance", OWNER, nullptr, true, "127",
-       {"zybiexec: cannot run %s/adm/tirv: No such file or directory\n"}, "ON"},
-      {"variables not written, the command still runs", OWNER, "zybiset=3", false, nullptr, {},
+      {"the command fails with 4",
+       OWNER,
+       "tirv=4",
+       false,
+       "4",
+       {"tirv: the set-up did not complete\n", "tirv: failed as asked\n"},
+       "ON"},
+      {"no set-up command in the instance",
+       OWNER,
+       nullptr,
+       true,
+       "127",
+       {"zybiexec: cannot run %s/adm/tirv: No such file or directory\n"},
+       "ON"},
+      {"variables not written, the command still runs",
+       OWNER,
+       "zybiset=3",
+       false,
+       nullptr,
+       {},
        "(unset)"},
   };
   for (const Case& c : cases) {
@@ -241,10 +260,10 @@ TEST_F(TirvSandboxTest, ConfigurationSetsTheVariablesAndRunsTheSetupAsTheOwner) 
     EXPECT_EQ(has(lines, "tirv ruid=" + uid + " euid=" + uid + " [setup]"), !c.removeCommand);
     const std::string port = std::string(c.variables) == "ON" ? "50123" : "";
     EXPECT_EQ(zybReadFile(dir + "/ctrl/tirv.setup"),
-              c.exitCode == nullptr ? "instance=" + std::string(c.owner) + "\ndirectory=" + dir +
-                                          "\nTIRV_INSTANCE_NAME=\nTIRV_INSTALL_PATH=\nTIRV_PORT=" +
-                                          port + "\n"
-                                    : "");
+              c.exitCode == nullptr
+                  ? "instance=" + std::string(c.owner) + "\ndirectory=" + dir +
+                        "\nTIRV_INSTANCE_NAME=\nTIRV_INSTALL_PATH=\nTIRV_PORT=" + port + "\n"
+                  : "");
 
     const std::vector<ZybRecordedEvent> failed = recorder.withMessage(5333);
     ASSERT_EQ(failed.size(), c.exitCode ? 1u : 0u);
@@ -321,30 +340,70 @@ TEST_F(TirvSandboxTest, ReplicationServiceIsReservedInTheServicesFile) {
     std::string below;
     int needed;
     int status;
-    const char* name;  // the entry expected afterwards (null: none)
-    unsigned long port;  // 0: any free port
+    const char* name;                  // the entry expected afterwards (null: none)
+    unsigned long port;                // 0: any free port
     std::vector<std::string> message;  // 5371's tokens
   };
   const std::string longName(64, 'n');
   const Case cases[] = {
       {"nothing given", "", "", 0, 2, nullptr, 0, {}},
       {"a name without port", "", "TIRV_OQACOPYD_SVCENAME = zybrepx\n", 1, 2, nullptr, 0, {}},
-      {"a port without name: the base name", "", "TIRV_OQACOPYD_PORT = 60001\n", 1, 0, "zybrepd",
-       60001, {}},
-      {"the base name taken", "zybrepd\t60010/tcp\n", "TIRV_OQACOPYD_PORT = 60001\n", 1, 0,
-       "zybrepd0", 60001, {}},
-      {"a name too long is generated", "",
-       "TIRV_OQACOPYD_PORT = 60002\nTIRV_OQACOPYD_SVCENAME = " + longName + "\n", 1, 0, "zybrepd",
-       60002, {}},
-      {"port 0: the name's own port", "zybrepx\t60020/tcp\n",
-       "TIRV_OQACOPYD_PORT = 0\nTIRV_OQACOPYD_SVCENAME = zybrepx\n", 1, 0, "zybrepx", 60020, {}},
-      {"port 0 and a new name: a free port", "",
-       "TIRV_OQACOPYD_PORT = 0\nTIRV_OQACOPYD_SVCENAME = zybrepx\n", 1, 0, "zybrepx", 0, {}},
-      {"the port is another service's", "othersvc\t60030/tcp\n",
-       "TIRV_OQACOPYD_PORT = 60030\nTIRV_OQACOPYD_SVCENAME = zybrepx\n", 1, 2, nullptr, 0,
+      {"a port without name: the base name",
+       "",
+       "TIRV_OQACOPYD_PORT = 60001\n",
+       1,
+       0,
+       "zybrepd",
+       60001,
+       {}},
+      {"the base name taken",
+       "zybrepd\t60010/tcp\n",
+       "TIRV_OQACOPYD_PORT = 60001\n",
+       1,
+       0,
+       "zybrepd0",
+       60001,
+       {}},
+      {"a name too long is generated",
+       "",
+       "TIRV_OQACOPYD_PORT = 60002\nTIRV_OQACOPYD_SVCENAME = " + longName + "\n",
+       1,
+       0,
+       "zybrepd",
+       60002,
+       {}},
+      {"port 0: the name's own port",
+       "zybrepx\t60020/tcp\n",
+       "TIRV_OQACOPYD_PORT = 0\nTIRV_OQACOPYD_SVCENAME = zybrepx\n",
+       1,
+       0,
+       "zybrepx",
+       60020,
+       {}},
+      {"port 0 and a new name: a free port",
+       "",
+       "TIRV_OQACOPYD_PORT = 0\nTIRV_OQACOPYD_SVCENAME = zybrepx\n",
+       1,
+       0,
+       "zybrepx",
+       0,
+       {}},
+      {"the port is another service's",
+       "othersvc\t60030/tcp\n",
+       "TIRV_OQACOPYD_PORT = 60030\nTIRV_OQACOPYD_SVCENAME = zybrepx\n",
+       1,
+       2,
+       nullptr,
+       0,
        {"zybrepx", "60030"}},
-      {"a negative port", "", "TIRV_OQACOPYD_PORT = -5\nTIRV_OQACOPYD_SVCENAME = zybrepx\n", 1, 2,
-       nullptr, 0, {}},
+      {"a negative port",
+       "",
+       "TIRV_OQACOPYD_PORT = -5\nTIRV_OQACOPYD_SVCENAME = zybrepx\n",
+       1,
+       2,
+       nullptr,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -29,11 +29,24 @@
 
 namespace {
 
-const char* const OPTIONS[] = {
-    "USER", "PASSWORD", "DB", "JORVADMIN", "CONTROL_TABLESPACE", "CONTROL_NODEGROUP",
-    "CONTROL_NODENUM", "CONTROL_PATH", "CONTROL_DMS", "CONTROL_DMS_CONTAINER",
-    "CONTROL_DMS_NUMPAGES", "RESULT_TABLESPACE", "RESULT_NODEGROUP", "RESULT_NODENUM",
-    "RESULT_PATH", "RESULT_DMS", "RESULT_DMS_CONTAINER", "RESULT_DMS_NUMPAGES"};
+const char* const OPTIONS[] = {"USER",
+                               "PASSWORD",
+                               "DB",
+                               "JORVADMIN",
+                               "CONTROL_TABLESPACE",
+                               "CONTROL_NODEGROUP",
+                               "CONTROL_NODENUM",
+                               "CONTROL_PATH",
+                               "CONTROL_DMS",
+                               "CONTROL_DMS_CONTAINER",
+                               "CONTROL_DMS_NUMPAGES",
+                               "RESULT_TABLESPACE",
+                               "RESULT_NODEGROUP",
+                               "RESULT_NODENUM",
+                               "RESULT_PATH",
+                               "RESULT_DMS",
+                               "RESULT_DMS_CONTAINER",
+                               "RESULT_DMS_NUMPAGES"};
 
 int usage(const std::string& why) {
   fprintf(stderr, "zjorvsetup: %s\nusage: zjorvsetup OPTION VALUE ... [REPLACE]\n", why.c_str());
