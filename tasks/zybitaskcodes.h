@@ -61,4 +61,24 @@ enum : int {
   TSK_MSG_TIRV_GROUP_FAILED = 5335,   // the file-link manager's group was not created (group)
 };
 
+// The federated data-source home tasks: their identifiers and messages (the
+// missing client libraries are the validator steps' messages).
+enum : int {
+  TSK_ID_UPDATE_ORACLE_HOME = 19,
+  TSK_ID_UPDATE_SYBASE_HOME = 31,
+  TSK_ID_UPDATE_SQLSERVER_HOME = 32,
+  TSK_ID_UPDATE_MARBEL_HOME = 34,
+  TSK_MSG_FED_MARBEL_UNPAIRED = 5203,    // one Marbel home without the other (variable, variable, file)
+  TSK_MSG_FED_ODBC_UNPAIRED = 5379,      // one ODBC path without the other (variable, variable, file)
+  TSK_MSG_FED_ORACLE_NOT_SET = 5380,     // a variable not written (name, value, file, name, file)
+  TSK_MSG_FED_SYBASE_NOT_SET = 5381,
+  TSK_MSG_FED_MARBEL_CLIENT_NOT_SET = 5382,
+  TSK_MSG_FED_MARBEL_SERVER_NOT_SET = 5383,
+  TSK_MSG_FED_ODBC_INI_NOT_SET = 5384,
+  TSK_MSG_FED_ODBC_LIBRARY_NOT_SET = 5385,
+  TSK_MSG_FED_ODBC_TRACE_NOT_SET = 5386,
+  TSK_MSG_FED_MARBEL_LINK_FAILED = 5545, // the Marbel link command failed (command, code)
+  TSK_MSG_FED_LINK_FAILED = 5546,        // a link command failed (command, code)
+};
+
 #endif

@@ -10,6 +10,7 @@
 #include "zybisecret.h"
 #include "zybitaskcmd.h"
 #include "zybitaskcodes.h"
+#include "zybitasksect.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 
@@ -18,8 +19,8 @@ namespace {
 const char* const CREATE_FUNCTION = "TaskCreateJORVInstance::execute";
 const char* const SETUP_FUNCTION = "TaskConfigureJORVServer::execute";
 const int PATH_SIZE = 1024;
-const int CREATE_SECTION_SIZE = 81;
-const int SETUP_SECTION_SIZE = 9;
+const size_t CREATE_SECTION_LONGEST = 80;
+const size_t SETUP_SECTION_LONGEST = 8;
 const int SERVICE_SIZE = 15;
 const int PORT_TEXT_SIZE = 15;
 const int PORT_VALUE_SIZE = 6;
@@ -31,16 +32,13 @@ bool readInSection(const char* keyword, const char* section, char* value, int si
   return ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, size, section, nullptr) == 0;
 }
 
-// Visits the INSTANCE values in file order (each the name of an instance
-// section) until a read fails or the visitor answers false.
-void forEachSection(int size, const std::function<bool(const char*)>& visit) {
-  std::vector<char> section(static_cast<size_t>(size), '\0');
-  int index = 0;
-  for (int rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, 1, nullptr, section.data(), size, nullptr,
-                               &index);
-       rc == 0 && visit(section.data());
-       rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, 2, nullptr, section.data(), size, nullptr,
-                           &++index)) {
+// Visits the instance sections in file order until a name is longer than
+// the longest the task reads (the walk ends there) or the visitor answers
+// false.
+void forEachSection(size_t longest, const std::function<bool(const char*)>& visit) {
+  InstanceSections sections;
+  char section[TSK_SECTION_SIZE];
+  while (sections.next(section) && strlen(section) <= longest && visit(section)) {
   }
 }
 
@@ -137,7 +135,7 @@ const SetupOption SETUP_OPTIONS[] = {
     {"USER", "ZJORV_USER", 31},
     {"PASSWORD", "ZJORV_PASSWORD", 43},
     {"DB", "ZJORV_DB", DATABASE_SIZE},
-    {"JORVADMIN", nullptr, SETUP_SECTION_SIZE},
+    {"JORVADMIN", nullptr, static_cast<int>(SETUP_SECTION_LONGEST) + 1},
     {"CONTROL_TABLESPACE", "ZJORV_CONTROL_TABLESPACE", 19},
     {"CONTROL_NODEGROUP", "ZJORV_CONTROL_NODEGROUP", 19},
     {"CONTROL_NODENUM", "ZJORV_CONTROL_NODENUM", 22},
@@ -225,7 +223,7 @@ int TaskCreateJORVInstance::getId() { return TSK_ID_CREATE_JORV_INSTANCE; }
 int TaskCreateJORVInstance::isNeeded() {
   URETraceScope t("TaskCreateJORVInstance::isNeeded");
   int needed = 0;
-  forEachSection(CREATE_SECTION_SIZE, [&](const char* section) {
+  forEachSection(CREATE_SECTION_LONGEST, [&](const char* section) {
     char value[PORT_TEXT_SIZE] = {0};
     needed = readInSection("ZJORV_SVCENAME", section, value, SERVICE_SIZE) ||
              readInSection("ZJORV_PORT_NUMBER", section, value, PORT_TEXT_SIZE);
@@ -238,7 +236,7 @@ int TaskCreateJORVInstance::execute() {
   URETraceScope t(CREATE_FUNCTION);
   beginExecute();
   int status = URE_TASK_SUCCESS;
-  forEachSection(CREATE_SECTION_SIZE, [&](const char* section) {
+  forEachSection(CREATE_SECTION_LONGEST, [&](const char* section) {
     if (createForSection(section) != URE_TASK_SUCCESS) status = URE_TASK_FAILED;
     return true;
   });
@@ -260,7 +258,7 @@ int TaskConfigureJORVServer::getId() { return TSK_ID_CONFIGURE_JORV_SERVER; }
 int TaskConfigureJORVServer::isNeeded() {
   URETraceScope t("TaskConfigureJORVServer::isNeeded");
   int needed = 0;
-  forEachSection(SETUP_SECTION_SIZE, [&](const char* section) {
+  forEachSection(SETUP_SECTION_LONGEST, [&](const char* section) {
     char database[DATABASE_SIZE] = {0};
     needed = readInSection("ZJORV_DB", section, database, sizeof(database)) ? 1 : 0;
     return needed == 0;
@@ -272,7 +270,7 @@ int TaskConfigureJORVServer::execute() {
   URETraceScope t(SETUP_FUNCTION);
   beginExecute();
   int status = URE_TASK_SUCCESS;
-  forEachSection(SETUP_SECTION_SIZE, [&](const char* section) {
+  forEachSection(SETUP_SECTION_LONGEST, [&](const char* section) {
     if (setupForSection(section) != URE_TASK_SUCCESS) status = URE_TASK_FAILED;
     return true;
   });

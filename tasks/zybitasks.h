@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include "zybitask.h"
+#include "zybitaskfed.h"
 #include "zybitaskjorv.h"
 #include "zybitasktirv.h"
 
@@ -94,10 +95,6 @@ ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
 ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
-ZYB_PENDING_TASK(TaskUpdateOracleHome, 19, 1);
-ZYB_PENDING_TASK(TaskUpdateMarbelHome, 34, 1);
-ZYB_PENDING_TASK(TaskUpdateSybaseHome, 31, 1);
-ZYB_PENDING_TASK(TaskUpdateSQLServerHome, 32, 1);
 
 #undef ZYB_PENDING_TASK
 

@@ -127,7 +127,7 @@ TEST_F(JorvSandboxTest, InstanceCommandPerSectionThatGivesAServiceOrPort) {
     std::vector<std::vector<std::string>> failed;  // 5205's tokens
     std::vector<std::string> kept;                 // the stand-in's instances afterwards
   };
-  const std::string root = " ruid=0 euid=0 ";
+  const std::string root = " uid=0 euid=0 ";
   const Case cases[] = {
       {"no section asks", "", nullptr, 0, 0, {}, {}, {}},
       {"a service name with quote, blank and $, and a database",
@@ -232,7 +232,7 @@ TEST_F(JorvSandboxTest, WithoutAnInstallPathEverySectionIsSkipped) {
 TEST_F(JorvSandboxTest, SetupCommandCarriesTheSectionsOptionsInOrder) {
   const std::string account =
       std::string("inst1.ZJORV_USER = ") + USER + "\ninst1.ZJORV_PASSWORD = " + PASSWORD + "\n";
-  const std::string root = "zjorvsetup ruid=0 euid=0 [USER] [zybjusr] [PASSWORD] [********] ";
+  const std::string root = "zjorvsetup uid=0 euid=0 [USER] [zybjusr] [PASSWORD] [********] ";
   struct Case {
     const char* what;
     std::string below;
@@ -296,7 +296,7 @@ TEST_F(JorvSandboxTest, SetupCommandCarriesTheSectionsOptionsInOrder) {
        "inst1.ZJORV_DB = JDB1\n",
        1,
        2,
-       {"zjorvsetup ruid=0 euid=0 [DB] [JDB1] [JORVADMIN] [inst1]"},
+       {"zjorvsetup uid=0 euid=0 [DB] [JDB1] [JORVADMIN] [inst1]"},
        {{"inst1"}}},
   };
   for (const Case& c : cases) {
@@ -326,13 +326,13 @@ TEST_F(JorvSandboxTest, ALongSectionNameEndsTheSetupWalkButNotTheInstanceWalk) {
            "longname9.ZJORV_DB = JDB9\nINSTANCE = inst3\ninst3.ZJORV_SVCENAME = zj3\n"
            "inst3.ZJORV_DB = JDB3\n");
   EXPECT_EQ(TaskConfigureJORVServer().execute(), 0);
-  EXPECT_EQ(recorded(), std::vector<std::string>{"zjorvsetup ruid=0 euid=0 [USER] [zybjusr] "
+  EXPECT_EQ(recorded(), std::vector<std::string>{"zjorvsetup uid=0 euid=0 [USER] [zybjusr] "
                                                  "[PASSWORD] [********] [DB] [JDB1] [JORVADMIN] "
                                                  "[inst1]"});
   EXPECT_EQ(TaskCreateJORVInstance().execute(), 0);
-  EXPECT_EQ(recorded(), (std::vector<std::string>{"zjorvcrt ruid=0 euid=0 [-s] [-p] [zjsvc]",
-                                                  "zjorvcrt ruid=0 euid=0 [-s] [-p] [zjlong]",
-                                                  "zjorvcrt ruid=0 euid=0 [-s] [-p] [zj3]"}));
+  EXPECT_EQ(recorded(), (std::vector<std::string>{"zjorvcrt uid=0 euid=0 [-s] [-p] [zjsvc]",
+                                                  "zjorvcrt uid=0 euid=0 [-s] [-p] [zjlong]",
+                                                  "zjorvcrt uid=0 euid=0 [-s] [-p] [zj3]"}));
 }
 
 // The password reaches the command (it checks it against the account) and

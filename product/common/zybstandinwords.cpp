@@ -7,7 +7,7 @@
 
 void standinRecordWords(const char* name, int argc, char** argv,
                         const std::vector<std::string>& secretAfter) {
-  std::string line = std::string(name) + " ruid=" + std::to_string(getuid()) +
+  std::string line = std::string(name) + " uid=" + std::to_string(getuid()) +
                      " euid=" + std::to_string(geteuid());
   bool secret = false;
   for (int i = 1; i < argc; ++i) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Records "NAME ruid=R euid=E [WORD] [WORD] ..." (each word escaped, one
+// Records "NAME uid=R euid=E [WORD] [WORD] ..." (each word escaped, one
 // bracket pair per argument, so that blanks and quotes inside a word stay
 // visible). The word after each word listed in secretAfter is recorded as
 // "[********]": no secret reaches the record.

@@ -169,7 +169,9 @@ int standinLayInstance(const StandinAccount& owner, const std::string& installPa
   if (sqllib.fd < 0) return fail("instance directory", owner.home + "/sqllib");
   Fd ctrl(openOwnedDir(sqllib.fd, "ctrl", owner));
   Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
-  if (ctrl.fd < 0 || adm.fd < 0) return fail("instance directory", owner.home + "/sqllib");
+  Fd cfg(openOwnedDir(sqllib.fd, "cfg", owner));
+  if (ctrl.fd < 0 || adm.fd < 0 || cfg.fd < 0)
+    return fail("instance directory", owner.home + "/sqllib");
   if (writeOwned(ctrl.fd, ".instuse", "INSTVER=81\n", 0644, owner) != 0 ||
       writeOwned(sqllib.fd, "zybsystm", config, 0644, owner) != 0) {
     return fail("instance files", owner.home + "/sqllib");

@@ -28,7 +28,7 @@ int standinIsRegistered(const char* name);
 int standinRegister(const char* name);
 
 // Lays out the instance directory ~OWNER/sqllib, owned by the owner, without
-// following links: ctrl/.instuse, zybsystm (the template of the install
+// following links: ctrl/.instuse, cfg/ (the instance's configuration files), zybsystm (the template of the install
 // path's cfg, the service name at offset 100), adm/zybstart (the install
 // path's, when it has one), lib and bin linked to the install path's.
 // 0, or 1 after a message on standard error.
