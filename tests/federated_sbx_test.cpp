@@ -209,7 +209,9 @@ TEST_F(FederatedTest, TheFileKeepsItsOtherLinesAndAnEqualValueIsNotWritten) {
   sections("A.ORACLE_HOME = " + ora + "\n", "B.SYBASE_HOME = /unused\n");
   for (const Case& c : cases) {
     unlink(iniOf("zqfed1").c_str());
-    if (c.existing) ASSERT_EQ(zybWriteFile(iniOf("zqfed1"), c.existing), 0);
+    if (c.existing) {
+      ASSERT_EQ(zybWriteFile(iniOf("zqfed1"), c.existing), 0);
+    }
     ZybRecorder recorder(ZYB_ON_ENGINE);
     TaskUpdateOracleHome task;
     EXPECT_EQ(task.execute(), 0) << c.what;
@@ -320,8 +322,9 @@ TEST_F(FederatedTest, SqlServerPairsItsPathsAndPutsTheLibraryOnTheInstancesPath)
     for (int number : numbers(recorder))
       if (number != SYS_CFG_VAR_SET) seen.push_back(number);
     EXPECT_EQ(seen, c.messages) << c.what;
-    if (!c.messages.empty())
+    if (!c.messages.empty()) {
       EXPECT_EQ(recorder.withMessage(c.messages[0])[0].tokens, c.firstTokens) << c.what;
+    }
     std::vector<std::vector<std::string>> set;
     for (const ZybRecordedEvent& e : recorder.withMessage(SYS_CFG_VAR_SET))
       set.push_back({e.tokens.at(0), e.tokens.at(1)});
@@ -361,7 +364,9 @@ TEST_F(FederatedTest, WhatCannotBeDoneIsReportedAndEndsWhereItMust) {
   for (const Case& c : cases) {
     for (const char* owner : OWNERS) shell("rm -rf " + q(iniOf(owner)));
     ASSERT_EQ(zybWriteFile(calls, ""), 0);
-    if (!c.prepare.empty()) ASSERT_EQ(shell(c.prepare), 0) << c.what;
+    if (!c.prepare.empty()) {
+      ASSERT_EQ(shell(c.prepare), 0) << c.what;
+    }
     load(c.rsp);
     ZybRecorder recorder(ZYB_ON_ENGINE);
     TaskUpdateOracleHome task;
