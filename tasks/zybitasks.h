@@ -11,6 +11,8 @@
 #include <cstdint>
 #include "zybitask.h"
 #include "zybitaskfed.h"
+#include "zybitaskjorv.h"
+#include "zybitasktirv.h"
 
 class IValidatorManager;
 
@@ -89,17 +91,10 @@ class TaskUpdateQUAVEnv : public PendingInstallTask {
     ~name() {}                                                      \
   }
 
-ZYB_PENDING_TASK(TaskCreateTIRVGroup, 30, 1);
-ZYB_PENDING_TASK(TaskConfigureTIRV, 26, 10);
-ZYB_PENDING_TASK(TaskRegisterTirvoFilesystems, 36, 0);
 ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
 ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
 ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
 ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
-ZYB_PENDING_TASK(TaskReserveReplicationPort, 47, 1);
-// Tasks that exist but have no entry in the task table.
-ZYB_PENDING_TASK(TaskCreateJORVInstance, 22, 0);
-ZYB_PENDING_TASK(TaskConfigureJORVServer, 23, 0);
 
 #undef ZYB_PENDING_TASK
 
