@@ -242,7 +242,9 @@ TEST_F(TirvSandboxTest, ConfigurationSetsTheVariablesAndRunsTheSetupAsTheOwner) 
     SCOPED_TRACE(c.what);
     makeInstance(c.owner);
     const std::string dir = homeOf(c.owner) + "/sqllib";
-    if (c.removeCommand) ASSERT_EQ(unlink((dir + "/adm/tirv").c_str()), 0);
+    if (c.removeCommand) {
+      ASSERT_EQ(unlink((dir + "/adm/tirv").c_str()), 0);
+    }
     ZybScopedEnv fail("ZYB_PRODUCT_FAIL", c.fail);
     markInstance(c.owner);
     ZybRecorder recorder(ZYB_ON_ENGINE);
