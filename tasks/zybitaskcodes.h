@@ -72,6 +72,21 @@ enum : int {
   TSK_TOOLS_NOT_RUN = 5508,         // the statement did not run (command, code)
 };
 
+// The file-link manager tasks and the query-governor tasks: their
+// identifiers and messages.
+enum : int {
+  TSK_ID_CREATE_TIRV_GROUP = 30,
+  TSK_ID_CONFIGURE_TIRV = 26,
+  TSK_ID_REGISTER_TIRVO_FILESYSTEMS = 36,
+  TSK_ID_RESERVE_REPLICATION_PORT = 47,
+  TSK_ID_CREATE_JORV_INSTANCE = 22,
+  TSK_ID_CONFIGURE_JORV_SERVER = 23,
+  TSK_MSG_JORV_CREATE_FAILED = 5205,  // the query governor's instance command failed (section)
+  TSK_MSG_JORV_SETUP_FAILED = 5206,   // the query governor's set-up command failed (section)
+  TSK_MSG_TIRV_SETUP_FAILED = 5333,   // the file-link set-up command failed (command, exit code)
+  TSK_MSG_TIRV_GROUP_FAILED = 5335,   // the file-link manager's group was not created (group)
+};
+
 // The federated data-source home tasks: their identifiers and messages (the
 // missing client libraries are the validator steps' messages).
 enum : int {

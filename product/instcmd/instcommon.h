@@ -35,6 +35,11 @@ int standinRegister(const char* name);
 int standinLayInstance(const StandinAccount& owner, const std::string& installPath,
                        const char* templateName, const char* service);
 
+// Copies the install path's adm/NAME, when it has one, into the owner's
+// instance directory (adm/NAME, owned by the owner). 0, or 1 after a message.
+int standinCopyAdmCommand(const StandinAccount& owner, const std::string& installPath,
+                          const char* name);
+
 // The instance directory of an owner: 0 with an open descriptor of it, or 1
 // after a message when it is missing or not a directory.
 int standinOpenInstanceDir(const StandinAccount& owner, int* fd);
