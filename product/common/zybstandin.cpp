@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include "zybclpanswer.h"
 
 void standinRecord(const char* format, ...) {
   const char* path = getenv("ZYB_PRODUCT_LOG");
@@ -44,12 +42,4 @@ int standinFailure(const char* name, int* code) {
     item = end + 1;
   }
   return 0;
-}
-
-void standinRecordWords(const char* name, int argc, char** argv, int secretIndex) {
-  std::string line =
-      std::string(name) + " uid=" + std::to_string(getuid()) + " euid=" + std::to_string(geteuid());
-  for (int i = 1; i < argc; ++i)
-    line += "\t" + (i == secretIndex ? std::string("********") : standinEscape(argv[i]));
-  standinRecord("%s", line.c_str());
 }

@@ -10,12 +10,6 @@
 // Appends one formatted line to the call record, when one is asked for.
 void standinRecord(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Records a command's words as it received them: "name uid=R euid=E" (its
-// real and effective user ids), then every argument after a tab, escaped;
-// the argument at secretIndex (1 for the first; 0: none) is written as
-// "********", so that no password reaches the record.
-void standinRecordWords(const char* name, int argc, char** argv, int secretIndex);
-
 // 1 when the call `name` is to fail; its code is then stored in *code.
 int standinFailure(const char* name, int* code);
 

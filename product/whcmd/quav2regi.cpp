@@ -21,6 +21,7 @@
 #include "whcommon.h"
 #include "zybinststate.h"
 #include "zybstandin.h"
+#include "zybstandinwords.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int connect(const StandinDbInstance& instance, char** argv, const std::string& l
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  standinRecordWords("quav2regi", argc, argv, mode == "12" || mode == "9" ? PASSWORD_WORD : 0);
+  standinRecordWords("quav2regi", argc, argv, {}, mode == "12" || mode == "9" ? PASSWORD_WORD : 0);
   const bool tables = mode == "12" && argc == 8;
   const bool contents = mode == "9" && argc == 7;
   const bool server = mode == "17" && argc == 6 && strcmp(argv[2], "1") == 0 &&

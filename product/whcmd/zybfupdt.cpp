@@ -15,6 +15,7 @@
 #include "whcommon.h"
 #include "zybrewrite.h"
 #include "zybstandin.h"
+#include "zybstandinwords.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string withVariable(const std::string& text, const std::string& name,
 }  // namespace
 
 int main(int argc, char** argv) {
-  standinRecordWords("zybfupdt", argc, argv, 0);
+  standinRecordWords("zybfupdt", argc, argv);
   std::string file, name, value;
   bool haveFile = false, haveName = false, haveValue = false, debug = false;
   for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,7 @@
 #include "whcommon.h"
 #include "zybinststate.h"
 #include "zybstandin.h"
+#include "zybstandinwords.h"
 
 namespace {
 
@@ -63,18 +64,10 @@ std::string parse(int argc, char** argv, Words* words) {
   return "";
 }
 
-// The index of the word after "-p", found before the words are checked, so
-// that a refused command line does not record its password either.
-int passwordWord(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (strcmp(argv[i], "-p") == 0) return i + 1;
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  standinRecordWords("zybyerkinit", argc, argv, passwordWord(argc, argv));
+  standinRecordWords("zybyerkinit", argc, argv, {"-p"});
   Words words;
   const std::string wrong = parse(argc, argv, &words);
   if (!wrong.empty()) return usage(wrong.c_str());

@@ -13,6 +13,7 @@
 #include "whcommon.h"
 #include "zybinststate.h"
 #include "zybstandin.h"
+#include "zybstandinwords.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool zybIsToolsCatalogStatement(int argc, char** argv) {
 }
 
 int zybCreateToolsCatalog(int argc, char** argv) {
-  standinRecordWords("zyb", argc, argv, 0);
+  standinRecordWords("zyb", argc, argv);
   int code = 0;
   if (standinCommandFails("zybtoolscat", &code)) return code;
   const StandinDbInstance instance = standinDbInstance();

@@ -108,10 +108,15 @@ std::vector<std::vector<std::string>> ZybOwnedInstanceTest::wordsOf(
   std::vector<std::vector<std::string>> runs;
   for (const std::string& line : recorded()) {
     if (line.compare(0, command.size() + 5, command + " uid=") != 0) continue;
-    std::vector<std::string> words;
-    std::istringstream fields(line);
-    std::string word;
-    while (std::getline(fields, word, '\t')) words.push_back(word);
+    // "name uid=R euid=E [word] [word] ...": the words between the brackets.
+    const size_t first = line.find(" [");
+    std::vector<std::string> words = {line.substr(0, first)};
+    for (size_t at = first; at != std::string::npos && at + 2 <= line.size();) {
+      const size_t end = line.find("] [", at + 2);
+      const size_t stop = end == std::string::npos ? line.size() - 1 : end;
+      words.push_back(line.substr(at + 2, stop - at - 2));
+      at = end == std::string::npos ? std::string::npos : end + 1;
+    }
     runs.push_back(words);
   }
   return runs;

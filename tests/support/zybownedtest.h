@@ -27,7 +27,7 @@ class ZybOwnedInstanceTest : public ZybLogTest {
   void acceptUser(const std::string& user, const std::string& password);
 
   // The call records, and those of one command split into its words: the
-  // first word is "name uid=R euid=E".
+  // first is "name uid=R euid=E", then each argument as recorded.
   std::vector<std::string> recorded() const;
   std::vector<std::vector<std::string>> wordsOf(const std::string& command) const;
   std::string installLog() const;
