@@ -44,7 +44,9 @@ std::vector<Message> messagesOf(const ZybRecorder& recorder, bool serviceMessage
   std::vector<Message> all;
   for (const ZybRecordedEvent& e : recorder.events) {
     if (e.msgNumber == 0) continue;
-    if (!serviceMessages) EXPECT_EQ(e.type, 0x24000001) << e.msgNumber;
+    if (!serviceMessages) {
+      EXPECT_EQ(e.type, 0x24000001) << e.msgNumber;
+    }
     all.push_back({e.msgNumber, e.info, e.tokens});
   }
   return all;

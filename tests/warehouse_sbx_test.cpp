@@ -82,7 +82,9 @@ TEST_F(WarehouseEnvTest, NeededOnlyWithTheKeywordAndTheFile) {
   for (const Case& c : cases) {
     loadRsp(c.rsp);
     unlink(envFile.c_str());
-    if (c.file) ASSERT_EQ(zybWriteFile(envFile, "ZYBINSTANCE=old\n"), 0);
+    if (c.file) {
+      ASSERT_EQ(zybWriteFile(envFile, "ZYBINSTANCE=old\n"), 0);
+    }
     TaskUpdateQUAVEnv task;
     EXPECT_EQ(task.isNeeded(), c.needed) << c.rsp << c.file;
     EXPECT_EQ(task.getEstTime(), 0u);
@@ -361,7 +363,9 @@ TEST_F(ControlDatabaseTest, FailuresAndWhatStillRuns) {
     EXPECT_EQ(sent(recorder).numbers, c.numbers) << c.what;
     EXPECT_EQ(sent(recorder).rcs, c.rcs) << c.what;
     for (const ZybRecordedEvent& e : recorder.events)
-      if (e.msgNumber != 0) EXPECT_EQ(e.type, 0x24000001) << c.what;
+      if (e.msgNumber != 0) {
+        EXPECT_EQ(e.type, 0x24000001) << c.what;
+      }
     if (c.runs == 2) {
       const std::vector<ZybRecordedEvent> failed = recorder.withMessage(5307);
       EXPECT_EQ(failed[0].tokens, (std::vector<std::string>{masked(12), failed[0].tokens[1]}));
