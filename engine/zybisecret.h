@@ -5,6 +5,7 @@
 #define ZYBISECRET_H
 
 #include <cstddef>
+#include <cstring>
 
 // True when the name (or a whole line) holds "PASSWORD" or "PWD" in any case.
 // Defined beside the exported response-file read, its first user.
@@ -25,5 +26,15 @@ const size_t KEYWORD_NAME_SHOWN_SIZE = 1040;
 // run of name characters (letters, digits, "_", ".") is shown as the mask.
 // Answers the name itself when nothing is hidden, else buffer (size bytes).
 const char* iShownKeywordName(const char* name, char* buffer, size_t size);
+
+// A fixed buffer for a secret read in clear (a password), wiped when it goes.
+template <size_t Size>
+struct SecretBuffer {
+  char text[Size] = {0};
+  SecretBuffer() = default;
+  SecretBuffer(const SecretBuffer&) = delete;
+  SecretBuffer& operator=(const SecretBuffer&) = delete;
+  ~SecretBuffer() { explicit_bzero(text, sizeof(text)); }
+};
 
 #endif

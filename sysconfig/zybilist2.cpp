@@ -5,6 +5,7 @@
 #include <new>
 #include "zybiinfo.h"
 #include "zybibounded.h"
+#include "zybicurinst.h"
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
@@ -30,32 +31,6 @@ const size_t LIST_NAME_SIZE = 11;
 
 const int INSTANCE_TYPE_ORDINARY = 1;
 const int INSTANCE_TYPE_FILE_LINK = 8;
-
-// Restores the current instance when it was switched away from.
-class CurrentInstanceGuard {
- public:
-  explicit CurrentInstanceGuard(InstanceManager& manager) : owner(manager), switched(false) {
-    saved[0] = '\0';
-    if (owner.GetCurrentZYBInstance(saved) != 0) saved[0] = '\0';
-    // The engine hands the name out blank-padded to 8 characters.
-    for (size_t end = strlen(saved); end > 0 && saved[end - 1] == ' '; --end) saved[end - 1] = '\0';
-  }
-  ~CurrentInstanceGuard() {
-    if (switched && saved[0] != '\0') owner.SwitchCurrentZYBInstance(saved);
-  }
-  // 0 when the instance is current (switching when another one is).
-  int makeCurrent(const char* name) {
-    if (iStricmp(name, saved) == 0) return 0;
-    int rc = owner.SwitchCurrentZYBInstance(name);
-    if (rc == 0) switched = true;
-    return rc;
-  }
-
- private:
-  InstanceManager& owner;
-  char saved[InstanceData::NAME_SIZE];
-  bool switched;
-};
 
 }  // namespace
 

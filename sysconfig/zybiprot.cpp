@@ -547,19 +547,7 @@ int ITCP::commit() {
     rc = addToZybComm("TCPIP");
     if (rc != 0) ureTraceInt(fn, 20, rc);
   }
-  IServiceFile* services = IServiceFile::getInstance();
-  const int rc = services->addService(record.service, record.port, "tcp", "", "");
-  if (rc == 0) return t.ret(0);
-  MsgTokenHolder tokens(record.service);
-  tokens.addToken(static_cast<uint32_t>(record.port));
-  ureSendInfo(URE_TYPE_LOG_ERROR | URE_TYPE_OUTPUT_EXTRA, fn, 30, rc, SYS_PROT_SERVICE_NOT_WRITTEN,
-              &tokens, 0, 1);
-  if (rc == SYS_SRV_REGISTRY_FAILED) {
-    const char* description = ecfErrorGetDescription(services->getLastEcfError());
-    std::string text = description != nullptr ? description : "";
-    ureSendInfoString(URE_TYPE_LOG_ERROR, fn, 40, rc, &text[0], 0);
-  }
-  return t.ret(rc);
+  return t.ret(iAddTcpServiceReported(fn, 30, record.service, record.port));
 }
 
 int ITCP::commitFCM() {

@@ -91,4 +91,10 @@ class IServiceFile {
   static char* szLocation;
 };
 
+// Adds the TCP/IP entry of the name and port; a failure is reported as the
+// engine's error event (message 5371: the name and the port) and, when the
+// registry library failed, that library's own text follows as a second event.
+// 0, or the services file's code.
+int iAddTcpServiceReported(const char* function, int tpoint, const char* name, unsigned long port);
+
 #endif

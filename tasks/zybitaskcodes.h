@@ -46,4 +46,65 @@ enum : int {
   TSK_UPD_DROP_IT = 5595,             // a stopped instance that cannot be updated
 };
 
+// The warehouse tasks: identifiers and messages (the services file's own
+// codes and 5371 are named in zybisyscodes.h).
+enum : int {
+  TSK_ID_UPDATE_QUAV_ENV = 57,
+  TSK_ID_UPDATE_WH_SERVICES = 55,
+  TSK_ID_INIT_WAREHOUSE_CDB = 48,
+  TSK_WH_COMMAND_NOT_RUN = 5306,     // a command did not run (command, code)
+  TSK_WH_COMMAND_FAILED = 5307,      // a command failed (command, exit status)
+  TSK_OWNER_ACCOUNT_MISSING = 5313,  // no account of the instance owner (instance); also the
+                                     // information catalogue task
+  TSK_WH_SERVICES_BY_HAND = 5372,    // services to add by hand (the lines)
+  TSK_WH_ENV_NOT_UPDATED = 5495,     // the environment file was not updated (log file)
+};
+
+// The tools catalogue and information catalogue tasks.
+enum : int {
+  TSK_ID_INIT_TOOLS_CAT = 59,
+  TSK_ID_INIT_MIGRATE_YERK = 41,
+  TSK_YERK_NO_INSTALL_PATH = 5303,  // no install path: no catalogue
+  TSK_YERK_NOT_RUN = 5304,          // the set-up command did not run (command, code)
+  TSK_YERK_FAILED = 5305,           // the set-up command failed (command, exit status)
+  TSK_TOOLS_NO_OWNER = 5506,        // the instance owner's account is missing (instance)
+  TSK_TOOLS_FAILED = 5507,          // the statement failed (command, exit status)
+  TSK_TOOLS_NOT_RUN = 5508,         // the statement did not run (command, code)
+};
+
+// The file-link manager tasks and the query-governor tasks: their
+// identifiers and messages.
+enum : int {
+  TSK_ID_CREATE_TIRV_GROUP = 30,
+  TSK_ID_CONFIGURE_TIRV = 26,
+  TSK_ID_REGISTER_TIRVO_FILESYSTEMS = 36,
+  TSK_ID_RESERVE_REPLICATION_PORT = 47,
+  TSK_ID_CREATE_JORV_INSTANCE = 22,
+  TSK_ID_CONFIGURE_JORV_SERVER = 23,
+  TSK_MSG_JORV_CREATE_FAILED = 5205,  // the query governor's instance command failed (section)
+  TSK_MSG_JORV_SETUP_FAILED = 5206,   // the query governor's set-up command failed (section)
+  TSK_MSG_TIRV_SETUP_FAILED = 5333,   // the file-link set-up command failed (command, exit code)
+  TSK_MSG_TIRV_GROUP_FAILED = 5335,   // the file-link manager's group was not created (group)
+};
+
+// The federated data-source home tasks: their identifiers and messages (the
+// missing client libraries are the validator steps' messages).
+enum : int {
+  TSK_ID_UPDATE_ORACLE_HOME = 19,
+  TSK_ID_UPDATE_SYBASE_HOME = 31,
+  TSK_ID_UPDATE_SQLSERVER_HOME = 32,
+  TSK_ID_UPDATE_MARBEL_HOME = 34,
+  TSK_MSG_FED_MARBEL_UNPAIRED = 5203,    // one Marbel home without the other (variable, variable, file)
+  TSK_MSG_FED_ODBC_UNPAIRED = 5379,      // one ODBC path without the other (variable, variable, file)
+  TSK_MSG_FED_ORACLE_NOT_SET = 5380,     // a variable not written (name, value, file, name, file)
+  TSK_MSG_FED_SYBASE_NOT_SET = 5381,
+  TSK_MSG_FED_MARBEL_CLIENT_NOT_SET = 5382,
+  TSK_MSG_FED_MARBEL_SERVER_NOT_SET = 5383,
+  TSK_MSG_FED_ODBC_INI_NOT_SET = 5384,
+  TSK_MSG_FED_ODBC_LIBRARY_NOT_SET = 5385,
+  TSK_MSG_FED_ODBC_TRACE_NOT_SET = 5386,
+  TSK_MSG_FED_MARBEL_LINK_FAILED = 5545, // the Marbel link command failed (command, code)
+  TSK_MSG_FED_LINK_FAILED = 5546,        // a link command failed (command, code)
+};
+
 #endif

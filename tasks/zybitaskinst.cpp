@@ -4,35 +4,14 @@
 #include "zybiexp.h"
 #include "zybiinst.h"
 #include "zybitasks.h"
+#include "zybitasksect.h"
 #include "zybitrc.h"
 #include "zybure.h"
 
 namespace {
 
-// Names of instance sections: 80 characters at most.
-const int SECTION_SIZE = 81;
+const int SECTION_SIZE = TSK_SECTION_SIZE;
 const int PROFILE_SIZE = 1024;
-
-// Walks the "INSTANCE" values in file order; false once none is left (or a
-// value cannot be read).
-class InstanceSections {
- public:
-  InstanceSections() : started(false), position(0) {}
-  bool next(char* section) {
-    URETraceScope t("InstanceSections::next");
-    section[0] = '\0';
-    int at = started ? position + 1 : 0;
-    int rc = ureReadRspFile("INSTANCE", URE_RSP_TEXT, started ? 2 : 1, nullptr, section,
-                            SECTION_SIZE, nullptr, &at);
-    started = true;
-    position = at;
-    return t.ret(rc) == 0;
-  }
-
- private:
-  bool started;
-  int position;
-};
 
 InstanceManager* manager() { return URE::getInstance()->getInstanceManager(); }
 

@@ -28,6 +28,7 @@ const char kDatabases[] =
     "DATABASE = LOCALDB\n"
     "LOCALDB.DATABASE_NAME = SALES\n"
     "LOCALDB.INSTANCE = ZYBINST\n"
+    "LOCALDB.LOCATION = LOCAL\n"
     "DATABASE = FARDB\n"
     "FARDB.DATABASE_NAME = HQ\n"
     "FARDB.ALIAS = HQFAR\n"

@@ -467,7 +467,8 @@ std::vector<SecretRow> secretKeywords() {
 // (node sections are not of this platform). The instance is created: its
 // owner gets a group.
 const char kSections[] = "INSTANCE = ZYB\nZYB.NAME = zybinst1\nZYB.GROUP_NAME = zybgrp1\n"
-                         "DATABASE = DB1\nCONTACT = CONTACT1\n"
+                         "DATABASE = DB1\nDB1.LOCATION = LOCAL\nDB1.DATABASE_NAME = ZYBDB1\n"
+                         "DB1.INSTANCE = ZYB\nCONTACT = CONTACT1\n"
                          "CONTACT1.CONTACT_NAME = Ada\nCONTACT1.EMAIL = ada@example.com\n"
                          "CONTACT1.INSTANCE = ZYB\n";
 

@@ -1,7 +1,8 @@
 // The catalogue and account natives from a real JVM under -Xcheck:jni, in
 // the sandbox: the catalogue over the sample image with one package in the
 // package database, accounts and groups made with the real tools, and a
-// password database that stops answering. Each group is a JVM of its own.
+// password database that stops answering, and the machine's instances made
+// by the instance-create command. Each group is a JVM of its own.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <pwd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "zybgenregbin.h"
 #include "zybifilesetinfo.h"
 #include "zybifilesetun.h"
 #include "zybilists.h"
@@ -155,6 +157,77 @@ TEST_F(AccountTimeOut, WithoutItsClassAPlainErrorCarriesTheText) {
                                     {"-cp", classes + ":" ZYB_JAVA_TEST_CLASSES}, "DataDriver");
   EXPECT_JAVA_GROUP_PASSES(run, "timeout");
   zybRemoveScratch(dir);
+}
+
+// Instances of the machine, made by the instance-create command of a copy of
+// the product's install path: none at first (without configuration
+// templates), then, with the single-user server edition's level file, a
+// standalone instance with a service name and autostart on,
+// and a client whose authentication is CLIENT.
+class InstanceNatives : public ::testing::Test {
+ protected:
+  static constexpr const char* INSTALL = "/tmp/zybjinst";
+  static constexpr const char* FIRST = "zybjin1";
+  static constexpr const char* FENCED = "zybjfen1";
+  static constexpr const char* SECOND = "zybjin2";
+  static constexpr const char* SERVICE = "zybj_svc1";
+  static constexpr size_t TEMPLATE_SIZE = 4096;
+  static constexpr size_t NODE_TYPE_AT = 40;
+
+  void SetUp() override {
+    ASSERT_EQ(shell(std::string("rm -rf ") + INSTALL +
+                    " && cp -r '" ZYB_BINARY_DIR "/product/install' " + INSTALL),
+              0);
+    setenv("ZYB_INSTALL_PATH", INSTALL, 1);
+    for (const char* account : {FIRST, FENCED, SECOND}) ASSERT_TRUE(zybEnsureAccount(account));
+  }
+  void TearDown() override { unsetenv("ZYB_INSTALL_PATH"); }
+
+  // A configuration template of the install path with its node type.
+  static void writeTemplate(const char* file, uint16_t nodeType) {
+    std::string config(TEMPLATE_SIZE, '\0');
+    config[NODE_TYPE_AT] = static_cast<char>(nodeType & 0xff);
+    config[NODE_TYPE_AT + 1] = static_cast<char>(nodeType >> 8);
+    std::ofstream(std::string(INSTALL) + "/cfg/" + file, std::ios::binary) << config;
+  }
+
+  static std::string command(const char* program) {
+    return std::string("'") + INSTALL + "/" + program + "' ";
+  }
+};
+
+TEST_F(InstanceNatives, NoneRegisteredThenTwoMadeByTheCreateCommand) {
+  ZybJavaRun none = zybRunJavaDriver("noinstances", {}, {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(none, "noinstances");
+
+  ASSERT_EQ(shell(std::string("mkdir -p ") + INSTALL + "/cfg"), 0);
+  writeTemplate("zybsyssr", 3);
+  writeTemplate("zybsysrq", 2);
+  // The single-user server edition is installed: instances' settings can be read.
+  std::ofstream(std::string(INSTALL) + "/cfg/zybsol.lvl") << "1\n";
+  const std::string home = getpwnam(FIRST)->pw_dir;
+  ASSERT_EQ(shell(command("instance/zybicrt") + "-a server -u " + FENCED + " -p " + SERVICE + " " +
+                  FIRST),
+            0);
+  ASSERT_EQ(shell(command("instance/zybicrt") + "-a server -s client " + SECOND), 0);
+  ASSERT_EQ(shell(command("instance/zybiset") + "-i " + FIRST + " ZYBAUTOSTART=YES"), 0);
+  ASSERT_EQ(shell(std::string("ZYBINSTANCE=") + SECOND + " " + command("bin/zyb") +
+                  "update dbm config using AUTHENTICATION CLIENT"),
+            0);
+  ZybJavaRun two =
+      zybRunJavaDriver("instances",
+                       {std::string("first=") + FIRST, std::string("second=") + SECOND,
+                        "firstPath=" + home + "/sqllib", std::string("service=") + SERVICE},
+                       {}, "DataDriver");
+  EXPECT_JAVA_GROUP_PASSES(two, "instances");
+
+  setenv("ZYB_GENREGBIN_FAIL", "Get", 1);
+  ZybJavaRun failing = zybRunJavaDriver(
+      "registryfails",
+      {std::string("first=") + FIRST, "code=" + std::to_string(GENREGBIN_RC_FORCED)}, {},
+      "DataDriver");
+  unsetenv("ZYB_GENREGBIN_FAIL");
+  EXPECT_JAVA_GROUP_PASSES(failing, "registryfails");
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ const bool inSandbox = zybRequireSandbox();
 const char kInstance[] =
     "INSTANCE = inst1\ninst1.NAME = zybone\ninst1.GROUP_NAME = zybgrp\ninst1.PASSWORD = OnePw1\n";
 
+// A local database of that instance, and the warehouse control database in
+// it with the instance's owner as its user.
+const char kDatabase[] =
+    "DATABASE = db1\ndb1.LOCATION = LOCAL\ndb1.DATABASE_NAME = SAMPLE\ndb1.INSTANCE = inst1\n";
+const char kWarehouse[] =
+    "WAREHOUSE_CONTROL_DATABASE = db1\nWAREHOUSE_SCHEMA = WHS\n"
+    "db1.USERNAME = zybone\ndb1.PASSWORD = OnePw1\n";
+
 struct Outcome {
   int code = -1;        // what iSilentInstallMain returned
   std::string out;      // standard output
@@ -404,17 +412,18 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 // A valid response file passes the validator twice, as the gate and as the
 // first task, each run walking the whole silent list in its order; only the
 // task's run gives a result line. The instance named is only validated: the
-// instance tasks and the contacts task are switched off.
+// instance tasks, the contacts task and the warehouse control database task
+// are switched off.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
-  const std::string rsp = writeFile(scratch + "/ok.rsp", std::string(kInstance) +
-                                                         "DATABASE = db1\nCONTACT = c1\n"
+  const std::string rsp = writeFile(scratch + "/ok.rsp", std::string(kInstance) + kDatabase +
+                                                         kWarehouse + "CONTACT = c1\n"
                                                          "c1.CONTACT_NAME = Ada\n"
                                                          "c1.EMAIL = ada@example.com\n"
                                                          "c1.INSTANCE = inst1\n");
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
   Outcome run =
-      runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4, 18, 38, 52"}});
+      runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4, 18, 38, 48, 52"}});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out, noImage());
   const std::vector<std::string> list = {
@@ -598,4 +607,58 @@ TEST_F(SilentTest, AFederatedHomeStepStopsTheInstallBeforeAnythingChanges) {
     EXPECT_EQ(zybReadFile("/etc/services"), servicesBefore);
   }
   EXPECT_EQ(shellOutput("ls -A '" + client + "'"), "");
+}
+
+// A database section that breaks a rule, or a role database that cannot be
+// used, stops the install before anything is installed: the step's message
+// is printed and logged, then the response file is refused. No password
+// shows in any output.
+TEST_F(SilentTest, ADatabaseStepStopsTheInstallBeforeAnythingChanges) {
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
+  const std::string sample = zybReadFile(image + "/sample.rsp");
+  const std::string db = std::string(kInstance) + "DATABASE = db1\ndb1.DATABASE_NAME = SAMPLE\n";
+  const std::string local = std::string(kInstance) + kDatabase;
+  const std::string remote = db + "db1.INSTANCE = inst1\ndb1.LOCATION = REMOTE\n"
+                                  "db1.SYSTEM_NAME = dbhost\ndb1.SVCENAME = zybsvc\n";
+  const std::string schema = "WAREHOUSE_SCHEMA = WHS\ndb1.USERNAME = zybone\n";
+  struct Case {
+    const char* name;
+    std::string sections;
+    int number;
+    std::vector<std::string> tokens;
+  };
+  const Case cases[] = {
+      {"no location", db + "db1.INSTANCE = inst1\n", 5294, {"db1"}},
+      {"an instance that is not listed", db + "db1.INSTANCE = inst9\ndb1.LOCATION = LOCAL\n", 5290,
+       {"db1"}},
+      {"a remote database with a path", remote + "db1.PATH = /data/zyb\n", 5291, {}},
+      {"a local database with a service", local + "db1.SVCENAME = zybsvc\n", 5287,
+       {"zybsvc", ""}},
+      {"a warehouse pointer to no section",
+       local + "WAREHOUSE_CONTROL_DATABASE = dbx\n" + schema + "db1.PASSWORD = OnePw1\n", 5525,
+       {"dbx", "WAREHOUSE_CONTROL_DATABASE"}},
+      {"a remote warehouse control database",
+       remote + "WAREHOUSE_CONTROL_DATABASE = db1\n" + schema + "db1.PASSWORD = OnePw1\n", 5352,
+       {"db1"}},
+      {"a warehouse user whose password the install does not give it",
+       local + "WAREHOUSE_CONTROL_DATABASE = db1\n" + schema + "db1.PASSWORD = QzDbPw5\n", 5356,
+       {"zybone"}},
+      {"a remote tools catalogue",
+       remote + "TOOLS_CATALOG_DATABASE = db1\nTOOLS_CATALOG_SCHEMA = TLS\n", 5376,
+       {"db1.LOCATION", "REMOTE"}},
+  };
+  const std::string packagesBefore = shellOutput("rpm -qa 2>/dev/null | sort");
+  const std::string passwdBefore = zybReadFile("/etc/passwd");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StoppedRun stopped = runStoppedByValidator(image, "db", sample + c.sections, c.number,
+                                                     c.tokens, packagesBefore);
+    EXPECT_TRUE(contains(stopped.traced, "IValidatorDatabase::isValid")) << "the trace was written";
+    EXPECT_EQ(zybReadFile("/etc/passwd"), passwdBefore);
+    for (const std::string& output :
+         {stopped.run.out, stopped.run.err, stopped.logText, stopped.traced}) {
+      for (const char* secret : {"OnePw1", "QzDbPw5"}) EXPECT_FALSE(contains(output, secret)) << secret;
+    }
+  }
 }

@@ -653,7 +653,8 @@ TEST_F(ValidatorTaskTest, DeletingTheStepsFreesEachOnce) {
 // valid response file passes.
 TEST_F(ValidatorTaskTest, TaskRunsTheSilentListOfTheResponseFile) {
   load("INSTANCE = A\nA.NAME = zybone\nA.GROUP_NAME = zybgrp\nA.PASSWORD = OnePw1\n"
-       "DATABASE = db1\nCONTACT = c1\nc1.CONTACT_NAME = Ada\n"
+       "DATABASE = db1\ndb1.LOCATION = LOCAL\ndb1.DATABASE_NAME = SAMPLE\ndb1.INSTANCE = A\n"
+       "CONTACT = c1\nc1.CONTACT_NAME = Ada\n"
        "c1.EMAIL = ada@example.com\nc1.INSTANCE = A\n");
   TaskRunValidatorSteps task;
   EXPECT_EQ(task.getId(), 40);

@@ -69,7 +69,7 @@ enum : int {
   VAL_MSG_FCM_NO_NODE_COUNT = 5588,       // MAX_LOGICAL_NODES absent or empty
   VAL_MSG_FCM_VALUES_UNREADABLE = 5533,   // the FCM values cannot be read
   VAL_MSG_INSTANCE_NO_PROTOCOL = 5247,    // the instance's TCP/IP settings are missing
-  VAL_MSG_FCM_RANGE_UNUSABLE = 5376,      // silent: the range is not free
+  VAL_MSG_VALUE_UNUSABLE = 5376,          // a keyword's value (the FCM range, a location)
   VAL_MSG_FCM_NO_DEFAULT_RANGE = 5587,    // silent: no default range can be found
 };
 
@@ -102,6 +102,52 @@ enum : int {
   VAL_MSG_TIRV_SERVICE_REFUSED = 1702,      // engine catalogue
   VAL_MSG_REPLICATION_PORT_UNREADABLE = 5265,
   VAL_MSG_REPLICATION_SERVICE_REFUSED = 5267,  // the replication port, as token
+};
+
+// The database section step, the database checks and the role database and
+// schema steps: their messages and role texts (5376 is VAL_MSG_VALUE_UNUSABLE).
+enum : int {
+  VAL_MSG_DB_ROLE_NONE = 1040,              // role texts of the host check
+  VAL_MSG_DB_ROLE_INFORMATION_CATALOG = 1041,
+  VAL_MSG_DB_ROLE_WAREHOUSE_CONTROL = 1042,
+  VAL_MSG_DB_ROLE_TOOLS_CATALOG = 1043,     // also the metadata database's
+  VAL_MSG_DB_ROLE_SATELLITE_CONTROL = 1045,
+  VAL_MSG_DB_HOST_UNREADABLE = 5256,        // the whole SYSTEM_NAME
+  VAL_MSG_DB_SERVICE_UNREADABLE = 5257,     // the whole SVCENAME
+  VAL_MSG_DB_NO_LOCATION = 5260,
+  VAL_MSG_DB_PATH_UNUSABLE = 5286,          // the whole PATH
+  VAL_MSG_DB_LOCAL_WITH_SERVICE = 5287,     // SVCENAME, SYSTEM_NAME
+  VAL_MSG_DB_NO_HOST = 5288,
+  VAL_MSG_DB_NO_SERVICE = 5289,
+  VAL_MSG_DB_NO_INSTANCE = 5290,            // the database section
+  VAL_MSG_DB_REMOTE_WITH_PATH = 5291,
+  VAL_MSG_DB_ALIAS_UNUSABLE = 5292,         // the database section
+  VAL_MSG_DB_LOCATION_NOT_KNOWN = 5293,
+  VAL_MSG_DB_LOCATION_UNREADABLE = 5294,    // the database section
+  VAL_MSG_DB_NO_NAME = 5295,
+  VAL_MSG_DB_LOCAL_WITH_HOST = 5296,        // the database section
+  VAL_MSG_DB_ONLY_REMOTE_ENTRY = 5332,      // database, instance
+  VAL_MSG_DB_NAME_UNREADABLE = 5347,        // the whole DATABASE_NAME
+  VAL_MSG_DB_INSTANCE_UNREADABLE = 5348,    // the whole INSTANCE
+  VAL_MSG_DB_METADATA_NOT_LOCAL = 5349,     // the database section
+  VAL_MSG_DB_METADATA_POINTERS_DIFFER = 5350,
+  VAL_MSG_DB_WAREHOUSE_NOT_LOCAL = 5352,    // the database section
+  VAL_MSG_DB_LOCATION_INVALID = 5354,       // the database section
+  VAL_MSG_DB_NO_PASSWORD = 5355,            // the database name
+  VAL_MSG_DB_PASSWORD_WRONG = 5356,         // the user name
+  VAL_MSG_DB_NO_SCHEMA = 5357,
+  VAL_MSG_DB_SCHEMA_UNREADABLE = 5358,      // the whole schema value
+  VAL_MSG_DB_NO_SECTION = 5361,             // a database step has no section
+  VAL_MSG_DB_SATELLITE_POINTER_UNREADABLE = 5362,
+  VAL_MSG_DB_TOOLS_POINTER_UNREADABLE = 5363,
+  VAL_MSG_DB_NO_USER = 5375,                // the qualified USERNAME keyword
+  VAL_MSG_DB_WAREHOUSE_POINTER_UNREADABLE = 5425,
+  VAL_MSG_DB_SECTION_NOT_LISTED = 5525,     // pointer value, pointer keyword
+  VAL_MSG_DB_USER_EMPTY = 5539,             // the whole DATABASE_NAME
+  VAL_MSG_DB_USER_UNREADABLE = 5540,        // whole USERNAME, whole DATABASE_NAME
+  VAL_MSG_DB_USER_UNKNOWN = 5550,           // neither exists nor is created
+  VAL_MSG_DB_HOST_NEEDED = 5596,            // wizard: the role text
+  VAL_MSG_DB_ROLE_TEXT_MISSING = 5598,      // the role text's number
 };
 
 #endif

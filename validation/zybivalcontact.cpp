@@ -157,8 +157,11 @@ int IValidatorContact::checkRemoteList() {
   }
 
   // Only whether the password can be read; no message carries it.
-  char password[PASSWORD_SIZE] = {0};
-  rc = getControlValueVerify(CONTACT_LIST_PASSWORD, nullptr, password, sizeof(password));
+  {
+    SecretBuffer<PASSWORD_SIZE> password;
+    rc = getControlValueVerify(CONTACT_LIST_PASSWORD, nullptr, password.text,
+                               sizeof(password.text));
+  }
   if (rc == URE_RC_KEYWORD_ABSENT) {
     return t.ret(fail(VAL_MSG_CONTACT_LIST_NO_PASSWORD, nullptr, VAL_STEP_INVALID));
   }

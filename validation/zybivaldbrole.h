@@ -1,4 +1,10 @@
-// The role database and schema steps.
+// The role database and schema steps: a database a product role points to
+// (warehouse control, tools catalogue, information catalogue, satellite
+// control) checked with the database checks, and the wizard's database and
+// schema pages. In a silent install a role step finds its DATABASE section
+// through its pointer keyword and checks nothing without one; in the wizard
+// the page gives the section. The steps that serve wizard pages only answer
+// valid in a silent install.
 #ifndef ZYBIVALDBROLE_H
 #define ZYBIVALDBROLE_H
 
@@ -9,6 +15,9 @@ class IValidatorDBMetadata : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The warehouse control database.
@@ -16,6 +25,9 @@ class IValidatorDBWHC : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The tools catalogue database.
@@ -23,6 +35,9 @@ class IValidatorDBToolsCatalog : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The information catalogue database.
@@ -30,6 +45,9 @@ class IValidatorDBYERK : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The metadata schemas.
@@ -37,6 +55,9 @@ class IValidatorDBMetadataSchema : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The satellite control database.
@@ -44,6 +65,9 @@ class IValidatorDBSatelite : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The warehouse control schema.
@@ -51,6 +75,9 @@ class IValidatorDBWHCSchema : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // The tools catalogue schema.
@@ -58,6 +85,9 @@ class IValidatorDBToolsSchema : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 // A database that is the tools catalogue database.
@@ -65,6 +95,9 @@ class IValidatorDBSameAsTools : public IValidatorDBBase {
  public:
   int isValid(char** message) override;
   unsigned long getID() const override;
+
+ private:
+  int check(char** message);
 };
 
 #endif

@@ -15,6 +15,7 @@ const int32_t TRACE_FAILED_RESULT = 11;
 const int32_t TRACE_WALK_END = 12;
 
 const uint32_t SECTION_SIZE = 81;
+const uint32_t WALK_VALUE_SIZE = 1024;
 
 }  // namespace
 
@@ -52,25 +53,36 @@ int IValidatorFailingStep::invalidResult() {
   return isSilent() ? VAL_STEP_INVALID : VAL_STEP_INVALID_WIZARD;
 }
 
+bool IValidatorFailingStep::isListedValue(const char* sectionKeyword, const char* value) {
+  URETraceScope t("IValidatorFailingStep::isListedValue");
+  const bool listed = findListedValue(sectionKeyword, SECTION_SIZE, [value](const char* section) {
+    return iStricmp(section, value) == 0;
+  });
+  t.ret(listed ? 1 : 0);
+  return listed;
+}
+
 // The walk has its own occurrence index: the first value, then each one after
 // the last found; it ends at the first read that does not answer 0 (5018
 // after the last value).
-bool IValidatorFailingStep::isListedValue(const char* sectionKeyword, const char* value) {
-  URETraceScope t("IValidatorFailingStep::isListedValue");
-  char section[SECTION_SIZE] = {0};
+bool IValidatorFailingStep::findListedValue(const char* keyword, uint32_t size,
+                                            const std::function<bool(const char*)>& matches) {
+  URETraceScope t("IValidatorFailingStep::findListedValue");
+  char value[WALK_VALUE_SIZE] = {0};
+  if (size > sizeof(value)) size = sizeof(value);
   int index = 0;
-  int rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 1, nullptr, section, sizeof(section),
-                          nullptr, &index);
-  bool listed = false;
-  while (rc == URE_OK && !listed) {
-    listed = iStricmp(section, value) == 0;
+  int rc = ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, static_cast<int>(size), nullptr,
+                          &index);
+  bool found = false;
+  while (rc == URE_OK && !found) {
+    found = matches(value);
     ++index;
-    if (!listed) {
-      rc = ureReadRspFile(sectionKeyword, URE_RSP_TEXT, 2, nullptr, section, sizeof(section),
-                          nullptr, &index);
+    if (!found) {
+      rc = ureReadRspFile(keyword, URE_RSP_TEXT, 2, nullptr, value, static_cast<int>(size), nullptr,
+                          &index);
     }
   }
-  if (!listed) ureTraceInt(t.name(), TRACE_WALK_END, rc);
-  t.ret(listed ? 1 : 0);
-  return listed;
+  if (!found) ureTraceInt(t.name(), TRACE_WALK_END, rc);
+  t.ret(found ? 1 : 0);
+  return found;
 }

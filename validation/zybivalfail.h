@@ -4,6 +4,7 @@
 #ifndef ZYBIVALFAIL_H
 #define ZYBIVALFAIL_H
 
+#include <functional>
 #include "zybivald.h"
 
 class IValidatorFailingStep : public IValidatorStep {
@@ -24,6 +25,11 @@ class IValidatorFailingStep : public IValidatorStep {
   // Whether one of the values of the section keyword (INSTANCE, NEW_NODE)
   // equals the value without regard to case.
   static bool isListedValue(const char* sectionKeyword, const char* value);
+  // Walks the values of the bare keyword in response-file order, each read
+  // into size bytes (at most 1024), until matches answers true for one;
+  // answers whether one did. The walk ends at the first read that fails.
+  static bool findListedValue(const char* keyword, uint32_t size,
+                              const std::function<bool(const char*)>& matches);
 };
 
 #endif

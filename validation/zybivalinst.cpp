@@ -234,6 +234,6 @@ int IValidatorInstanceProperties::checkRange(const char* serviceName, int32_t fi
   }
   MsgTokenHolder tokens(keyword);
   tokens.addToken(nodes);
-  return t.ret(failWithTokens(VAL_MSG_FCM_RANGE_UNUSABLE, &tokens, VAL_STEP_INVALID));
+  return t.ret(failWithTokens(VAL_MSG_VALUE_UNUSABLE, &tokens, VAL_STEP_INVALID));
 }
 

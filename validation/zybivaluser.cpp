@@ -10,6 +10,7 @@
 #include "zybicodes.h"
 #include "zybigroup.h"
 #include "zybiinfo.h"
+#include "zybisecret.h"
 #include "zybiuser.h"
 #include "zybiuusr.h"
 #include "zybure.h"
@@ -48,15 +49,6 @@ const size_t QUALIFIED_KEYWORD_SIZE = 1024;
 // Trace points of the steps' own, after those of a failure (10 and 11).
 const int32_t TRACE_KIV_USER = 12;
 const int32_t TRACE_KEYWORD_TOO_LONG = 13;
-
-// A password's buffer, wiped when it goes.
-struct SecretBuffer {
-  char text[PASSWORD_SIZE] = {0};
-  SecretBuffer() = default;
-  SecretBuffer(const SecretBuffer&) = delete;
-  SecretBuffer& operator=(const SecretBuffer&) = delete;
-  ~SecretBuffer() { explicit_bzero(text, sizeof(text)); }
-};
 
 // The keyword as the response file names it: the section, a dot and the
 // keyword, or the bare keyword without a section (and when the qualified
@@ -178,7 +170,7 @@ int IValidatorBaseUserInformation::checkPassword(const char* prefix, const char*
   URETraceScope t("IValidatorBaseUserInformation::checkPassword");
   int rc = URE_OK;
   {
-    SecretBuffer password;
+    SecretBuffer<PASSWORD_SIZE> password;
     rc = getControlValueVerify(keyword, prefix, password.text, sizeof(password.text));
   }
   const bool silent = isSilent();

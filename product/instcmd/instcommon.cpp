@@ -75,6 +75,18 @@ int fail(const char* what, const std::string& detail) {
   return 1;
 }
 
+// The install path's adm/NAME, when it has one, into the instance's adm
+// directory, owned by the owner; 0, or 1 after a message.
+int copyAdmCommand(int adm, const StandinAccount& owner, const std::string& installPath,
+                   const char* name) {
+  std::string program;
+  if (readWhole(installPath + "/adm/" + name, program) &&
+      writeOwned(adm, name, program, 0755, owner) != 0) {
+    return fail("instance command", owner.home + "/sqllib/adm/" + name);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string standinInstallPath() {
@@ -115,6 +127,16 @@ int standinRegister(const char* name) {
   return rc;
 }
 
+int standinCopyAdmCommand(const StandinAccount& owner, const std::string& installPath,
+                          const char* name) {
+  int dir = -1;
+  if (standinOpenInstanceDir(owner, &dir) != 0) return 1;
+  Fd sqllib(dir);
+  Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
+  if (adm.fd < 0) return fail("instance directory", owner.home + "/sqllib/adm");
+  return copyAdmCommand(adm.fd, owner, installPath, name);
+}
+
 int standinOpenInstanceDir(const StandinAccount& owner, int* fd) {
   int home = open(owner.home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (home < 0) return fail("instance directory", owner.home);
@@ -147,16 +169,14 @@ int standinLayInstance(const StandinAccount& owner, const std::string& installPa
   if (sqllib.fd < 0) return fail("instance directory", owner.home + "/sqllib");
   Fd ctrl(openOwnedDir(sqllib.fd, "ctrl", owner));
   Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
-  if (ctrl.fd < 0 || adm.fd < 0) return fail("instance directory", owner.home + "/sqllib");
+  Fd cfg(openOwnedDir(sqllib.fd, "cfg", owner));
+  if (ctrl.fd < 0 || adm.fd < 0 || cfg.fd < 0)
+    return fail("instance directory", owner.home + "/sqllib");
   if (writeOwned(ctrl.fd, ".instuse", "INSTVER=81\n", 0644, owner) != 0 ||
       writeOwned(sqllib.fd, "zybsystm", config, 0644, owner) != 0) {
     return fail("instance files", owner.home + "/sqllib");
   }
-  std::string start;
-  if (readWhole(installPath + "/adm/zybstart", start) &&
-      writeOwned(adm.fd, "zybstart", start, 0755, owner) != 0) {
-    return fail("start command", owner.home + "/sqllib/adm/zybstart");
-  }
+  if (copyAdmCommand(adm.fd, owner, installPath, "zybstart") != 0) return 1;
   if (linkTo(sqllib.fd, "lib", installPath + "/lib", owner) != 0 ||
       linkTo(sqllib.fd, "bin", installPath + "/bin", owner) != 0) {
     return fail("links to the install path", owner.home + "/sqllib");

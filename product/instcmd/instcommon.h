@@ -28,12 +28,17 @@ int standinIsRegistered(const char* name);
 int standinRegister(const char* name);
 
 // Lays out the instance directory ~OWNER/sqllib, owned by the owner, without
-// following links: ctrl/.instuse, zybsystm (the template of the install
+// following links: ctrl/.instuse, cfg/ (the instance's configuration files), zybsystm (the template of the install
 // path's cfg, the service name at offset 100), adm/zybstart (the install
 // path's, when it has one), lib and bin linked to the install path's.
 // 0, or 1 after a message on standard error.
 int standinLayInstance(const StandinAccount& owner, const std::string& installPath,
                        const char* templateName, const char* service);
+
+// Copies the install path's adm/NAME, when it has one, into the owner's
+// instance directory (adm/NAME, owned by the owner). 0, or 1 after a message.
+int standinCopyAdmCommand(const StandinAccount& owner, const std::string& installPath,
+                          const char* name);
 
 // The instance directory of an owner: 0 with an open descriptor of it, or 1
 // after a message when it is missing or not a directory.

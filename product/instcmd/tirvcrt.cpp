@@ -2,7 +2,8 @@
 //   tirvcrt -g GROUP [-d] [-b BACKUPDIR] [-p SERVICE|PORT] NAME
 // Refuses an unknown option, an owner NAME that does not exist or is no
 // member of GROUP, and an instance the profile registry lists already;
-// otherwise lays out ~NAME/sqllib as a standalone instance and registers NAME.
+// otherwise lays out ~NAME/sqllib as a standalone instance, with the
+// file-link manager's set-up command adm/tirv, and registers NAME.
 // ZYB_PRODUCT_FAIL=tirvcrt=N makes it exit with N before it changes anything.
 #include <grp.h>
 #include <stdio.h>
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool serviceIsName = !service.empty() && (service[0] < '0' || service[0] > '9');
-  if (standinLayInstance(owner, standinInstallPath(), "zybsyssr",
-                         serviceIsName ? service.c_str() : nullptr) != 0) {
+  const std::string installPath = standinInstallPath();
+  if (standinLayInstance(owner, installPath, "zybsyssr",
+                         serviceIsName ? service.c_str() : nullptr) != 0 ||
+      standinCopyAdmCommand(owner, installPath, "tirv") != 0) {
     return 1;
   }
   return standinRegister(name) != 0 ? 1 : 0;

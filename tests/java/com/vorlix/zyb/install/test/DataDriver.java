@@ -3,6 +3,8 @@ package com.vorlix.zyb.install.test;
 import com.vorlix.zyb.install.core.FilesetUtility;
 import com.vorlix.zyb.install.core.Group;
 import com.vorlix.zyb.install.core.ILang;
+import com.vorlix.zyb.install.core.Instance;
+import com.vorlix.zyb.install.core.InstanceList;
 import com.vorlix.zyb.install.core.URE;
 import com.vorlix.zyb.install.core.User;
 import com.vorlix.zyb.install.core.ZYBInstallNativeException;
@@ -14,7 +16,7 @@ import java.util.Arrays;
 import java.util.List;
 
 /**
- * Drives the data natives (validation, catalogue, accounts) from a JVM, one
+ * Drives the data natives (validation, catalogue, accounts, instances) from a JVM, one
  * group per process: java DataDriver GROUP [key=value ...].
  */
 public final class DataDriver {
@@ -34,6 +36,9 @@ public final class DataDriver {
       case "nosizes": driver.noSizes(); break;
       case "accounts": driver.accounts(); break;
       case "timeout": driver.timeout(); break;
+      case "noinstances": driver.noInstances(); break;
+      case "instances": driver.instances(); break;
+      case "registryfails": driver.registryFails(); break;
       default: throw new IllegalArgumentException("no group " + group);
     }
     System.exit(driver.c.finish(group));
@@ -375,5 +380,149 @@ public final class DataDriver {
   private static void run(String... command) throws Exception {
     Process process = new ProcessBuilder(command).inheritIO().start();
     if (process.waitFor() != 0) throw new IllegalStateException(String.join(" ", command));
+  }
+
+  // --- instances ---
+
+  private static final String WORD_WIDTH_METHOD = "Instance.getWordWith(String)";
+  private static final String WORD_WIDTH_CALL = "OldInstance::getInstance(const char*, Instance)";
+
+  private void wordWidthRaises(String name) {
+    ZYBInstallNativeException e =
+        c.raises("word width of " + name, 5021, () -> InstanceList.getWordWidthNative(name));
+    if (e != null) {
+      c.eq("word width: Java method", WORD_WIDTH_METHOD, e.getJavaMethod());
+      c.eq("word width: native call", WORD_WIDTH_CALL, e.getNativeCall());
+    }
+  }
+
+  /** Every getter of a handle that addresses no instance answers its failure value. */
+  private void noInstanceBehind(String what, long handle) {
+    c.quiet(what + ": no exception", () -> {
+      c.eq(what + ": auth type", null, Instance.getAuthTypeNative(handle));
+      c.eq(what + ": autostart", false, Instance.getAutostartNative(handle));
+      c.eq(what + ": service", null, Instance.getTCPServiceNameNative(handle));
+      c.eq(what + ": port", 0, Instance.getTCPPortNumberNative(handle));
+      c.eq(what + ": FCM start", -1, Instance.getFCMStartPortNative(handle));
+      c.eq(what + ": FCM end", -1, Instance.getFCMEndPortNative(handle));
+      c.eq(what + ": active", false, Instance.isActiveNative(handle));
+      c.eq(what + ": node type", null, Instance.getNodeTypeNative(handle));
+    });
+  }
+
+  // Nothing registered; names the engine does not know; the default node type
+  // of an install path without configuration templates.
+  private void noInstances() {
+    c.eq("no names", null, InstanceList.getInstanceNamesNative());
+    c.eq("none active", false, InstanceList.anyActiveInstancesNative());
+    wordWidthRaises("zybjin1");
+    c.quiet("null name", () -> c.eq("word width of null", null, InstanceList.getWordWidthNative(null)));
+    c.quiet("finalize twice", () -> {
+      InstanceList.finalizeNative();
+      InstanceList.finalizeNative();
+    });
+    c.eq("still no names", null, InstanceList.getInstanceNamesNative());
+    c.eq("no registry path", "", InstanceList.getInstancePathFromGlobalRegNative("zybjin1"));
+    c.eq("registry path of a name too long for its key", "",
+        InstanceList.getInstancePathFromGlobalRegNative(repeat('k', 64)));
+    c.eq("registry path of null", null, InstanceList.getInstancePathFromGlobalRegNative(null));
+    ZYBInstallNativeException e =
+        c.raises("default node type without templates", 5005, Instance::getDefaultNodeTypeNative);
+    if (e != null) {
+      c.eq("default node type: Java method", "getDefaultNodeTypeNative()", e.getJavaMethod());
+      c.eq("default node type: native call", "iGetDefaultNodeTypeStr", e.getNativeCall());
+    }
+
+    c.eq("null name: no handle", 0L, Instance.getInstanceAddressNative(null));
+    c.eq("nine characters: no handle", 0L, Instance.getInstanceAddressNative("zybjin123"));
+    noInstanceBehind("handle 0", 0L);
+    Instance unknown = new Instance("zybnone");
+    long again = Instance.getInstanceAddressNative("zybnone");
+    c.isTrue("an unknown name gets a handle", unknown.getNativeAddress() != 0);
+    c.isTrue("and a new one on each call", again != 0 && again != unknown.getNativeAddress());
+    c.eq("its node type, as made", "iyo", Instance.getNodeTypeNative(again));
+    c.eq("no auth type", "", Instance.getAuthTypeNative(again));
+    c.eq("no service", "", Instance.getTCPServiceNameNative(again));
+    c.eq("its FCM range starts", 60000, Instance.getFCMStartPortNative(again));
+    c.eq("and ends", 60003, Instance.getFCMEndPortNative(again));
+    long freed = unknown.getNativeAddress();
+    unknown.dispose();
+    c.eq("dispose drops the handle", 0L, unknown.getNativeAddress());
+    noInstanceBehind("a freed handle", freed);
+    c.quiet("freed twice", () -> Instance.deleteInstanceObjectNative(freed));
+    c.eq("the other one stays", "iyo", Instance.getNodeTypeNative(again));
+    Instance.deleteInstanceObjectNative(again);
+    noInstanceBehind("the other one freed", again);
+    long fresh = Instance.getInstanceAddressNative("zybnone");
+    c.eq("the freed instance's FCM range is free again", 60000, Instance.getFCMStartPortNative(fresh));
+    Instance.deleteInstanceObjectNative(fresh);
+  }
+
+  // Two instances made by the create command, the first with a service name
+  // and autostart on, the second a client with authentication CLIENT.
+  private void instances() throws Exception {
+    String first = args.get("first");
+    String second = args.get("second");
+    // The profile registry hands out the newest instance first.
+    c.eq("names in the registry's order", Arrays.asList(second, first),
+        Arrays.asList(InstanceList.getInstanceNamesNative()));
+    c.eq("word width of the first", "32", InstanceList.getWordWidthNative(first));
+    c.eq("word width of the second", "32", InstanceList.getWordWidthNative(second));
+    wordWidthRaises(first.toUpperCase());
+    c.eq("registry path", args.get("firstPath"), InstanceList.getInstancePathFromGlobalRegNative(first));
+    c.eq("none active yet", false, InstanceList.anyActiveInstancesNative());
+
+    long one = Instance.getInstanceAddressNative(first);
+    long two = Instance.getInstanceAddressNative(second);
+    c.isTrue("handles", one != 0 && two != 0 && one != two);
+    c.eq("the manager's instance on every call", one, Instance.getInstanceAddressNative(first));
+    long upper = Instance.getInstanceAddressNative(first.toUpperCase());
+    long upperAgain = Instance.getInstanceAddressNative(first.toUpperCase());
+    c.isTrue("another case is another name: " + one + " " + upper + " " + upperAgain,
+        upper != one && upperAgain != upper && upper != 0);
+    c.eq("node type of the first", "standalone", Instance.getNodeTypeNative(one));
+    c.eq("node type of the second", "client", Instance.getNodeTypeNative(two));
+    c.eq("default node type from the templates", "standalone", Instance.getDefaultNodeTypeNative());
+    c.eq("auth type of the first", "SERVER", Instance.getAuthTypeNative(one));
+    c.eq("auth type of the second", "CLIENT", Instance.getAuthTypeNative(two));
+    c.eq("autostart of the first", true, Instance.getAutostartNative(one));
+    c.eq("autostart of the second", false, Instance.getAutostartNative(two));
+    c.eq("service of the first", args.get("service"), Instance.getTCPServiceNameNative(one));
+    // The service of an existing instance is its SVCENAME; a name brings no port.
+    c.eq("no port of the first", 0, Instance.getTCPPortNumberNative(one));
+    c.eq("no service of the second", "", Instance.getTCPServiceNameNative(two));
+    c.eq("FCM start of the first", 60000, Instance.getFCMStartPortNative(one));
+    c.eq("FCM end of the first", 60003, Instance.getFCMEndPortNative(one));
+    c.eq("FCM start kept", 60000, Instance.getFCMStartPortNative(one));
+    c.eq("FCM start of the second: the next free range", 60004, Instance.getFCMStartPortNative(two));
+    c.eq("FCM end of the second", 60007, Instance.getFCMEndPortNative(two));
+
+    run("runuser", "-u", first, "--", args.get("firstPath") + "/adm/zybstart");
+    c.eq("the first runs", true, Instance.isActiveNative(one));
+    c.eq("the second does not", false, Instance.isActiveNative(two));
+    c.eq("an instance runs", true, InstanceList.anyActiveInstancesNative());
+
+    // Freeing: the manager's instance stays, the one made for a name goes.
+    Instance kept = new Instance(first);
+    kept.dispose();
+    c.eq("the manager's instance after delete", "standalone", Instance.getNodeTypeNative(one));
+    c.eq("and its handle again", one, Instance.getInstanceAddressNative(first));
+    Instance.deleteInstanceObjectNative(upper);
+    noInstanceBehind("the freed instance of another case", upper);
+    c.eq("the other of that case stays", "", Instance.getAuthTypeNative(upperAgain));
+
+    InstanceList.finalizeNative();
+    c.eq("names read again after finalize", Arrays.asList(second, first),
+        Arrays.asList(InstanceList.getInstanceNamesNative()));
+  }
+
+  // The global registry fails: the exception, and nothing else made under it.
+  private void registryFails() {
+    ZYBInstallNativeException e = c.raises("registry path", Integer.parseInt(args.get("code")),
+        () -> InstanceList.getInstancePathFromGlobalRegNative(args.get("first")));
+    if (e != null) {
+      c.eq("registry: Java method", "getGlobalRegValue", e.getJavaMethod());
+      c.eq("registry: native call", " GlobalRegObj::Get", e.getNativeCall());
+    }
   }
 }

@@ -1,0 +1,244 @@
+// Natives of Database: the databases of an instance, reached from its name
+// through the engine's instance manager, and the schemas and tablespaces of
+// one database found by its alias. An instance or alias the engine does not
+// know raises the native exception.
+#include <string>
+#include <vector>
+
+#include "com_vorlix_zyb_install_core_Database.h"
+#include "zybicodes.h"
+#include "zybicurinst.h"
+#include "zybidb.h"
+#include "zybidblist.h"
+#include "zybiinst.h"
+#include "zybiinstops.h"
+#include "zybijniutil.h"
+#include "zybischema.h"
+#include "zybitblspc.h"
+#include "zybitrc.h"
+#include "zybure.h"
+
+namespace {
+
+const char* const INSTANCE_CALL = "InstanceManager::getInstance(const char* const, Instance**)";
+const char* const MANAGER_CALL = "Instance::getInstanceIDataBaseManager()";
+const char* const ALIAS_CALL =
+    "IDataBaseManager::getDataBasebyAlias(const char*, const char*, IDataBase**)";
+const char* const CURRENT_CALL = "InstanceManager::GetCurrentZYBInstance(char*)";
+
+// The Java-method texts of a native's two lookups.
+struct Texts {
+  const char* instanceMethod;
+  const char* aliasMethod;
+};
+
+const Texts SCHEMA_NAMES = {"Database.getSchemaNames(String, String)",
+                            "Database.getSchemaNames(String, String)"};
+const Texts TABLESPACE_NAMES = {"Database.getTablespaceNames(String, String)",
+                                "Database.getTableSpaceNames(String, String)"};
+const Texts HAS_SCHEMA = {"Database.hasSchema(String, String, String)",
+                          "Database.hasSchema(String, String, String)"};
+const Texts HAS_TABLESPACE = {"Database.hasTablespace(String, String)",
+                              "Database.hasTablespace(String, String)"};
+
+// A lookup that answered 0 without a result still counts as not found.
+int failureCode(int rc) { return rc != 0 ? rc : URE_RC_NOT_FOUND; }
+
+// The database list of the named instance; null after raising the native
+// exception.
+InstanceIDataBaseManager* databasesOf(JNIEnv* env, const char* instanceName, const char* javaMethod,
+                                      const char* function) {
+  InstanceManager* instances = URE::getInstance()->getInstanceManager();
+  Instance* instance = nullptr;
+  const int rc = instances ? instances->getInstance(instanceName, &instance) : URE_RC_NOT_FOUND;
+  ureTraceInt(function, 20, rc);
+  if (rc != 0 || !instance) {
+    generateNativeException(env, failureCode(rc), javaMethod, INSTANCE_CALL);
+    return nullptr;
+  }
+  InstanceIDataBaseManager* databases = instance->getInstanceIDataBaseManager();
+  if (!databases) generateNativeException(env, 0, javaMethod, MANAGER_CALL);
+  return databases;
+}
+
+// The database of the alias in the named instance; null after raising the
+// native exception.
+IDataBase* databaseOf(JNIEnv* env, const char* alias, const char* instanceName, const Texts& texts,
+                      const char* function) {
+  InstanceIDataBaseManager* databases =
+      databasesOf(env, instanceName, texts.instanceMethod, function);
+  if (!databases) return nullptr;
+  databases->reset();
+  IDataBase* database = nullptr;
+  const int rc = databases->getDataBasebyAlias(alias, instanceName, &database);
+  ureTraceInt(function, 30, rc);
+  if (rc != 0 || !database) {
+    generateNativeException(env, failureCode(rc), texts.aliasMethod, ALIAS_CALL);
+    return nullptr;
+  }
+  return database;
+}
+
+// The names of the list's elements, walked from its first node to the end
+// or to the first node without an element.
+template <class List>
+std::vector<std::string> namesOf(List* list) {
+  std::vector<std::string> names;
+  if (!list) return names;
+  list->reset();
+  while (auto* element = list->getNext()) names.emplace_back(element->getName(nullptr));
+  return names;
+}
+
+// A String array of the names; null when Java threw. A name that cannot be
+// made a Java string without an exception leaves its element null.
+jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& names, const char* function) {
+  jclass stringClass = env->FindClass("java/lang/String");
+  if (!stringClass || env->ExceptionCheck()) {
+    ureTraceErrorText(function, 40, "FindClass problem");
+    return nullptr;
+  }
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(names.size()), stringClass, nullptr);
+  env->DeleteLocalRef(stringClass);
+  if (!array || env->ExceptionCheck()) {
+    ureTraceErrorText(function, 50, "Null objArray");
+    return nullptr;
+  }
+  for (size_t index = 0; index < names.size(); ++index) {
+    jstring text = iCreateJavaString(env, names[index].c_str(), 1);
+    if (text) {
+      env->SetObjectArrayElement(array, static_cast<jsize>(index), text);
+      env->DeleteLocalRef(text);
+    } else {
+      ureTraceErrorText(function, 60, "Null jstring");
+    }
+    if (iJavaFailed(env, function, 70)) {
+      env->DeleteLocalRef(array);
+      return nullptr;
+    }
+  }
+  return array;
+}
+
+// The tablespace names of a database of the named instance. They are read
+// through a connection of the current instance, so the named instance is
+// made current for the read and the earlier one put back: read from another
+// instance, they would be another database's, or none for good. A failed
+// switch leaves the list unread (and to be read by a later call).
+std::vector<std::string> tablespacesOf(IDataBase* database, const char* instanceName,
+                                       const char* function) {
+  CurrentInstanceGuard current(*URE::getInstance()->getInstanceManager());
+  const int rc = current.makeCurrent(instanceName);
+  if (rc != 0) {
+    ureTraceErrorInt(function, 35, rc);
+    return {};
+  }
+  return namesOf(database->getTablespaceMgr(nullptr));
+}
+
+// The database of the alias in the engine's current instance, the one whose
+// connections give the tablespaces; null after raising the native exception.
+IDataBase* databaseOfCurrentInstance(JNIEnv* env, const char* alias, const char* function) {
+  char current[ZYB_CURRENT_INSTANCE_SIZE] = "";
+  InstanceManager* instances = URE::getInstance()->getInstanceManager();
+  const int rc = instances ? instances->GetCurrentZYBInstance(current) : URE_RC_NOT_FOUND;
+  ureTraceInt(function, 15, rc);
+  if (rc != 0) {
+    generateNativeException(env, rc, HAS_TABLESPACE.instanceMethod, CURRENT_CALL);
+    return nullptr;
+  }
+  ureTraceText(function, 16, current);
+  return databaseOf(env, alias, current, HAS_TABLESPACE, function);
+}
+
+}  // namespace
+
+#define DATABASE_NATIVE(name) Java_com_vorlix_zyb_install_core_Database_##name
+
+extern "C" {
+
+JNIEXPORT jobjectArray JNICALL DATABASE_NATIVE(getDatabaseNamesNative)(JNIEnv* env, jclass,
+                                                                       jstring instanceName) {
+  URETraceScope t(__func__);
+  JavaChars instance(env, instanceName, t.name());
+  if (!instance.get()) return nullptr;
+  InstanceIDataBaseManager* databases =
+      databasesOf(env, instance.get(), "Database.getDatabaseNames(String)", t.name());
+  if (!databases) return nullptr;
+  return toJavaArray(env, namesOf(databases), t.name());
+}
+
+// A database name compares without regard to case; an empty one is never found.
+JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasDatabaseNative)(JNIEnv* env, jclass,
+                                                              jstring databaseName,
+                                                              jstring instanceName) {
+  URETraceScope t(__func__);
+  JavaChars database(env, databaseName, t.name());
+  JavaChars instance(env, instanceName, t.name());
+  if (!database.get() || !instance.get()) return JNI_FALSE;
+  InstanceIDataBaseManager* databases =
+      databasesOf(env, instance.get(), "Database.hasDatabase(jstring, jstring)", t.name());
+  if (!databases) return JNI_FALSE;
+  databases->reset();
+  return databases->isDataBaseInList(database.get()) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jobjectArray JNICALL DATABASE_NATIVE(getSchemaNamesNative)(JNIEnv* env, jclass,
+                                                                     jstring databaseAlias,
+                                                                     jstring instanceName) {
+  URETraceScope t(__func__);
+  JavaChars alias(env, databaseAlias, t.name());
+  JavaChars instance(env, instanceName, t.name());
+  if (!alias.get() || !instance.get()) return nullptr;
+  IDataBase* database = databaseOf(env, alias.get(), instance.get(), SCHEMA_NAMES, t.name());
+  if (!database) return nullptr;
+  return toJavaArray(env, namesOf(database->getSchemaMgr(nullptr)), t.name());
+}
+
+JNIEXPORT jobjectArray JNICALL DATABASE_NATIVE(getTablespaceNamesNative)(JNIEnv* env, jclass,
+                                                                         jstring databaseAlias,
+                                                                         jstring instanceName) {
+  URETraceScope t(__func__);
+  JavaChars alias(env, databaseAlias, t.name());
+  JavaChars instance(env, instanceName, t.name());
+  if (!alias.get() || !instance.get()) return nullptr;
+  IDataBase* database = databaseOf(env, alias.get(), instance.get(), TABLESPACE_NAMES, t.name());
+  if (!database) return nullptr;
+  return toJavaArray(env, tablespacesOf(database, instance.get(), t.name()), t.name());
+}
+
+// A schema name compares without regard to case; an empty one is never found.
+JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasSchemaNative)(JNIEnv* env, jclass,
+                                                            jstring databaseAlias,
+                                                            jstring instanceName,
+                                                            jstring schemaName) {
+  URETraceScope t(__func__);
+  JavaChars alias(env, databaseAlias, t.name());
+  JavaChars instance(env, instanceName, t.name());
+  JavaChars schema(env, schemaName, t.name());
+  if (!alias.get() || !instance.get() || !schema.get()) return JNI_FALSE;
+  IDataBase* database = databaseOf(env, alias.get(), instance.get(), HAS_SCHEMA, t.name());
+  if (!database) return JNI_FALSE;
+  IDataBaseSchemaMgr* schemas = database->getSchemaMgr(nullptr);
+  return schemas && schemas->isSchemaInDataBase(schema.get()) ? JNI_TRUE : JNI_FALSE;
+}
+
+// The tablespaces of a database are read through a connection of the current
+// instance, so the database is the alias's there (two texts leave no room for
+// an instance name). A tablespace name compares
+// without regard to case; an empty one is never found.
+JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasTablespaceNative)(JNIEnv* env, jclass,
+                                                                jstring databaseAlias,
+                                                                jstring tablespaceName) {
+  URETraceScope t(__func__);
+  JavaChars alias(env, databaseAlias, t.name());
+  JavaChars tablespace(env, tablespaceName, t.name());
+  if (!alias.get() || !tablespace.get()) return JNI_FALSE;
+  IDataBase* database = databaseOfCurrentInstance(env, alias.get(), t.name());
+  if (!database) return JNI_FALSE;
+  ITablespaceMgr* tablespaces = database->getTablespaceMgr(nullptr);
+  return tablespaces && tablespaces->isTablespaceInDataBase(tablespace.get()) ? JNI_TRUE
+                                                                              : JNI_FALSE;
+}
+
+}  // extern "C"

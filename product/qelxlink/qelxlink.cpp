@@ -1,0 +1,72 @@
+// The federation support's link command of one data source (QELX_SOURCE):
+// qelxlink<Source>, without arguments. It links the data source's wrapper
+// into the install path it lies under, kept as lib/qelx<Source>.link (the
+// user who linked it), so a later process sees that it was linked. It
+// refuses any argument and a user who cannot write the install path's lib.
+// Each run records its words, with real and effective user id, first;
+// ZYB_PRODUCT_FAIL=qelxlink<Source>=N makes it exit with N, after a line on
+// each output, before it changes anything.
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+#include <string>
+#include "zybclpanswer.h"
+#include "zybrewrite.h"
+#include "zybstandin.h"
+
+namespace {
+
+const char* const NAME = "qelxlink" QELX_SOURCE;
+
+// The install path: the parent of the command's own directory.
+std::string installPath() {
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (length <= 0) return std::string();
+  std::string path(self, static_cast<size_t>(length));
+  for (int up = 0; up < 2; ++up) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    path.erase(slash);
+  }
+  return path;
+}
+
+void record(int argc, char** argv) {
+  std::string line = std::string(NAME) + " uid=" + std::to_string(getuid()) +
+                     " euid=" + std::to_string(geteuid());
+  for (int i = 1; i < argc; ++i) line += " " + standinEscape(argv[i]);
+  standinRecord("%s", line.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  record(argc, argv);
+  if (argc != 1) {
+    fprintf(stderr, "usage: %s\n", NAME);
+    return 2;
+  }
+  int code = 0;
+  if (standinFailure(NAME, &code)) {
+    printf("%s: linking the %s wrapper failed\n", NAME, QELX_SOURCE);
+    fprintf(stderr, "%s: failed as asked\n", NAME);
+    return code;
+  }
+  const std::string lib = installPath() + "/lib";
+  if (lib == "/lib" || access(lib.c_str(), W_OK) != 0) {
+    fprintf(stderr, "%s: %s cannot be written by this user\n", NAME, lib.c_str());
+    return 1;
+  }
+  const std::string mark = lib + "/qelx" QELX_SOURCE ".link";
+  const std::string text = "linked by uid " + std::to_string(geteuid()) + "\n";
+  const int rc = zybRewriteFile(mark.c_str(), text.data(), text.size(), 0644);
+  if (rc != 0) {
+    fprintf(stderr, "%s: %s cannot be written: %s\n", NAME, mark.c_str(), strerror(rc));
+    return 1;
+  }
+  printf("%s: the %s wrapper is linked\n", NAME, QELX_SOURCE);
+  return 0;
+}
