@@ -40,6 +40,13 @@ class keyword {
   // prefix directly followed by name with a known row; status 3, line -1.
   keyword(const char* prefix, const char* name, int row, const ResponseFile* owner);
   keyword(const keyword& other);
+  // Takes over the whole state of other, whose storage is then released
+  // without other being destroyed (the owner moving its keywords to a larger
+  // array): other's texts are this keyword's from now on.
+  struct Relocated {};
+  keyword(const keyword& other, Relocated)
+      : name(other.name), value(other.value), owner(other.owner), line(other.line),
+        row(other.row), status(other.status), flags(other.flags) {}
   // Frees only the texts of its own; a free slot holds none.
   ~keyword() {
     if (name != nullptr && !flags.nameKept) delete[] name;
@@ -47,20 +54,6 @@ class keyword {
   }
 
   keyword& operator=(const keyword& other);
-  // This free slot takes over the whole state of other, which is left
-  // holding no texts (used when the owner moves its keywords to a larger
-  // array and frees the old one).
-  void takeFrom(keyword& other) {
-    name = other.name;
-    value = other.value;
-    status = other.status;
-    line = other.line;
-    owner = other.owner;
-    row = other.row;
-    flags = other.flags;
-    other.name = nullptr;
-    other.value = nullptr;
-  }
   // Exchanges the whole state with other (used when the owner moves slots).
   void swap(keyword& other) {
     std::swap(name, other.name);

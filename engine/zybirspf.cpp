@@ -238,6 +238,28 @@ long numberOf(keyword* k) {
 
 }  // namespace
 
+namespace {
+
+// The keyword array's slots are made one by one in storage of their own, so
+// that a growth makes only the free slots it adds and the keywords move over
+// without leaving cleared slots behind to be destroyed.
+keyword* makeSlots(int capacity, const keyword* from, int count) {
+  void* storage = ::operator new(sizeof(keyword) * static_cast<size_t>(capacity), std::nothrow);
+  if (storage == nullptr) return nullptr;
+  keyword* slots = static_cast<keyword*>(storage);
+  for (int i = 0; i < count; ++i) new (&slots[i]) keyword(from[i], keyword::Relocated{});
+  for (int i = count; i < capacity; ++i) new (&slots[i]) keyword();
+  return slots;
+}
+
+void releaseSlots(keyword* slots, int capacity) {
+  if (slots == nullptr) return;
+  for (int i = 0; i < capacity; ++i) slots[i].~keyword();
+  ::operator delete(slots);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Construction
 
@@ -276,7 +298,7 @@ ResponseFile::ResponseFile(FILE* file) {
 
 ResponseFile::~ResponseFile() {
   URETraceScope t("ResponseFile::~ResponseFile");
-  delete[] keywords;
+  releaseSlots(keywords, keywordCapacity);
   freeList(instances, instanceCount);
   freeList(nodes, nodeCount);
   freeList(contacts, contactCount);
@@ -431,14 +453,15 @@ bool ResponseFile::runKeywordPass(FILE* file) {
 int ResponseFile::ExpandListIfRequired() {
   URETraceScope t("ResponseFile::ExpandListIfRequired");
   if (keywordCount < keywordCapacity) return t.ret(1);
-  keyword* grown = new (std::nothrow) keyword[keywordCapacity + kKeywordStep];
+  keyword* grown = makeSlots(keywordCapacity + kKeywordStep, keywords, keywordCount);
   if (grown == nullptr) {
     dropAllKeywords();
     status = RSP_STATUS_NO_MEMORY;
     return t.ret(0);
   }
-  for (int i = 0; i < keywordCount; ++i) grown[i].takeFrom(keywords[i]);
-  delete[] keywords;
+  // Every slot of the full array held a keyword, and each has moved: the
+  // storage goes without destroying them.
+  ::operator delete(keywords);
   keywords = grown;
   keywordCapacity += kKeywordStep;
   return t.ret(1);
@@ -446,7 +469,7 @@ int ResponseFile::ExpandListIfRequired() {
 
 void ResponseFile::dropAllKeywords() {
   keywordIndex.clear();
-  delete[] keywords;
+  releaseSlots(keywords, keywordCapacity);
   keywords = nullptr;
   keywordCount = 0;
   keywordCapacity = 0;
