@@ -130,7 +130,7 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept
     : name(nullptr), value(nullptr), owner(file), line(lineNumber), row(-1), status(KW_STATUS_VALID),
       flags{false, false, false, kept} {
   URETraceScope t("keyword::keyword");
-  if (upperName != nullptr) upperName->assign("");
+  if (upperName != nullptr) upperName->clear();
   RspLineParts parts = rspSplitLine(text);
   if (parts.isKeyword) {
     if (*parts.name == '\0') {
@@ -405,7 +405,7 @@ keyword& keyword::validate() {
     status = KW_STATUS_INVALID;
   } else if (r.excludedRules != nullptr && checkRules(value, *rules->excluded) == 1) {
     status = KW_STATUS_INVALID;
-  } else if (std::strcmp(r.name, "ZYBOPTIONS") == 0 && !isBlankWord(value) &&
+  } else if (r.name[0] == 'Z' && std::strcmp(r.name, "ZYBOPTIONS") == 0 && !isBlankWord(value) &&
              !optionStringValid(value)) {
     status = KW_STATUS_INVALID;
   }
@@ -446,7 +446,7 @@ const char* keyword::getValue() const {
   URETraceScope t("keyword::getValue");
   const char* result = value;
   if (status == KW_STATUS_VALID && isBlankWord(value)) result = "";
-  if (result != nullptr && URETrace::getInstance()->isEnabled()) {
+  if (result != nullptr && URETrace::isActive()) {
     ureTraceText("keyword::getValue", 10, rspIsSecretName(name) ? URE_MASKED_VALUE : result);
   }
   return result;

@@ -480,7 +480,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
   if (line == nullptr || status == RSP_STATUS_NO_MEMORY) return;
   // Looking for a secret in every line costs more than the rest of the
   // line's work: only a trace that records it needs to know.
-  if (URETrace::getInstance()->isEnabled()) {
+  if (URETrace::isActive()) {
     ureTraceText("ResponseFile::addKeyword", 10,
                  rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   }

@@ -26,6 +26,11 @@ class RspUpperName {
   explicit RspUpperName(const char* text) : RspUpperName() { assign(text); }
   // Holds the upper-case form of text from now on.
   void assign(const char* text);
+  // Holds the empty name.
+  void clear() {
+    text = small;
+    length = 0;
+  }
   RspUpperName(const RspUpperName&) = delete;
   RspUpperName& operator=(const RspUpperName&) = delete;
   std::string_view view() const { return std::string_view(text, length); }
