@@ -141,7 +141,7 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept
     } else {
       setName(parts.name, upperName);
     }
-    setValue(parts.value);
+    setSplitValue(parts.value);
     validate();
   }
   flags.inStore = false;
@@ -353,26 +353,39 @@ void keyword::storeValue(const char* text, size_t length) {
 
 keyword& keyword::setValue(const char* text) {
   URETraceScope t("keyword::setValue");
-  flags.undecipherable = false;
   const char* start = text != nullptr ? rspSkipBlanks(text) : nullptr;
-  if (start == nullptr || *start == '\0') {
+  const size_t length = start != nullptr ? static_cast<size_t>(rspEndOfNonBlank(start) - start) : 0;
+  if (!storeTrimmedValue(start, length)) t.ret(1);
+  return *this;
+}
+
+// The value of a split line has lost its blanks in the split already.
+keyword& keyword::setSplitValue(const char* text) {
+  URETraceScope t("keyword::setValue");
+  if (!storeTrimmedValue(text, text != nullptr ? std::strlen(text) : 0)) t.ret(1);
+  return *this;
+}
+
+// Stores length bytes of start (none: no value), deciphered when the value
+// is declared enciphered; false when it cannot be deciphered.
+bool keyword::storeTrimmedValue(const char* start, size_t length) {
+  flags.undecipherable = false;
+  if (start == nullptr || length == 0) {
     dropValue();
-    return *this;
+    return true;
   }
-  size_t length = static_cast<size_t>(rspEndOfNonBlank(start) - start);
   storeValue(start, length);
-  if (value == nullptr || !isEnciphered()) return *this;
+  if (value == nullptr || !isEnciphered()) return true;
   char* clear = new (std::nothrow) char[length / 3 + 1];
   if (clear != nullptr && iDecrypt(value, clear, length / 3 + 1) != nullptr) {
     dropValue();
     value = clear;
-  } else {
-    // Left as written and judged invalid by validate().
-    delete[] clear;
-    flags.undecipherable = true;
-    t.ret(1);
+    return true;
   }
-  return *this;
+  // Left as written and judged invalid by validate().
+  delete[] clear;
+  flags.undecipherable = true;
+  return false;
 }
 
 int keyword::isEnciphered() const {

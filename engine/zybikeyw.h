@@ -104,6 +104,8 @@ class keyword {
   keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore,
           RspUpperName* upperName);
   keyword& setName(const char* name, RspUpperName* upperName);
+  keyword& setSplitValue(const char* value);
+  bool storeTrimmedValue(const char* start, size_t length);
 
   // Free slots hold nothing: only a held text of its own costs a call.
   void clear() {
