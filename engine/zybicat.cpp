@@ -40,10 +40,10 @@ const char* safeLocaleDir(const char* dir) {
 }
 
 // What both catalogue paths are made of: the engine's install-image
-// location and its language.
+// location and its language (each getter writes a terminated text).
 struct EngineSettings {
-  char location[PATH_SIZE] = {0};
-  char language[LANGUAGE_SIZE] = {0};
+  char location[PATH_SIZE];
+  char language[LANGUAGE_SIZE];
 
   EngineSettings() {
     URETraceScope t("EngineSettings::EngineSettings");
@@ -152,7 +152,7 @@ int lookUp(int catalogueNumber, char* buffer, int size, MsgTokenHolder* tokens,
            int (*pathOf)(char*, size_t)) {
   URETraceScope t("lookUp");
   if (!buffer || size <= 0) return URE_RC_BUFFER_TOO_SMALL;
-  char path[PATH_SIZE] = {0};
+  char path[PATH_SIZE];  // zero-filled by pathOf before the path is built
   if (pathOf(path, sizeof(path)) != 0) {
     return loadFailed(buffer, static_cast<unsigned long>(size), path);
   }

@@ -34,6 +34,32 @@ const int SHORT_VALUE_SIZE = 80;
 const int PREFIX_SIZE = 81;
 // A line without a value: a section heading, or a blank line.
 const char* const NO_VALUE = nullptr;
+const size_t LABEL_COLUMN = 40;
+
+// A text built into a buffer that holds at most most characters and the
+// terminator: what does not fit is cut, as a formatted print cuts it.
+class CutText {
+ public:
+  CutText(char* buffer, size_t most) : out(buffer), most(most), used(0) { out[0] = '\0'; }
+  void add(const char* text) {
+    const size_t length = strlen(text);
+    iCopyCut(out + used, most - used + 1, text);
+    used += length < most - used ? length : most - used;
+  }
+  // Blanks up to width characters in all.
+  void pad(size_t width) {
+    const size_t upTo = width < most ? width : most;
+    if (used >= upTo) return;
+    memset(out + used, ' ', upTo - used);
+    used = upTo;
+    out[used] = '\0';
+  }
+
+ private:
+  char* out;
+  size_t most;
+  size_t used;
+};
 
 // Grows one of the engine's texts by the rule: the space doubles whenever the
 // text and its terminator would no longer fit.
@@ -269,13 +295,20 @@ int URE::addToResultString(const char* text) {
 // one. Lines that would not fit their buffers are cut, never overrun.
 int URE::appendBaseSummary(const char* label, const char* value, int indent) {
   URETraceScope t("URE::appendBaseSummary");
+  // "%*s%s" of the indent and the label, then "%-40s" or "%-40s   %s" of
+  // that and the value, each cut as a formatted print into its buffer cuts.
   char labelPart[LABEL_PART_SIZE];
-  snprintf(labelPart, sizeof(labelPart), "%*s%s", indent > 0 ? indent : 0, "", label ? label : "");
+  CutText part(labelPart, sizeof(labelPart) - 1);
+  part.pad(indent > 0 ? static_cast<size_t>(indent) : 0);
+  part.add(label ? label : "");
   char line[LINE_SIZE];
-  const int written = value != nullptr
-                          ? snprintf(line, sizeof(line) - 1, "%-40s   %s", labelPart, value)
-                          : snprintf(line, sizeof(line) - 1, "%-40s", labelPart);
-  if (written < 0) line[0] = '\0';
+  CutText whole(line, sizeof(line) - 2);
+  whole.add(labelPart);
+  whole.pad(LABEL_COLUMN);
+  if (value != nullptr) {
+    whole.add("   ");
+    whole.add(value);
+  }
   iAppendBounded(line, "\n");
   addToSummaryString(line);
   return t.ret(0);
