@@ -17,6 +17,7 @@
 #include "zybiinfo.h"
 #include "zybilog.h"
 #include "zybimage.h"
+#include "zybinsttest.h"
 #include "zybiquote.h"
 #include "zybitasks.h"
 #include "zybrecorder.h"
@@ -66,10 +67,8 @@ class JorvSandboxTest : public ZybStepTest {
     ZybStepTest::SetUp();
     if (HasFatalFailure()) return;
     install = scratch + "/inst";
-    ASSERT_EQ(shell("mkdir -p " + iShellQuote(install.c_str()) + " && cp -a " +
-                    iShellQuote(zybProductInstallDir().c_str()) + "/. " +
-                    iShellQuote(install.c_str()) + " && rm -rf /var/zyb/jorv"),
-              0);
+    ASSERT_EQ(zybCopyInstallTree(install), 0);
+    ASSERT_EQ(shell("rm -rf /var/zyb/jorv"), 0);
     calls = scratch + "/calls.log";
     env.emplace_back(new ZybScopedEnv("ZYB_PRODUCT_LOG", calls.c_str()));
     env.emplace_back(new ZybScopedEnv("ZYB_PRODUCT_FAIL", nullptr));
