@@ -29,11 +29,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int code = 0;
-  if (standinFailure(NAME, &code)) {
-    printf("%s: linking the %s wrapper failed\n", NAME, QELX_SOURCE);
-    fprintf(stderr, "%s: failed as asked\n", NAME);
-    return code;
-  }
+  const std::string failed = std::string(NAME) + ": linking the " QELX_SOURCE " wrapper failed";
+  if (standinCommandFails(NAME, failed.c_str(), &code)) return code;
   const std::string lib = standinInstallPath() + "/lib";
   if (lib == "/lib" || access(lib.c_str(), W_OK) != 0) {
     fprintf(stderr, "%s: %s cannot be written by this user\n", NAME, lib.c_str());

@@ -53,11 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int code = 0;
-  if (standinFailure("tirv", &code)) {
-    printf("tirv: the set-up did not complete\n");
-    fprintf(stderr, "tirv: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("tirv", "tirv: the set-up did not complete", &code)) return code;
   // This copy lies in the instance directory's adm/.
   const std::string directory = standinInstallPath();
   struct stat info;
