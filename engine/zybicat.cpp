@@ -1,6 +1,7 @@
 // Message catalogue lookups: where the installer's and the Xiq catalogues
 // are, how a number becomes a text, and the tokens put into it.
 #include <nl_types.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,12 +112,27 @@ void copyCut(char* buffer, unsigned long size, const char* text) {
   iCopyCut(buffer, size, text);
 }
 
+// The text names the path, cut to what the text buffer holds.
 int loadFailed(char* buffer, unsigned long size, const char* path) {
   URETraceScope t("loadFailed");
   char text[PATH_SIZE + 64];
-  snprintf(text, sizeof(text), "%s%s", LOAD_FAILED_TEXT, path);
+  const size_t lead = strlen(LOAD_FAILED_TEXT);
+  memcpy(text, LOAD_FAILED_TEXT, lead);
+  const size_t tail = strnlen(path, sizeof(text) - 1 - lead);
+  memcpy(text + lead, path, tail);
+  text[lead + tail] = '\0';
   copyCut(buffer, size, text);
   return URE_RC_CATALOGUE_MISSING;
+}
+
+// A catalogue path that leads to no file cannot be opened. Asking for its
+// status costs the system much less than a failed open, and the summary
+// looks up hundreds of labels where no catalogue is installed. A file that
+// is there is opened as before, whatever its status says; a bare name is
+// left to the catalogue service's own search.
+bool leadsNowhere(const char* path) {
+  struct stat info;
+  return path != nullptr && strchr(path, '/') != nullptr && stat(path, &info) != 0;
 }
 
 // Fills in the tokens of a text that the raw lookup put into the buffer.
@@ -160,7 +176,8 @@ int iGetXIQCataloguePath(char* path, size_t size) {
 int iGetString(int number, char* buffer, unsigned long size, const char* cataloguePath) {
   URETraceScope t("iGetString");
   if (!buffer || size == 0) return t.ret(URE_RC_BUFFER_TOO_SMALL);
-  nl_catd catalogue = catopen(cataloguePath, NL_CAT_LOCALE);
+  nl_catd catalogue = leadsNowhere(cataloguePath) ? reinterpret_cast<nl_catd>(-1)
+                                                  : catopen(cataloguePath, NL_CAT_LOCALE);
   if (catalogue == reinterpret_cast<nl_catd>(-1)) {
     return t.ret(loadFailed(buffer, size, cataloguePath));
   }

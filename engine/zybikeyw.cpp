@@ -11,7 +11,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "zybibounded.h"
@@ -19,6 +18,7 @@
 #include "zybikwtable.h"
 #include "zybirspf.h"
 #include "zybirspline.h"
+#include "zybirspnametab.h"
 #include "zybiscramble.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
@@ -119,30 +119,37 @@ const RowRules& rowRules(int row, std::unique_ptr<RowRules>& oneOff) {
 
 }  // namespace
 
-keyword::keyword()
-    : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false) {}
-
 keyword::keyword(char* text, int lineNumber, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(lineNumber), owner(file),
-      row(-1), undecipherable(false) {
+    : keyword(text, lineNumber, file, false, nullptr) {}
+
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, InOwnersStore store)
+    : keyword(text, lineNumber, file, file != nullptr, store.upperName) {}
+
+keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept,
+                 RspUpperName* upperName)
+    : name(nullptr), value(nullptr), owner(file), line(lineNumber), row(-1), status(KW_STATUS_VALID),
+      flags{false, false, false, kept} {
   URETraceScope t("keyword::keyword");
+  if (upperName != nullptr) upperName->assign("");
   RspLineParts parts = rspSplitLine(text);
-  if (!parts.isKeyword) return;
-  if (*parts.name == '\0') {
-    // "=value": no name at all. Kept under the empty name so that nobody
-    // downstream meets a null name; it matches no row and is unknown.
-    name = iStrDup("");
-  } else {
-    setName(parts.name);
+  if (parts.isKeyword) {
+    if (*parts.name == '\0') {
+      // "=value": no name at all. Kept under the empty name so that nobody
+      // downstream meets a null name; it matches no row and is unknown.
+      name = copyText("", 0);
+      flags.nameKept = flags.inStore;
+    } else {
+      setName(parts.name, upperName);
+    }
+    setValue(parts.value);
+    validate();
   }
-  setValue(parts.value);
-  validate();
+  flags.inStore = false;
 }
 
 keyword::keyword(const char* prefix, const char* base, const char* text, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_VALID), line(-1), owner(file), row(-1),
-      undecipherable(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(-1), status(KW_STATUS_VALID),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, ".", base);
   setValue(text);
@@ -150,15 +157,16 @@ keyword::keyword(const char* prefix, const char* base, const char* text, const R
 }
 
 keyword::keyword(const char* prefix, const char* base, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(-1), undecipherable(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(-1), status(KW_STATUS_NOT_VALIDATED),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   assignJoinedName(prefix, "", base);
 }
 
 keyword::keyword(const char* prefix, const char* base, int rowIndex, const ResponseFile* file)
-    : name(nullptr), value(nullptr), status(KW_STATUS_NOT_VALIDATED), line(-1), owner(file),
-      row(rowIndex), undecipherable(false) {
+    : name(nullptr), value(nullptr), owner(file), line(-1), row(static_cast<int16_t>(rowIndex)),
+      status(KW_STATUS_NOT_VALIDATED),
+      flags{false, false, false, false} {
   URETraceScope t("keyword::keyword");
   std::string joined = prefix != nullptr ? prefix : "";
   if (base != nullptr) joined += base;
@@ -166,12 +174,10 @@ keyword::keyword(const char* prefix, const char* base, int rowIndex, const Respo
 }
 
 keyword::keyword(const keyword& other)
-    : name(nullptr), value(nullptr), status(KW_STATUS_UNKNOWN), line(0), owner(nullptr), row(-1),
-      undecipherable(false) {
+    : name(nullptr), value(nullptr), owner(nullptr), line(0), row(-1), status(KW_STATUS_UNKNOWN),
+      flags{false, false, false, false} {
   copyFrom(other);
 }
-
-keyword::~keyword() { clear(); }
 
 keyword& keyword::operator=(const keyword& other) {
   URETraceScope t("keyword::operator=");
@@ -182,6 +188,11 @@ keyword& keyword::operator=(const keyword& other) {
   return *this;
 }
 
+char* keyword::copyText(const char* text, size_t length) const {
+  return flags.inStore ? owner->keptTexts().keepText(text, length) : iStrDup(text, length);
+}
+
+// Copies of its own, whatever the other keeps them in.
 void keyword::copyFrom(const keyword& other) {
   name = iStrDup(other.name);
   value = iStrDup(other.value);
@@ -189,24 +200,7 @@ void keyword::copyFrom(const keyword& other) {
   line = other.line;
   owner = other.owner;
   row = other.row;
-  undecipherable = other.undecipherable;
-}
-
-void keyword::swap(keyword& other) {
-  std::swap(name, other.name);
-  std::swap(value, other.value);
-  std::swap(status, other.status);
-  std::swap(line, other.line);
-  std::swap(owner, other.owner);
-  std::swap(row, other.row);
-  std::swap(undecipherable, other.undecipherable);
-}
-
-void keyword::clear() {
-  delete[] name;
-  delete[] value;
-  name = nullptr;
-  value = nullptr;
+  flags.undecipherable = other.flags.undecipherable;
 }
 
 void keyword::assignJoinedName(const char* prefix, const char* separator, const char* base) {
@@ -218,14 +212,16 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
   setName(joined.c_str());
 }
 
-keyword& keyword::setName(const char* text) {
+keyword& keyword::setName(const char* text) { return setName(text, nullptr); }
+
+keyword& keyword::setName(const char* text, RspUpperName* upperName) {
   URETraceScope t("keyword::setName");
-  delete[] name;
-  name = nullptr;
+  dropName();
   row = -1;
   if (text == nullptr || *text == '\0') return *this;
-  name = iStrDup(text);
-  row = name != nullptr ? findRow(name) : -1;
+  name = copyText(text, std::strlen(text));
+  flags.nameKept = flags.inStore;
+  row = static_cast<int16_t>(name != nullptr ? findRow(name, upperName) : -1);
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
   return *this;
@@ -236,17 +232,21 @@ namespace {
 // The rows of this platform by upper-case name, in table order, with the
 // section kinds each row's prefix list names.
 struct RowIndex {
-  RspNameStore names;
-  std::unordered_map<std::string_view, std::vector<int>, RspNameHash> byName;
+  RspNameTable names;
+  std::vector<std::vector<int>> byName;  // the rows of each name's number
   std::vector<unsigned> kinds;  // bit per RspSectionKind
+  // Whether a row's name holds a dot: when none does, a name with a section
+  // and its dot can match no row by the plain test.
+  bool dotInNames = false;
 
   RowIndex() : kinds(static_cast<size_t>(kwTableSize), 0u) {
     for (int i = 0; i < kwTableSize; ++i) {
       if (!onThisPlatform(kwTable[i])) continue;
       RspUpperName upper(kwTable[i].name);
-      auto found = byName.find(upper.view());
-      if (found == byName.end()) found = byName.emplace(names.keep(upper.view()), 0).first;
-      found->second.push_back(i);
+      if (upper.view().find('.') != std::string_view::npos) dotInNames = true;
+      const size_t number = static_cast<size_t>(names.add(upper.view()));
+      if (number == byName.size()) byName.emplace_back();
+      byName[number].push_back(i);
       kinds[static_cast<size_t>(i)] = kindsOf(kwTable[i].prefixKinds);
     }
   }
@@ -271,8 +271,8 @@ struct RowIndex {
   }
 
   const std::vector<int>* rows(std::string_view upperName) const {
-    auto found = byName.find(upperName);
-    return found != byName.end() ? &found->second : nullptr;
+    const int number = names.find(upperName);
+    return number >= 0 ? &byName[static_cast<size_t>(number)] : nullptr;
   }
 };
 
@@ -298,14 +298,18 @@ void firstRow(std::string_view upperRowName, Accepts accepts, int& best) {
 
 }  // namespace
 
-int keyword::findRow(const char* candidate) const {
+int keyword::findRow(const char* candidate, RspUpperName* upperName) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  RspUpperName upperName(candidate);
-  const std::string_view upper = upperName.view();
+  RspUpperName local;
+  RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
+  upperCase.assign(candidate);
+  const std::string_view upper = upperCase.view();
   int best = kwTableSize;
-  firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
-  if (best < kwTableSize) return best;
+  if (rowIndex().dotInNames || upper.find('.') == std::string_view::npos) {
+    firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
+    if (best < kwTableSize) return best;
+  }
   return owner != nullptr ? findPrefixedRow(candidate, upper) : -1;
 }
 
@@ -342,17 +346,17 @@ int keyword::findPrefixedRow(const char* candidate, std::string_view upper) cons
 }
 
 void keyword::storeValue(const char* text, size_t length) {
-  delete[] value;
-  value = iStrDup(text, length);
+  dropValue();
+  value = copyText(text, length);
+  flags.valueKept = flags.inStore;
 }
 
 keyword& keyword::setValue(const char* text) {
   URETraceScope t("keyword::setValue");
-  undecipherable = false;
+  flags.undecipherable = false;
   const char* start = text != nullptr ? rspSkipBlanks(text) : nullptr;
   if (start == nullptr || *start == '\0') {
-    delete[] value;
-    value = nullptr;
+    dropValue();
     return *this;
   }
   size_t length = static_cast<size_t>(rspEndOfNonBlank(start) - start);
@@ -360,12 +364,12 @@ keyword& keyword::setValue(const char* text) {
   if (value == nullptr || !isEnciphered()) return *this;
   char* clear = new (std::nothrow) char[length / 3 + 1];
   if (clear != nullptr && iDecrypt(value, clear, length / 3 + 1) != nullptr) {
-    delete[] value;
+    dropValue();
     value = clear;
   } else {
     // Left as written and judged invalid by validate().
     delete[] clear;
-    undecipherable = true;
+    flags.undecipherable = true;
     t.ret(1);
   }
   return *this;
@@ -390,7 +394,7 @@ keyword& keyword::validate() {
   std::unique_ptr<RowRules> oneOff;
   const RowRules* rules =
       r.valueRules != nullptr || r.excludedRules != nullptr ? &rowRules(row, oneOff) : nullptr;
-  if (undecipherable) {
+  if (flags.undecipherable) {
     status = KW_STATUS_INVALID;
   } else if (r.valueRules != nullptr && isBlankWord(value)) {
     // BLANK is read as the empty value, so only rules that name it accept it;

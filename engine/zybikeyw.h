@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class ResponseFile;
+class RspUpperName;
 struct CompiledRules;
 
 // Keyword statuses.
@@ -24,7 +26,11 @@ enum : int {
 class keyword {
  public:
   // The empty keyword (a free slot): no name or value, status 1, line 0.
-  keyword();
+  // This and the exchange below are defined here: the keyword array makes
+  // and moves hundreds of slots at each growth.
+  keyword()
+      : name(nullptr), value(nullptr), owner(nullptr), line(0), row(-1), status(KW_STATUS_UNKNOWN),
+      flags{false, false, false, false} {}
   // Splits one response-file line (the buffer is modified) and validates it.
   keyword(char* line, int lineNumber, const ResponseFile* owner);
   // prefix "." name with a value, validated; line -1.
@@ -34,11 +40,37 @@ class keyword {
   // prefix directly followed by name with a known row; status 3, line -1.
   keyword(const char* prefix, const char* name, int row, const ResponseFile* owner);
   keyword(const keyword& other);
-  ~keyword();
+  // Frees only the texts of its own; a free slot holds none.
+  ~keyword() {
+    if (name != nullptr && !flags.nameKept) delete[] name;
+    if (value != nullptr && !flags.valueKept) delete[] value;
+  }
 
   keyword& operator=(const keyword& other);
+  // This free slot takes over the whole state of other, which is left
+  // holding no texts (used when the owner moves its keywords to a larger
+  // array and frees the old one).
+  void takeFrom(keyword& other) {
+    name = other.name;
+    value = other.value;
+    status = other.status;
+    line = other.line;
+    owner = other.owner;
+    row = other.row;
+    flags = other.flags;
+    other.name = nullptr;
+    other.value = nullptr;
+  }
   // Exchanges the whole state with other (used when the owner moves slots).
-  void swap(keyword& other);
+  void swap(keyword& other) {
+    std::swap(name, other.name);
+    std::swap(value, other.value);
+    std::swap(status, other.status);
+    std::swap(line, other.line);
+    std::swap(owner, other.owner);
+    std::swap(row, other.row);
+    std::swap(flags, other.flags);
+  }
 
   keyword& setName(const char* name);
   keyword& setValue(const char* value);
@@ -66,21 +98,61 @@ class keyword {
   int appendToOutputFile(FILE* file);
 
  private:
-  void clear();
+  friend class ResponseFile;
+  // The line form for the owner's own keyword array: the texts made while
+  // the line is read are kept in the owner's store, which lives as long as
+  // the owner.
+  // upperName receives the upper-case form of the name that the table match
+  // made, for the owner's index of names.
+  struct InOwnersStore {
+    RspUpperName* upperName;
+  };
+  keyword(char* line, int lineNumber, const ResponseFile* owner, InOwnersStore);
+  keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore,
+          RspUpperName* upperName);
+  keyword& setName(const char* name, RspUpperName* upperName);
+
+  // Free slots hold nothing: only a held text of its own costs a call.
+  void clear() {
+    dropName();
+    dropValue();
+  }
+  void dropName() {
+    if (name != nullptr && !flags.nameKept) delete[] name;
+    name = nullptr;
+    flags.nameKept = false;
+  }
+  void dropValue() {
+    if (value != nullptr && !flags.valueKept) delete[] value;
+    value = nullptr;
+    flags.valueKept = false;
+  }
+  // A terminated copy of length bytes of text: in the owner's store while
+  // the line form for it is built (inStore), else on the heap.
+  char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
-  int findRow(const char* candidate) const;
+  int findRow(const char* candidate, RspUpperName* upperName) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);
   int checkRules(const char* value, const CompiledRules& rules);
 
+  // Packed into 32 bytes: the keyword array holds thousands of them and
+  // makes and moves them all at each growth.
   char* name;
   char* value;
-  int status;
-  int line;
   const ResponseFile* owner;
-  int row;
-  bool undecipherable;  // declared enciphered but not readable as such
+  int32_t line;
+  int16_t row;    // a row of the table (a few hundred), or -1
+  int8_t status;  // KW_STATUS_*
+  struct Flags {
+    bool undecipherable : 1;  // declared enciphered but not readable as such
+    // Whether name and value lie in an owner's store (never released one by
+    // one) rather than on the heap as copies of their own.
+    bool nameKept : 1;
+    bool valueKept : 1;
+    bool inStore : 1;  // only while the line form for the owner's array is built
+  } flags;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "zybiload.h"
 #include "zybiquote.h"
 #include "zybiremote.h"
+#include "zybisecret.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
 #include "zybosse.h"
@@ -112,6 +113,9 @@ InstallProcess::~InstallProcess() {
   forgetOutputs();
   releaseText(extraText);
   delete user;
+  // A command line may carry a password in clear while it runs.
+  explicit_bzero(command, sizeof(command));
+  explicit_bzero(clpCommand, sizeof(clpCommand));
 }
 
 void InstallProcess::traceCommandText(const char* function, int tpoint, const char* text) const {
@@ -179,15 +183,17 @@ int InstallProcess::buildRunLine(char* line, uint32_t size) {
     runLine += " ";
   }
   runLine += command;
-  return iCopyBounded(line, size, runLine.c_str());
+  int rc = iCopyBounded(line, size, runLine.c_str());
+  explicit_bzero(&runLine[0], runLine.size());
+  return rc;
 }
 
 int InstallProcess::executeLocal(uint32_t announce) {
   URETraceScope t("InstallProcess::executeLocal");
   // The account is checked before any file is made; the command is
   // announced only once it is about to run.
-  char line[URE_RUNLINE_SIZE];
-  memset(line, 0, sizeof(line));
+  SecretBuffer<URE_RUNLINE_SIZE> wipedLine;  // may carry a password in clear
+  char(&line)[URE_RUNLINE_SIZE] = wipedLine.text;
   int rc = buildRunLine(line, sizeof(line));
   if (rc != 0) return t.ret(rc);
 
@@ -253,7 +259,7 @@ int InstallProcess::executeRemote(uint32_t announce) {
                                          userPassword, &sqlca, &reply, &remoteExit, noTrace)
                  : server->runSysCommand(text, remoteInstance, hostname, userName, nullptr,
                                          userPassword, &sqlca, &reply, &remoteExit, noTrace);
-  memset(password, 0, sizeof(password));
+  explicit_bzero(password, sizeof(password));
   if (rc == 0) {
     forgetOutputs();
     hasRun = 1;

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/zybrewrite.h"
 #include "zybibounded.h"
@@ -76,76 +78,153 @@ int compareUpper(const UpperCaseTable& toUpper, unsigned char a, unsigned char b
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
-}  // namespace
+// The words that the declaration passes look for. As a line is first read it
+// is marked with the words its name may begin with, so that a later pass
+// goes only over the lines it may want; every line has the last mark.
+const char* const kDeclarationWords[] = {"ENCRYPTED", "INSTANCE", "TIRV_INSTANCE", "NEW_NODE",
+                                         "CONTACT", "DATABASE"};
+const size_t kDeclarationWordCount = sizeof(kDeclarationWords) / sizeof(kDeclarationWords[0]);
+const unsigned kEveryLine = 1u << kDeclarationWordCount;
 
-// The buffer-fulls of the file as the first pass read them, each ended by its
-// terminator, so that the later passes need not read the file again.
-struct RspLineCache {
-  std::string pieces;
-  bool complete = false;
-};
-
-namespace {
-
-// One pass over the whole file, one buffer-full at a time. The first pass
-// reads the file and keeps what it read; a later pass goes over the kept
-// pieces from the start of the file, as a read from there would give them.
-// A stream that cannot go back to its start (a pipe) gives a later pass
-// nothing, as reading it again would. Only the pieces that wants accepts
-// reach handle (as a buffer of their own, which it may change).
-template <typename Wants, typename Handler>
-bool eachLine(FILE* file, RspLineCache* cache, Wants wants, Handler handle) {
-  char buffer[kLineBuffer];
-  int lineNumber = 0;
-  if (cache != nullptr && cache->complete) {
-    const bool atStart = std::fseek(file, 0, SEEK_SET) == 0;
-    std::clearerr(file);
-    if (!atStart) return true;
-    for (size_t at = 0; at < cache->pieces.size();) {
-      const char* piece = cache->pieces.data() + at;
-      const size_t length = std::strlen(piece);
-      at += length + 1;
-      ++lineNumber;
-      if (!wants(piece)) continue;
-      std::memcpy(buffer, piece, length + 1);
-      handle(buffer, lineNumber);
-    }
-    return true;
+unsigned markOf(const char* word) {
+  for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+    if (std::strcmp(kDeclarationWords[w], word) == 0) return 1u << w;
   }
-  std::rewind(file);
-  const bool keep = cache != nullptr;
-  while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
-    if (keep) cache->pieces.append(buffer, std::strlen(buffer) + 1);
-    ++lineNumber;
-    if (wants(buffer)) handle(buffer, lineNumber);
-  }
-  const bool readWhole = std::ferror(file) == 0;
-  if (keep) {
-    cache->complete = readWhole;
-    if (!readWhole) cache->pieces.clear();
-  }
-  return readWhole;
+  return 0;
 }
 
-bool everyLine(const char*) { return true; }
-
-// Whether a line can be a declaration of kind at all: its name, which begins
-// at the first non-blank character, must begin with the kind (in any letter
-// case). Most lines are not, and are not split for the declaration passes.
-bool mayDeclare(const char* line, const char* kind, size_t kindLength) {
-  const char* name = rspSkipBlanks(line);
-  const UpperCaseTable toUpper;
-  for (size_t i = 0; i < kindLength; ++i) {
+// Whether name begins with word in any letter case.
+bool beginsWith(const UpperCaseTable& toUpper, const char* name, const char* word) {
+  for (size_t i = 0; word[i] != '\0'; ++i) {
     if (toUpper(static_cast<unsigned char>(name[i])) !=
-        toUpper(static_cast<unsigned char>(kind[i]))) {
+        toUpper(static_cast<unsigned char>(word[i]))) {
       return false;
     }
   }
   return true;
 }
 
-bool mayDeclare(const char* line, const char* kind) {
-  return mayDeclare(line, kind, std::strlen(kind));
+// The marks of a line: whether it can be a declaration of each word at all.
+// Its name, which begins at the first non-blank character, must begin with
+// the word. Most lines are not, and are not split by the declaration passes.
+unsigned declarationMarks(const char* line) {
+  const char* name = rspSkipBlanks(line);
+  const UpperCaseTable toUpper;
+  const int first = toUpper(static_cast<unsigned char>(name[0]));
+  unsigned marks = kEveryLine;
+  for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+    const char* word = kDeclarationWords[w];
+    if (first == toUpper(static_cast<unsigned char>(word[0])) && beginsWith(toUpper, name + 1, word + 1)) {
+      marks |= 1u << w;
+    }
+  }
+  return marks;
+}
+
+}  // namespace
+
+// The file as the first pass read it, and where each of its buffer-fulls
+// begins, its length up to a terminator and its marks, so that the later
+// passes need not read the file again.
+struct RspLineCache {
+  struct Line {
+    size_t at;
+    uint32_t length;  // less than the line buffer
+    uint32_t marks;
+  };
+  std::string text;
+  std::vector<Line> lines;
+  bool complete = false;
+
+  void clear() {
+    text.clear();
+    lines.clear();
+  }
+};
+
+namespace {
+
+// Reads the rest of the stream into text, in one read when it fits the room
+// text has; false after a read error.
+bool readRest(FILE* file, std::string& text) {
+  size_t step = text.capacity() > text.size() ? text.capacity() - text.size() : 65536;
+  for (;;) {
+    const size_t used = text.size();
+    text.resize(used + step);
+    const size_t got = std::fread(&text[used], 1, step, file);
+    text.resize(used + got);
+    if (got < step) return std::ferror(file) == 0;
+    step = 65536;
+  }
+}
+
+// The length of the buffer-full that a line read (fgets into the line
+// buffer) takes from data: up to and with the next line feed, at most one
+// byte less than the buffer.
+size_t bufferFull(const char* data, size_t left, bool& ended) {
+  const size_t most = static_cast<size_t>(kLineBuffer) - 1;
+  const size_t room = left < most ? left : most;
+  const void* feed = std::memchr(data, '\n', room);
+  ended = feed != nullptr || room == most;
+  return feed != nullptr ? static_cast<size_t>(static_cast<const char*>(feed) - data) + 1 : room;
+}
+
+// One pass over the whole file, one buffer-full at a time. The first pass
+// reads the file and keeps what it read; a later pass goes over the kept
+// pieces from the start of the file, as a read from there would give them.
+// A stream that cannot go back to its start (a pipe) gives a later pass
+// nothing, as reading it again would. Only the pieces with one of the wanted
+// marks reach handle (as a buffer of their own, which it may change). The
+// first pass reads the whole file at once and cuts it as line reads would:
+// after a read error the piece it cut short is not handled, as a line read
+// would not give it.
+template <typename Handler>
+bool eachLine(FILE* file, RspLineCache* cache, unsigned wanted, Handler handle) {
+  char buffer[kLineBuffer];
+  int lineNumber = 0;
+  if (cache != nullptr && cache->complete) {
+    const bool atStart = std::fseek(file, 0, SEEK_SET) == 0;
+    std::clearerr(file);
+    if (!atStart) return true;
+    for (const RspLineCache::Line& line : cache->lines) {
+      ++lineNumber;
+      if ((line.marks & wanted) == 0) continue;
+      std::memcpy(buffer, cache->text.data() + line.at, line.length);
+      buffer[line.length] = '\0';
+      handle(buffer, lineNumber);
+    }
+    return true;
+  }
+  std::rewind(file);
+  if (cache == nullptr) {
+    while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
+      ++lineNumber;
+      if ((wanted & kEveryLine) != 0 || (declarationMarks(buffer) & wanted) != 0) {
+        handle(buffer, lineNumber);
+      }
+    }
+    return std::ferror(file) == 0;
+  }
+  cache->clear();
+  const bool readWhole = readRest(file, cache->text);
+  const char* data = cache->text.data();
+  const size_t size = cache->text.size();
+  for (size_t at = 0; at < size;) {
+    bool ended = false;
+    const size_t full = bufferFull(data + at, size - at, ended);
+    if (!readWhole && !ended && at + full == size) break;
+    std::memcpy(buffer, data + at, full);
+    buffer[full] = '\0';
+    const size_t length = std::strlen(buffer);
+    const uint32_t marks = declarationMarks(buffer);
+    cache->lines.push_back(RspLineCache::Line{at, static_cast<uint32_t>(length), marks});
+    at += full;
+    ++lineNumber;
+    if ((marks & wanted) != 0) handle(buffer, lineNumber);
+  }
+  cache->complete = readWhole;
+  if (!readWhole) cache->clear();
+  return readWhole;
 }
 
 bool isDeclaration(const RspLineParts& parts, const char* kind) {
@@ -224,13 +303,14 @@ void ResponseFile::initEmpty() {
 
 void ResponseFile::readStream(FILE* file) {
   RspLineCache lines;
-  // Room for the whole file and the terminators of its lines, so that the
-  // kept text is not copied again and again while it grows.
+  // Room for the whole file, so that it is read at once and not copied
+  // again and again while it grows.
   struct stat info {};
   if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
       info.st_size > 0 && info.st_size < (1 << 26)) {
     const size_t size = static_cast<size_t>(info.st_size);
-    lines.pieces.reserve(size + size / 16 + 64);
+    lines.text.reserve(size + 1);
+    lines.lines.reserve(size / 16 + 16);
   }
   passLines = &lines;
   RetrieveEncrypted(file);
@@ -254,7 +334,10 @@ void ResponseFile::RetrieveEncrypted(FILE* file) {
     status = RSP_STATUS_READ_ERROR;
     return;
   }
-  bool ok = eachLine(file, passLines, everyLine, [this](char* line, int) {
+  // A line that cannot begin with the word declares nothing; it is looked
+  // at all only for a trace, which records every look.
+  const unsigned wanted = URETrace::isActive() ? kEveryLine : markOf("ENCRYPTED");
+  bool ok = eachLine(file, passLines, wanted, [this](char* line, int) {
     char name[kEncipheredEntry];
     if (rspEncipheredDeclaration(line, name, sizeof(name))) AddEncryptedEntry(name);
   });
@@ -293,10 +376,8 @@ void ResponseFile::ParseResponseFile(FILE* file) {
 
 void ResponseFile::RetrieveInstances(FILE* file) {
   URETraceScope t("ResponseFile::RetrieveInstances");
-  auto mayDeclareSection = [](const char* line) {
-    return mayDeclare(line, "INSTANCE") || mayDeclare(line, "TIRV_INSTANCE");
-  };
-  bool ok = eachLine(file, passLines, mayDeclareSection, [this](char* line, int) {
+  const unsigned wanted = markOf("INSTANCE") | markOf("TIRV_INSTANCE");
+  bool ok = eachLine(file, passLines, wanted, [this](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, "INSTANCE")) {
       appendEntry(parts.value, &instances, &instanceCount, &instanceCapacity, kSectionEntry);
@@ -315,11 +396,7 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
   freeList(*list, *count);
   *capacity = 0;
   sectionsChanged();
-  const size_t kindLength = std::strlen(kind);
-  auto mayDeclareKind = [kind, kindLength](const char* line) {
-    return mayDeclare(line, kind, kindLength);
-  };
-  bool ok = eachLine(file, passLines, mayDeclareKind, [&](char* line, int) {
+  bool ok = eachLine(file, passLines, markOf(kind), [&](char* line, int) {
     RspLineParts parts = rspSplitLine(line);
     if (isDeclaration(parts, kind)) {
       appendEntry(parts.value, list, count, capacity, static_cast<unsigned int>(size));
@@ -333,7 +410,9 @@ void ResponseFile::RetrievePrefixInfo(FILE* file, const char* kind, int size, in
 bool ResponseFile::runKeywordPass(FILE* file) {
   URETraceScope t("ResponseFile::runKeywordPass");
   int invalidCount = 0;
-  bool ok = eachLine(file, passLines, everyLine, [&](char* line, int lineNumber) {
+  // A name a line at most: the index is made that large at once.
+  if (passLines != nullptr && passLines->complete) keywordIndex.reserve(passLines->lines.size());
+  bool ok = eachLine(file, passLines, kEveryLine, [&](char* line, int lineNumber) {
     addKeyword(line, lineNumber, invalidCount);
   });
   if (!ok) {
@@ -358,7 +437,7 @@ int ResponseFile::ExpandListIfRequired() {
     status = RSP_STATUS_NO_MEMORY;
     return t.ret(0);
   }
-  for (int i = 0; i < keywordCount; ++i) grown[i].swap(keywords[i]);
+  for (int i = 0; i < keywordCount; ++i) grown[i].takeFrom(keywords[i]);
   delete[] keywords;
   keywords = grown;
   keywordCapacity += kKeywordStep;
@@ -383,7 +462,7 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
                  rspLineMentionsSecret(line) ? URE_MASKED_VALUE : line);
   }
   if (!ExpandListIfRequired()) return;
-  keyword parsed(line, lineNumber, this);
+  keyword parsed(line, lineNumber, this, keyword::InOwnersStore{&parsedUpperName});
   keyword& slot = keywords[keywordCount];
   slot.swap(parsed);
   if (slot.getStatus() == KW_STATUS_UNKNOWN) {
@@ -396,18 +475,18 @@ void ResponseFile::addKeyword(char* line, int lineNumber, int& invalidCount) {
     ++invalidCount;
   }
   ++keywordCount;
-  int first = indexKeyword(keywordCount - 1);
+  int first = indexParsedKeyword(keywordCount - 1);
   if (slot.allowMultiple() == 0 && first < keywordCount - 1) {
     removeEarlierDuplicate(first, invalidCount);
   }
 }
 
-// Adds the keyword at index (the last one) to the index; answers the first
+// Adds the keyword at index (the last one, just parsed: the table match has
+// put its name in upper case already) to the index; answers the first
 // position that holds its name.
-int ResponseFile::indexKeyword(int index) {
-  const char* name = keywords[index].getName();
-  if (name == nullptr) return index;
-  return keywordIndex.add(name, index);
+int ResponseFile::indexParsedKeyword(int index) {
+  if (keywords[index].getName() == nullptr) return index;
+  return keywordIndex.addUpper(parsedUpperName.view(), index);
 }
 
 // Drops the keyword at index from the index; every later one moves down.

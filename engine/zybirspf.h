@@ -56,6 +56,8 @@ class ResponseFile {
   const char* getInstanceName(int i) const;
   // The declared and added section names, indexed for the keyword match.
   const RspSectionIndex& getSectionIndex() const;
+  // Where the keywords of this file keep their texts.
+  RspNameStore& keptTexts() const { return keywordTexts; }
 
   int outputToFile(const char* path);
 
@@ -81,7 +83,7 @@ class ResponseFile {
   void dropAllKeywords();
   void removeEarlierDuplicate(int earlierIndex, int& invalidCount);
   void sectionsChanged() { sectionIndex.reset(); }
-  int indexKeyword(int index);
+  int indexParsedKeyword(int index);
   void unindexKeyword(int index);
 
   int keywordCount;
@@ -107,6 +109,11 @@ class ResponseFile {
   // Positions of the keywords by upper-case name, ascending: lookups and
   // the duplicate check find a name without walking the array.
   RspKeywordIndex keywordIndex;
+  // The names and values of the keywords read from the file, in a few large
+  // blocks instead of two allocations a line; they go with the file.
+  mutable RspNameStore keywordTexts;
+  // The upper-case name of the keyword last parsed.
+  RspUpperName parsedUpperName;
   // Built on first use after the section lists last changed.
   mutable std::unique_ptr<RspSectionIndex> sectionIndex;
   // While the file is read: its lines as the first pass read them.

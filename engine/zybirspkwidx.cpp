@@ -4,54 +4,22 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-const size_t kFirstSlots = 64;
-
-}  // namespace
-
-// The slot that holds upper, or the free slot where it would go; null while
-// the table has no slots.
-int* RspKeywordIndex::slotOf(std::string_view upper, uint32_t hash) const {
-  if (slots.empty()) return nullptr;
-  const size_t mask = slots.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    int& slot = slots[i];
-    if (slot < 0) return &slot;
-    const Entry& entry = entries[static_cast<size_t>(slot)];
-    if (entry.hash == hash && entry.length == upper.size() &&
-        std::memcmp(entry.key, upper.data(), upper.size()) == 0) {
-      return &slot;
-    }
-  }
-}
-
 RspKeywordIndex::Entry* RspKeywordIndex::entryOf(const char* name) const {
   RspUpperName upper(name);
-  const int* slot = slotOf(upper.view(), static_cast<uint32_t>(RspNameHash()(upper.view())));
-  if (slot == nullptr || *slot < 0) return nullptr;
-  return const_cast<Entry*>(&entries[static_cast<size_t>(*slot)]);
-}
-
-void RspKeywordIndex::grow() {
-  slots.assign(slots.empty() ? kFirstSlots : 2 * slots.size(), -1);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& entry = entries[i];
-    *slotOf(std::string_view(entry.key, entry.length), entry.hash) = static_cast<int>(i);
-  }
+  const int number = names.find(upper.view());
+  if (number < 0) return nullptr;
+  return const_cast<Entry*>(&entries[static_cast<size_t>(number)]);
 }
 
 int RspKeywordIndex::add(const char* name, int position) {
-  if (2 * (entries.size() + 1) > slots.size()) grow();
   RspUpperName upper(name);
-  const uint32_t hash = static_cast<uint32_t>(RspNameHash()(upper.view()));
-  int* slot = slotOf(upper.view(), hash);
-  if (*slot < 0) {
-    *slot = static_cast<int>(entries.size());
-    entries.push_back(Entry{names.keep(upper.view()).data(),
-                            static_cast<uint32_t>(upper.view().size()), hash, -1, -1});
-  }
-  Entry& entry = entries[static_cast<size_t>(*slot)];
+  return addUpper(upper.view(), position);
+}
+
+int RspKeywordIndex::addUpper(std::string_view upperName, int position) {
+  const size_t number = static_cast<size_t>(names.add(upperName));
+  if (number == entries.size()) entries.push_back(Entry{-1, -1});
+  Entry& entry = entries[number];
   if (entry.first < 0) {
     entry.first = position;
     return position;
@@ -96,8 +64,12 @@ void RspKeywordIndex::remove(const char* name, int position) {
   }
 }
 
+void RspKeywordIndex::reserve(size_t count) {
+  names.reserve(count);
+  entries.reserve(count);
+}
+
 void RspKeywordIndex::clear() {
-  slots.clear();
   entries.clear();
   repeats.clear();
   names.clear();

@@ -8,39 +8,35 @@
 #include <string_view>
 #include <vector>
 
-#include "zybirspfsect.h"
+#include "zybirspnametab.h"
 
 class RspKeywordIndex {
  public:
   // Adds position, greater than every position held, under name; answers
   // the first position that holds the name.
   int add(const char* name, int position);
+  // The same for a name already in upper case.
+  int addUpper(std::string_view upperName, int position);
   // The first position at or after start that holds name, or -1.
   int find(const char* name, int start) const;
   // Drops position (held under name); every later position moves down one.
   void remove(const char* name, int position);
   void clear();
+  // Room for count names, so that adding that many grows nothing.
+  void reserve(size_t count);
 
  private:
-  // One name and its positions, ascending: the first (-1 when the name has
+  // The positions of one name, ascending: the first (-1 when the name has
   // none left), then the others, kept apart (most names have one).
   struct Entry {
-    const char* key;
-    uint32_t length;
-    uint32_t hash;
     int first;
     int more;  // index into repeats, or -1
   };
-  // An open-addressed table of entry numbers (-1: free): a name costs no
-  // allocation of its own, and the table stays small.
-  int* slotOf(std::string_view upper, uint32_t hash) const;
   Entry* entryOf(const char* name) const;
-  void grow();
 
-  RspNameStore names;
+  RspNameTable names;  // entry numbers by upper-case name
   std::vector<Entry> entries;
   std::vector<std::vector<int>> repeats;
-  mutable std::vector<int> slots;
 };
 
 #endif

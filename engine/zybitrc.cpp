@@ -8,6 +8,7 @@
 #include "zybicodes.h"
 
 URETrace* URETrace::pInstance = nullptr;
+bool URETrace::active = false;
 int32_t URETrace::m_bGREGTrcOn = 0;
 
 URETrace* URETrace::getInstance() {
@@ -24,7 +25,7 @@ URETrace::URETrace() : enabled(0), traceFile(stderr), traceFileName() {}
 
 URETrace::~URETrace() {
   // A trace being destroyed delivers no records of its own shutdown.
-  enabled = 0;
+  setEnabled(0);
   if (m_bGREGTrcOn) stopGREGTrace();
   closeTraceFile();
 }
@@ -55,7 +56,10 @@ void URETrace::getTraceFileName(char* buffer) const {
 
 FILE* URETrace::getTraceFile() const { return traceFile; }
 uint32_t URETrace::isEnabled() const { return enabled; }
-void URETrace::setEnabled(uint32_t flag) { enabled = flag; }
+void URETrace::setEnabled(uint32_t flag) {
+  enabled = flag;
+  active = flag != 0;
+}
 
 void URETrace::sendTrace(const char* function, int32_t tpoint, int32_t kind, const void* block,
                          uint32_t size, int32_t dataType) {

@@ -30,7 +30,7 @@ class URETrace : public IObservable {
   void setEnabled(uint32_t flag);
   // Whether a trace record would be sent now, without making the trace: a
   // trace not yet made is not enabled.
-  static bool isActive() { return pInstance != nullptr && pInstance->enabled != 0; }
+  static bool isActive() { return active; }
 
   static void trcEntry(const char* function);
   static void trcExit(const char* function, int32_t code);
@@ -56,6 +56,10 @@ class URETrace : public IObservable {
   void stopGREGTrace();
 
   static URETrace* pInstance;
+  // Whether the trace exists and is enabled, kept by setEnabled (the trace
+  // is made disabled and disabled when destroyed): every traced function
+  // asks it twice, so it is one flag to read.
+  static bool active;
   uint32_t enabled;
   FILE* traceFile;
   char traceFileName[1024];

@@ -46,6 +46,32 @@ enum : int {
   TSK_UPD_DROP_IT = 5595,             // a stopped instance that cannot be updated
 };
 
+// The warehouse tasks: identifiers and messages (the services file's own
+// codes and 5371 are named in zybisyscodes.h).
+enum : int {
+  TSK_ID_UPDATE_QUAV_ENV = 57,
+  TSK_ID_UPDATE_WH_SERVICES = 55,
+  TSK_ID_INIT_WAREHOUSE_CDB = 48,
+  TSK_WH_COMMAND_NOT_RUN = 5306,     // a command did not run (command, code)
+  TSK_WH_COMMAND_FAILED = 5307,      // a command failed (command, exit status)
+  TSK_OWNER_ACCOUNT_MISSING = 5313,  // no account of the instance owner (instance); also the
+                                     // information catalogue task
+  TSK_WH_SERVICES_BY_HAND = 5372,    // services to add by hand (the lines)
+  TSK_WH_ENV_NOT_UPDATED = 5495,     // the environment file was not updated (log file)
+};
+
+// The tools catalogue and information catalogue tasks.
+enum : int {
+  TSK_ID_INIT_TOOLS_CAT = 59,
+  TSK_ID_INIT_MIGRATE_YERK = 41,
+  TSK_YERK_NO_INSTALL_PATH = 5303,  // no install path: no catalogue
+  TSK_YERK_NOT_RUN = 5304,          // the set-up command did not run (command, code)
+  TSK_YERK_FAILED = 5305,           // the set-up command failed (command, exit status)
+  TSK_TOOLS_NO_OWNER = 5506,        // the instance owner's account is missing (instance)
+  TSK_TOOLS_FAILED = 5507,          // the statement failed (command, exit status)
+  TSK_TOOLS_NOT_RUN = 5508,         // the statement did not run (command, code)
+};
+
 // The file-link manager tasks and the query-governor tasks: their
 // identifiers and messages.
 enum : int {

@@ -1,18 +1,16 @@
 // The install tasks of the task table that configure what surrounds the
 // installed packages: instances, databases, profile registries, warehouse and
 // catalogue databases, federated homes, contacts and file-link settings.
-//
-// Until a task's own work is built it keeps the task contract in its plainest
-// form: it has an identifier and an estimated time, it never asks to run
-// (isNeeded answers 0), and when run anyway it reports "not run".
 #ifndef ZYBITASKS_H
 #define ZYBITASKS_H
 
 #include <cstdint>
 #include "zybitask.h"
+#include "zybitaskcat.h"
 #include "zybitaskfed.h"
 #include "zybitaskjorv.h"
 #include "zybitasktirv.h"
+#include "zybitaskwh.h"
 
 class IValidatorManager;
 
@@ -72,30 +70,5 @@ ZYB_INSTANCE_TASK(TaskCommitGlobalProfileRegistry);
 ZYB_INSTANCE_TASK(TaskUpdateInstances);
 
 #undef ZYB_INSTANCE_TASK
-
-// Updates the warehouse environment file under the install path, which it
-// learns when it is made.
-class TaskUpdateQUAVEnv : public PendingInstallTask {
- public:
-  TaskUpdateQUAVEnv();
-  ~TaskUpdateQUAVEnv() {}
-
- private:
-  char installPath[1024];
-};
-
-#define ZYB_PENDING_TASK(name, taskId, estimatedTime)               \
-  class name : public PendingInstallTask {                          \
-   public:                                                          \
-    name() : PendingInstallTask(taskId, estimatedTime) {}           \
-    ~name() {}                                                      \
-  }
-
-ZYB_PENDING_TASK(TaskInitToolsCat, 59, 15);
-ZYB_PENDING_TASK(TaskUpdateWHServices, 55, 1);
-ZYB_PENDING_TASK(TaskInitWarehouseCDB, 48, 15);
-ZYB_PENDING_TASK(TaskInitMigrateYERK, 41, 10);
-
-#undef ZYB_PENDING_TASK
 
 #endif

@@ -240,8 +240,8 @@ TEST_F(InstanceOpsTest, ParametersAreWrittenByTheProcessorAsTheOwnerAndReadBack)
   const std::string four(reinterpret_cast<const char*>(&maxagents), 4);
   EXPECT_EQ(field(OWNER1, 12), four);
   EXPECT_EQ(ownerOf(sqllib(OWNER1) + "/zybsystm"), uidOf(OWNER1));
-  EXPECT_TRUE(logHas(calls, "zybiexec zybown1 " + scratch +
-                                "/inst/bin/zyb update dbm config using SVCENAME zybsvc1"));
+  EXPECT_TRUE(logHas(calls, "zybiexec zybown1 " + scratch + "/inst/bin/zyb"));
+  EXPECT_TRUE(logHas(calls, "zyb update dbm config using SVCENAME zybsvc1"));
 
   // Read back by a handler with nothing pending; the current instance stays.
   ASSERT_EQ(iSwitchCurrentZYBInstance(OWNER2), 0);

@@ -69,6 +69,9 @@ class KivTest : public ZybEngineTest {
     engine->setRuntimeLocation((scratch + "/img").c_str());
     unlink(RECORD);
     calls = scratch + "/calls.log";
+    // The server's own command records itself as the server's user.
+    ASSERT_EQ(zybWriteFile(calls, ""), 0);
+    ASSERT_EQ(chmod(calls.c_str(), 0666), 0);
     setenv("ZYB_PRODUCT_LOG", calls.c_str(), 1);
     unsetenv("ZYB_PRODUCT_FAIL");
     for (int library = 0; library < URE_LIB_COUNT; ++library) ureCacheUnloadLibrary(library, 0);

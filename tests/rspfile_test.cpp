@@ -171,6 +171,32 @@ TEST_F(ScratchDir, OverLongLineIsReadInParts) {
   EXPECT_EQ(file.getKeyword("LANG", 0)->getLine(), 4);
 }
 
+// Lines are cut where a read of one line buffer (1023 bytes and the
+// terminator) would cut them, whatever the line holds.
+TEST_F(ScratchDir, LinesAreCutAsOneLineBufferReadsThem) {
+  const struct {
+    const char* what;
+    std::string middle;   // between an INSTALL_TYPE line and a LANG line
+    size_t fileLength;    // of the FILE value, when there is one
+    int langLine;
+  } cases[] = {
+      {"a line that just fits", "FILE = " + std::string(1015, 'x') + "\n", 1015, 3},
+      {"a line whose line feed is one byte too many",
+       "FILE = " + std::string(1016, 'x') + "\n", 1016, 4},
+      {"a line with a zero byte", std::string("FILE = a\0b\n", 11), 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResponseFile file(writeFile("cut.rsp", "INSTALL_TYPE = CUSTOM\n" + c.middle + "LANG = EN").c_str());
+    ASSERT_NE(valueOf(file, "FILE"), nullptr);
+    EXPECT_EQ(std::strlen(valueOf(file, "FILE")), c.fileLength);
+    ASSERT_NE(file.getKeyword("LANG", 0), nullptr);
+    EXPECT_EQ(file.getKeyword("LANG", 0)->getLine(), c.langLine);
+    // The last line has no line feed and is read all the same.
+    EXPECT_STREQ(valueOf(file, "LANG"), "EN");
+  }
+}
+
 TEST_F(ScratchDir, CarriageReturnsBelongToNoNameOrValue) {
   std::string cipher = scrambled("s3cret");
   std::string text =

@@ -412,7 +412,8 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
 // A valid response file passes the validator twice, as the gate and as the
 // first task, each run walking the whole silent list in its order; only the
 // task's run gives a result line. The instance named is only validated: the
-// instance tasks and the contacts task are switched off.
+// instance tasks, the contacts task and the warehouse control database task
+// are switched off.
 TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string rsp = writeFile(scratch + "/ok.rsp", std::string(kInstance) + kDatabase +
                                                          kWarehouse + "CONTACT = c1\n"
@@ -422,7 +423,7 @@ TEST_F(SilentTest, ValidatorWalksTheSilentListAsGateAndAsTask) {
   const std::string log = scratch + "/valid.log";
   const std::string trace = scratch + "/valid.trc";
   Outcome run =
-      runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4, 18, 38, 52"}});
+      runSilent({"-r", rsp, "-l", log, "-t", trace}, {{"_ZYB_URE_DISABLE_TASK", "4, 18, 38, 48, 52"}});
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out, noImage());
   const std::vector<std::string> list = {

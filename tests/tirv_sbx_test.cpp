@@ -258,7 +258,7 @@ TEST_F(TirvSandboxTest, ConfigurationSetsTheVariablesAndRunsTheSetupAsTheOwner) 
       EXPECT_EQ(profileValue(c.owner, refused), "(unset)") << refused;
     const std::vector<std::string> lines = recorded();
     const std::string uid = std::to_string(uidOf(c.owner));
-    EXPECT_TRUE(has(lines, std::string("zybiexec ") + c.owner + " " + dir + "/adm/tirv setup"));
+    EXPECT_TRUE(has(lines, std::string("zybiexec ") + c.owner + " " + dir + "/adm/tirv"));
     EXPECT_EQ(has(lines, "tirv uid=" + uid + " euid=" + uid + " [setup]"), !c.removeCommand);
     const std::string port = std::string(c.variables) == "ON" ? "50123" : "";
     EXPECT_EQ(zybReadFile(dir + "/ctrl/tirv.setup"),

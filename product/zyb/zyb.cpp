@@ -9,6 +9,8 @@
 // the parameter into the instance's configuration file (zybinststate.h).
 // zyb CREATE DATABASE and zyb LIST DB DIRECTORY work on the instance's
 // database directory (zybdbcmd.h).
+// zyb CREATE TOOLS CATALOG ... (each word one argument) creates the tools
+// catalog in one of its databases (zybtoolscat.h).
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
@@ -18,6 +20,7 @@
 #include "zybinststate.h"
 #include "zybkivstmt.h"
 #include "zybstandin.h"
+#include "zybtoolscat.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
   if (argc == 7 && isWord(argv[1], "update") && isWord(argv[2], "dbm") &&
       isWord(argv[3], "config") && isWord(argv[4], "using"))
     return updateDbmConfig(argv[5], argv[6]);
+  if (zybIsToolsCatalogStatement(argc, argv)) return zybCreateToolsCatalog(argc, argv);
   if (argc >= 3 && isWord(argv[1], "CREATE") && isWord(argv[2], "DATABASE"))
     return zybCreateDatabase(argc - 3, argv + 3);
   if (argc == 4 && isWord(argv[1], "LIST") && isWord(argv[2], "DB") &&

@@ -44,9 +44,9 @@ int switchToUser(const struct passwd& account) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return fail("usage: zybiexec USER COMMAND [ARG...]", nullptr);
-  std::string words;
-  for (int i = 2; i < argc; ++i) words += std::string(" ") + standinEscape(argv[i]);
-  standinRecord("zybiexec %s%s", standinEscape(argv[1]).c_str(), words.c_str());
+  // The user and the program only: the words may hold a password, and the
+  // program's own stand-in records what it received.
+  standinRecord("zybiexec %s %s", standinEscape(argv[1]).c_str(), standinEscape(argv[2]).c_str());
 
   if (getuid() != 0) return fail("only the superuser may run commands as another user", nullptr);
   errno = 0;
