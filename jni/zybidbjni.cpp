@@ -136,6 +136,26 @@ std::vector<std::string> tablespacesOf(IDataBase* database, const char* instance
   return namesOf(database->getTablespaceMgr(nullptr));
 }
 
+// The schema names of a database (the instance plays no part).
+std::vector<std::string> schemasOf(IDataBase* database, const char*, const char*) {
+  return namesOf(database->getSchemaMgr(nullptr));
+}
+
+// The names a list native answers of the database of the alias in the named
+// instance, read by `read`; null when a string cannot be read, after raising
+// the native exception, or when Java threw.
+jobjectArray databaseNames(JNIEnv* env, jstring databaseAlias, jstring instanceName,
+                           const Texts& texts,
+                           std::vector<std::string> (*read)(IDataBase*, const char*, const char*),
+                           const char* function) {
+  JavaChars alias(env, databaseAlias, function);
+  JavaChars instance(env, instanceName, function);
+  if (!alias.get() || !instance.get()) return nullptr;
+  IDataBase* database = databaseOf(env, alias.get(), instance.get(), texts, function);
+  if (!database) return nullptr;
+  return toJavaArray(env, read(database, instance.get(), function), function);
+}
+
 // The database of the alias in the engine's current instance, the one whose
 // connections give the tablespaces; null after raising the native exception.
 IDataBase* databaseOfCurrentInstance(JNIEnv* env, const char* alias, const char* function) {
@@ -187,24 +207,14 @@ JNIEXPORT jobjectArray JNICALL DATABASE_NATIVE(getSchemaNamesNative)(JNIEnv* env
                                                                      jstring databaseAlias,
                                                                      jstring instanceName) {
   URETraceScope t(__func__);
-  JavaChars alias(env, databaseAlias, t.name());
-  JavaChars instance(env, instanceName, t.name());
-  if (!alias.get() || !instance.get()) return nullptr;
-  IDataBase* database = databaseOf(env, alias.get(), instance.get(), SCHEMA_NAMES, t.name());
-  if (!database) return nullptr;
-  return toJavaArray(env, namesOf(database->getSchemaMgr(nullptr)), t.name());
+  return databaseNames(env, databaseAlias, instanceName, SCHEMA_NAMES, schemasOf, t.name());
 }
 
 JNIEXPORT jobjectArray JNICALL DATABASE_NATIVE(getTablespaceNamesNative)(JNIEnv* env, jclass,
                                                                          jstring databaseAlias,
                                                                          jstring instanceName) {
   URETraceScope t(__func__);
-  JavaChars alias(env, databaseAlias, t.name());
-  JavaChars instance(env, instanceName, t.name());
-  if (!alias.get() || !instance.get()) return nullptr;
-  IDataBase* database = databaseOf(env, alias.get(), instance.get(), TABLESPACE_NAMES, t.name());
-  if (!database) return nullptr;
-  return toJavaArray(env, tablespacesOf(database, instance.get(), t.name()), t.name());
+  return databaseNames(env, databaseAlias, instanceName, TABLESPACE_NAMES, tablespacesOf, t.name());
 }
 
 // A schema name compares without regard to case; an empty one is never found.

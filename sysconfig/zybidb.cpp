@@ -194,7 +194,7 @@ int IDataBase::connectToDataBase(IUser* user) {
     passwordText = user->getPassword(password);
   }
   int rc = iConnectToDataBase(&firstHandle, &dbHandle, alias, loginName, passwordText);
-  memset(password, 0, sizeof(password));
+  explicit_bzero(password, sizeof(password));
   if (rc != 0) {
     stopIfInstallStarted();
     return t.ret(rc);

@@ -177,7 +177,7 @@ struct YerkAccess {
   char user[31] = {0};
   char password[43] = {0};
   char schema[31] = {0};
-  ~YerkAccess() { memset(password, 0, sizeof(password)); }
+  ~YerkAccess() { explicit_bzero(password, sizeof(password)); }
   void read(const char* section) {
     if (iReadTaskValue("USERNAME", section, user, sizeof(user)) != 0) user[0] = '\0';
     if (iReadTaskValue("PASSWORD", section, password, sizeof(password)) != 0) password[0] = '\0';

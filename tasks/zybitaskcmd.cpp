@@ -16,7 +16,7 @@ TaskCommandLine::~TaskCommandLine() { wipe(); }
 // The clear line may hold a password: overwritten before its memory is
 // given back.
 void TaskCommandLine::wipe() {
-  if (!clear.empty()) std::memset(&clear[0], 0, clear.size());
+  if (!clear.empty()) explicit_bzero(&clear[0], clear.size());
   clear.clear();
   shown.clear();
 }
@@ -58,6 +58,6 @@ TaskCommandLine& TaskCommandLine::value(const char* text) {
 TaskCommandLine& TaskCommandLine::secret(const char* text) {
   std::string quoted = iShellQuote(text);
   append(quoted, URE_MASKED_VALUE);
-  if (!quoted.empty()) std::memset(&quoted[0], 0, quoted.size());
+  if (!quoted.empty()) explicit_bzero(&quoted[0], quoted.size());
   return *this;
 }

@@ -57,7 +57,7 @@ struct ContactList {
   char host[256] = {0};
   char user[31] = {0};
   char password[43] = {0};
-  ~ContactList() { memset(password, 0, sizeof(password)); }
+  ~ContactList() { explicit_bzero(password, sizeof(password)); }
   bool read() {
     URETraceScope t("TaskAddContacts::readContactList");
     if (readValue("KIV_CONTACT_LIST_HOSTNAME", nullptr, host, sizeof(host)) != 0) {

@@ -50,7 +50,7 @@ struct ControlDatabase {
   char user[31] = {0};
   char password[43] = {0};
   char schema[31] = {0};
-  ~ControlDatabase() { memset(password, 0, sizeof(password)); }
+  ~ControlDatabase() { explicit_bzero(password, sizeof(password)); }
 
   // 0, or the code of the first value that cannot be read (traced).
   int read() {

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "zybdbprobes.h"
 #include "zybidblist.h"
 #include "zybiinst.h"
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybinsttest.h"
-#include "zybivaldbbase.h"
 #include "zybivaldbrole.h"
 #include "zybrunnertest.h"
 #include "zybsteptest.h"
@@ -84,24 +84,6 @@ class DbStepsSandboxTest : public ZybStepTest {
 };
 
 bool DbStepsSandboxTest::ready = false;
-
-class UserProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override {
-    const int rc = isValidDBLocation(message);
-    return rc != 0 ? rc : isValidDBUserPasswd(message);
-  }
-  unsigned long getID() const override { return 903; }
-};
-
-class NameInstanceProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override {
-    const int rc = isValidDBLocation(message);
-    return rc != 0 ? rc : isValidDBNameInstance(message);
-  }
-  unsigned long getID() const override { return 902; }
-};
 
 std::string user(const std::string& name, const std::string& password) {
   return "db1.USERNAME = " + name + "\ndb1.PASSWORD = " + password;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "zybdbprobes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
 #include "zybivaldb.h"
@@ -55,51 +56,6 @@ class DbStepsTest : public ZybStepTest {
       expect(wizardStep, false, c.wizard, c.given);
     }
   }
-};
-
-// Probes of the single checks: what a role step would run, alone.
-class LocationProbe : public IValidatorDBBase {
- public:
-  // 0 for a local database, 7 for a remote one.
-  int isValid(char** message) override {
-    const int rc = isValidDBLocation(message);
-    return rc != 0 ? rc : (getDBMode() == REMOTE ? 7 : 0);
-  }
-  unsigned long getID() const override { return 901; }
-};
-
-class NameInstanceProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override {
-    const int rc = isValidDBLocation(message);
-    return rc != 0 ? rc : isValidDBNameInstance(message);
-  }
-  unsigned long getID() const override { return 902; }
-};
-
-class UserProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override {
-    const int rc = isValidDBLocation(message);
-    return rc != 0 ? rc : isValidDBUserPasswd(message);
-  }
-  unsigned long getID() const override { return 903; }
-};
-
-class SchemaProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override { return isValidDBSchema(message, "TOOLS_CATALOG_SCHEMA"); }
-  unsigned long getID() const override { return 904; }
-};
-
-template <int Role>
-class HostProbe : public IValidatorDBBase {
- public:
-  int isValid(char** message) override {
-    dbRole = Role;
-    return isValidDBHostService(message);
-  }
-  unsigned long getID() const override { return 905; }
 };
 
 // ---------------------------------------------------------------------------

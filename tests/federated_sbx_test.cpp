@@ -20,6 +20,7 @@
 #include "zybgenreg.h"
 #include "zybiinst.h"
 #include "zybimage.h"
+#include "zybinsttest.h"
 #include "zybiquote.h"
 #include "zybisyscodes.h"
 #include "zybiuser.h"
@@ -77,8 +78,8 @@ class FederatedTest : public ZybEngineTest {
     if (HasFatalFailure()) return;
     install = scratch + "/inst";
     ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
-    ASSERT_EQ(shell("mkdir -p " + q(install) + " && cp -a " + q(zybProductInstallDir()) + "/. " +
-                    q(install) + " && mkdir -p " + q(scratch + "/img/locale/en_US") + " && cp " +
+    ASSERT_EQ(zybCopyInstallTree(install), 0);
+    ASSERT_EQ(shell("mkdir -p " + q(scratch + "/img/locale/en_US") + " && cp " +
                     ZYB_BINARY_DIR "/msg/en_US/zybistring.cat " +
                     q(scratch + "/img/locale/en_US/")),
               0);

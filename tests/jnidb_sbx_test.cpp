@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include "zybimage.h"
+#include "zybinsttest.h"
 #include "zybiquote.h"
 #include "zybjavarun.h"
 #include "zybrunnertest.h"
@@ -38,9 +39,8 @@ class DatabaseNatives : public ::testing::Test {
     install = holder->path + "/inst";
     // The owners run the commands of the install path.
     ASSERT_EQ(chmod(holder->path.c_str(), 0755), 0);
-    ASSERT_EQ(shell("mkdir -p " + word(install + "/cfg") + " && cp -a " +
-                    word(zybProductInstallDir()) + "/. " + word(install)),
-              0);
+    ASSERT_EQ(zybCopyInstallTree(install), 0);
+    ASSERT_EQ(mkdir((install + "/cfg").c_str(), 0755), 0);
     ASSERT_EQ(zybWriteFile(install + "/cfg/zybiyo.lvl", "1\n"), 0);
     // The standalone node type's configuration template (node type at 40).
     std::string config(4096, '\0');

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstring>
 #include <memory>
 #include <string>
 #include "zybgenregbin.h"
+#include "zybgenregtest.h"
 #include "zybinsttest.h"
 #include "zybjavarun.h"
 #include "zybrunnertest.h"
@@ -21,23 +21,11 @@ class WarehouseControlNatives : public ZybScratchTest {
  protected:
   void SetUp() override {
     ZybScratchTest::SetUp();
-    store = scratch + "/genreg";
-    file.reset(new ZybScopedEnv("ZYB_GENREGBIN_FILE", store.c_str()));
-    fail.reset(new ZybScopedEnv("ZYB_GENREGBIN_FAIL", nullptr));
+    registry.reset(new ZybGenRegStore(scratch));
   }
   void TearDown() override {
-    fail.reset();
-    file.reset();
+    registry.reset();
     ZybScratchTest::TearDown();
-  }
-  void seed(const char* component, const char* key, const char* value) {
-    GenRegValueRec record = {};
-    record.type = GENREG_RECORD_VALUE;
-    record.mask = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY | GENREG_VALUE_FIELD_VALUE;
-    snprintf(record.component, sizeof record.component, "%s", component);
-    snprintf(record.key, sizeof record.key, "%s", key);
-    snprintf(record.value, sizeof record.value, "%s", value);
-    ASSERT_EQ(GlobalReg().Add(GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY, &record), 0);
   }
   ZybJavaRun names(const std::string& instance, const std::string& database,
                    const std::string& schema) {
@@ -46,23 +34,22 @@ class WarehouseControlNatives : public ZybScratchTest {
                             {}, "DatabaseDriver");
   }
 
-  std::string store;
-  std::unique_ptr<ZybScopedEnv> file, fail;
+  std::unique_ptr<ZybGenRegStore> registry;
 };
 
 TEST_F(WarehouseControlNatives, NamesOfTheSeededRecord) {
-  seed("QVX", "InstanceName", "whinst");
-  seed("QVX", "DatabaseName", "WHCTL");
-  seed("QVX", "Qualifier", "IWH");
-  seed("ABC", "DatabaseName", "OTHER");
+  zybSeedGlobalRegValue("QVX", "InstanceName", "whinst");
+  zybSeedGlobalRegValue("QVX", "DatabaseName", "WHCTL");
+  zybSeedGlobalRegValue("QVX", "Qualifier", "IWH");
+  zybSeedGlobalRegValue("ABC", "DatabaseName", "OTHER");
   ZybJavaRun run = names("whinst", "WHCTL", "IWH");
   EXPECT_JAVA_GROUP_PASSES(run, "warehouse");
 }
 
 TEST_F(WarehouseControlNatives, KeysTheRecordDoesNotHoldAreEmpty) {
-  seed("QVX", "InstanceName", "whinst");
-  seed("ABC", "DatabaseName", "OTHER");
-  seed("QVX", "qualifier", "lower");
+  zybSeedGlobalRegValue("QVX", "InstanceName", "whinst");
+  zybSeedGlobalRegValue("ABC", "DatabaseName", "OTHER");
+  zybSeedGlobalRegValue("QVX", "qualifier", "lower");
   ZybJavaRun run = names("whinst", "", "");
   EXPECT_JAVA_GROUP_PASSES(run, "warehouse");
 }
@@ -70,13 +57,13 @@ TEST_F(WarehouseControlNatives, KeysTheRecordDoesNotHoldAreEmpty) {
 TEST_F(WarehouseControlNatives, WithoutARecordOrARegistryEveryNameIsEmpty) {
   ZybJavaRun none = names("", "", "");
   EXPECT_JAVA_GROUP_PASSES(none, "warehouse");
-  ASSERT_EQ(mkdir(store.c_str(), 0755), 0);  // a directory where the records file belongs
+  ASSERT_EQ(mkdir(registry->path.c_str(), 0755), 0);  // a directory where the records file belongs
   ZybJavaRun unreadable = names("", "", "");
   EXPECT_JAVA_GROUP_PASSES(unreadable, "warehouse");
 }
 
 TEST_F(WarehouseControlNatives, AnotherRegistryFailureRaisesTheNativeException) {
-  seed("QVX", "InstanceName", "whinst");
+  zybSeedGlobalRegValue("QVX", "InstanceName", "whinst");
   ZybScopedEnv forced("ZYB_GENREGBIN_FAIL", "Get");
   ZybJavaRun run = zybRunJavaDriver(
       "warehousefail", {"code=" + std::to_string(GENREGBIN_RC_FORCED)}, {}, "DatabaseDriver");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include "zybgenregbin.h"
+#include "zybgenregtest.h"
 #include "zybijniutil.h"
 #include "zybjavatest.h"
 #include "zybjvm.h"
@@ -40,30 +41,17 @@ class GlobalRegistryValue : public ZybScratchTest {
     ASSERT_NE(env, nullptr);
     ASSERT_EQ(env->PushLocalFrame(16), 0);
     vmOutput.clear();
-    store = scratch + "/genreg";
-    file.reset(new ZybScopedEnv("ZYB_GENREGBIN_FILE", store.c_str()));
-    fail.reset(new ZybScopedEnv("ZYB_GENREGBIN_FAIL", nullptr));
+    registry.reset(new ZybGenRegStore(scratch));
   }
   void TearDown() override {
     EXPECT_FALSE(env->ExceptionCheck());
     env->ExceptionClear();
     env->PopLocalFrame(nullptr);
     EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << vmOutput;
-    fail.reset();
-    file.reset();
+    registry.reset();
     ZybScratchTest::TearDown();
   }
 
-  void seedValue(const std::string& component, const std::string& key, const std::string& value) {
-    GenRegValueRec record = {};
-    record.type = GENREG_RECORD_VALUE;
-    record.mask = GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY | GENREG_VALUE_FIELD_VALUE;
-    ASSERT_LT(key.size(), sizeof record.key);
-    memcpy(record.component, component.c_str(), component.size() + 1);
-    memcpy(record.key, key.c_str(), key.size() + 1);
-    memcpy(record.value, value.c_str(), value.size() + 1);
-    ASSERT_EQ(GlobalReg().Add(GENREG_VALUE_FIELD_COMPONENT | GENREG_VALUE_FIELD_KEY, &record), 0);
-  }
   void seedInstance(const std::string& name, const std::string& directory) {
     GenRegInstanceRec record = {};
     record.type = GENREG_RECORD_INSTANCE;
@@ -84,17 +72,16 @@ class GlobalRegistryValue : public ZybScratchTest {
     return out;
   }
 
-  std::string store;
-  std::unique_ptr<ZybScopedEnv> file, fail;
+  std::unique_ptr<ZybGenRegStore> registry;
 };
 
 TEST_F(GlobalRegistryValue, SeededRecordsOfBothTypes) {
   const std::string longKey(200, 'k');
   const std::string longComponent(64, 'c');
   seedInstance("zybinst1", "/home/zybinst1/sqllib");
-  seedValue("QVX", "InstanceName", "whinst");
-  seedValue("QVX", longKey, "long");
-  seedValue("ABC", "DatabaseName", "other component");
+  zybSeedGlobalRegValue("QVX", "InstanceName", "whinst");
+  zybSeedGlobalRegValue("QVX", longKey, "long");
+  zybSeedGlobalRegValue("ABC", "DatabaseName", "other component");
   struct Case {
     unsigned long type;
     const char* component;
@@ -124,7 +111,7 @@ TEST_F(GlobalRegistryValue, MissingOrUnreadableRegistryGivesAnEmptyValue) {
   Value none = read(4, "QVX", "InstanceName");  // no records file yet
   EXPECT_EQ(none.text, "");
   EXPECT_FALSE(none.raised);
-  ASSERT_EQ(mkdir(store.c_str(), 0755), 0);  // a directory where the file belongs
+  ASSERT_EQ(mkdir(registry->path.c_str(), 0755), 0);  // a directory where the file belongs
   Value unreadable = read(1, "ZYB", "zybinst1");
   EXPECT_FALSE(unreadable.null);
   EXPECT_EQ(unreadable.text, "");
@@ -133,7 +120,7 @@ TEST_F(GlobalRegistryValue, MissingOrUnreadableRegistryGivesAnEmptyValue) {
 }
 
 TEST_F(GlobalRegistryValue, AnotherRegistryFailureRaisesTheNativeException) {
-  seedValue("QVX", "InstanceName", "whinst");
+  zybSeedGlobalRegValue("QVX", "InstanceName", "whinst");
   ZybScopedEnv forced("ZYB_GENREGBIN_FAIL", "Get=0x90000007");
   Value got = read(4, "QVX", "InstanceName");
   EXPECT_EQ(got.text, "");

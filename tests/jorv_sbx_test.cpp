@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "zybiinfo.h"
 #include "zybilog.h"
 #include "zybimage.h"
+#include "zybinsttest.h"
 #include "zybiquote.h"
 #include "zybitasks.h"
 #include "zybrecorder.h"
@@ -66,10 +68,8 @@ class JorvSandboxTest : public ZybStepTest {
     ZybStepTest::SetUp();
     if (HasFatalFailure()) return;
     install = scratch + "/inst";
-    ASSERT_EQ(shell("mkdir -p " + iShellQuote(install.c_str()) + " && cp -a " +
-                    iShellQuote(zybProductInstallDir().c_str()) + "/. " +
-                    iShellQuote(install.c_str()) + " && rm -rf /var/zyb/jorv"),
-              0);
+    ASSERT_EQ(zybCopyInstallTree(install), 0);
+    ASSERT_EQ(shell("rm -rf /var/zyb/jorv"), 0);
     calls = scratch + "/calls.log";
     env.emplace_back(new ZybScopedEnv("ZYB_PRODUCT_LOG", calls.c_str()));
     env.emplace_back(new ZybScopedEnv("ZYB_PRODUCT_FAIL", nullptr));
@@ -381,12 +381,20 @@ TEST_F(JorvSandboxTest, PasswordStandsOnlyOnTheLineThatRuns) {
   ZybScratchDir holder;
   const std::string needle = holder.path + "/needle";
   ASSERT_EQ(zybWriteFile(needle, PASSWORD), 0);
-  // grep answers 1 when it read everything and found nothing.
-  const int status =
-      shell("grep -rlF -f " + iShellQuote(needle.c_str()) + " " + iShellQuote(scratch.c_str()) +
-            " /var/zyb /tmp --exclude-dir=" +
-            iShellQuote(holder.path.substr(holder.path.rfind('/') + 1).c_str()) + " >&2");
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // Every file that holds it, but this test's own build and sources, which
+  // may lie under /tmp and hold the test's constant.
+  const std::string found = holder.path + "/found";
+  shell("grep -rlF -f " + iShellQuote(needle.c_str()) + " " + iShellQuote(scratch.c_str()) +
+        " /var/zyb /tmp > " + iShellQuote(found.c_str()) + " 2>/dev/null");
+  std::string unexpected;
+  std::istringstream lines(zybReadFile(found));
+  for (std::string line; std::getline(lines, line);) {
+    const bool ours = line.rfind(holder.path + "/", 0) == 0 ||
+                      line.rfind(std::string(ZYB_BINARY_DIR) + "/", 0) == 0 ||
+                      line.rfind(std::string(ZYB_SOURCE_DIR) + "/", 0) == 0;
+    if (!ours) unexpected += line + "\n";
+  }
+  EXPECT_EQ(unexpected, "");
 }
 
 }  // namespace

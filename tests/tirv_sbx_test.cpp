@@ -78,10 +78,10 @@ class TirvSandboxTest : public ZybStepTest {
     // template, which the create command reads from the tree it lies in.
     const std::string inst = scratch + "/inst";
     ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
+    ASSERT_EQ(zybCopyInstallTree(inst), 0);
     ASSERT_EQ(
-        shell("mkdir -p " + iShellQuote((inst + "/cfg").c_str()) + " && cp -a " +
-              iShellQuote(zybProductInstallDir().c_str()) + "/. " + iShellQuote(inst.c_str()) +
-              " && head -c 4096 /dev/zero > " + iShellQuote((inst + "/cfg/zybsyssr").c_str())),
+        shell("mkdir -p " + iShellQuote((inst + "/cfg").c_str()) + " && head -c 4096 /dev/zero > " +
+              iShellQuote((inst + "/cfg/zybsyssr").c_str())),
         0);
     ASSERT_EQ(zybWriteFile(inst + "/cfg/zybiyo.lvl", "8.1\n"), 0);
     calls = scratch + "/calls.log";

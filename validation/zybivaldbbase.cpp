@@ -42,8 +42,6 @@ const int32_t TRACE_PASSWORD = 20;
 const int32_t TRACE_NO_INSTANCE = 21;
 const int32_t TRACE_LOCAL_RESULT = 22;
 
-bool absentOrEmpty(int rc) { return rc == URE_RC_KEYWORD_ABSENT || rc == URE_RC_KEYWORD_NO_VALUE; }
-
 // The section, a dot and the keyword, cut to limit characters.
 std::string qualified(const char* section, const char* keyword, size_t limit) {
   std::string text = std::string(section) + "." + keyword;
@@ -352,6 +350,10 @@ int IValidatorDBBase::checkHostService() {
 // What the role steps share
 // ---------------------------------------------------------------------------
 
+bool IValidatorDBBase::absentOrEmpty(int rc) {
+  return rc == URE_RC_KEYWORD_ABSENT || rc == URE_RC_KEYWORD_NO_VALUE;
+}
+
 int IValidatorDBBase::requireSection() {
   URETraceScope t("IValidatorDBBase::requireSection");
   const int rc = isValidPrefix();
@@ -381,6 +383,14 @@ int IValidatorDBBase::selectPointedSection(const char* keyword, int unreadable, 
     return t.ret(failWithTokens(unreadable, &tokens, VAL_STEP_INVALID));
   }
   return t.ret(takePointedSection(pointer, keyword));
+}
+
+int IValidatorDBBase::locatePointedDatabase(const char* keyword, int unreadable, bool keywordToken,
+                                            bool* absent, char** message) {
+  const int rc = selectPointedSection(keyword, unreadable, keywordToken, absent);
+  if (rc != VAL_STEP_VALID || *absent) return rc;
+  const int section = requireSection();
+  return section == VAL_STEP_VALID ? isValidDBLocation(message) : section;
 }
 
 int IValidatorDBBase::takePointedSection(const char* pointer, const char* keyword) {

@@ -54,6 +54,8 @@ class IValidatorDBBase : public IValidatorFailingStep {
  protected:
   // 1 in a silent install, 5 in the wizard: a value the page needs is missing.
   static int missingResult();
+  // Whether a read found the keyword absent or without a value.
+  static bool absentOrEmpty(int rc);
   // 0 with a section; else the missing-section message and isValidPrefix's code.
   int requireSection();
   // The pointer keyword's value (without section) into value; the read's code.
@@ -63,6 +65,12 @@ class IValidatorDBBase : public IValidatorFailingStep {
   // to check); otherwise 1 with the message: the unreadable one (tokens the
   // keyword when keywordToken, then the value as read) or 5525.
   int selectPointedSection(const char* keyword, int unreadable, bool keywordToken, bool* absent);
+  // The start of a role step whose database a pointer keyword names: its
+  // section as selectPointedSection takes it, then requireSection and
+  // isValidDBLocation. 0 with the mode set, or with absent set when there is
+  // no pointer; otherwise the code of the first that failed.
+  int locatePointedDatabase(const char* keyword, int unreadable, bool keywordToken, bool* absent,
+                            char** message);
   // Makes the DATABASE section whose name equals the pointer's value (exact
   // comparison) the step's prefix; 0, or 1 with the message when none does.
   int takePointedSection(const char* pointer, const char* keyword);

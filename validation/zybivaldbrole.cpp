@@ -27,8 +27,6 @@ const int32_t ROLE_WAREHOUSE_CONTROL = 2;
 const int32_t ROLE_TOOLS_CATALOG = 3;
 const int32_t ROLE_METADATA = 4;
 
-bool absentOrEmpty(int rc) { return rc == URE_RC_KEYWORD_ABSENT || rc == URE_RC_KEYWORD_NO_VALUE; }
-
 }  // namespace
 
 // The isValid of a role step: its checks, the message handed out on failure.
@@ -49,12 +47,9 @@ int IValidatorDBWHC::check(char** message) {
   URETraceScope t("IValidatorDBWHC::check");
   dbRole = ROLE_WAREHOUSE_CONTROL;
   bool absent = false;
-  int rc = selectPointedSection(WAREHOUSE_POINTER, VAL_MSG_DB_WAREHOUSE_POINTER_UNREADABLE, false,
-                                &absent);
+  int rc = locatePointedDatabase(WAREHOUSE_POINTER, VAL_MSG_DB_WAREHOUSE_POINTER_UNREADABLE, false,
+                                 &absent, message);
   if (rc != VAL_STEP_VALID || absent) return t.ret(rc);
-  rc = requireSection();
-  if (rc == VAL_STEP_VALID) rc = isValidDBLocation(message);
-  if (rc != VAL_STEP_VALID) return t.ret(rc);
   if (dbMode != LOCAL) return t.ret(fail(VAL_MSG_DB_WAREHOUSE_NOT_LOCAL, prefix, missingResult()));
   rc = isValidDBNameInstance(message);
   if (rc == VAL_STEP_VALID) rc = isValidDBSchema(message, WAREHOUSE_SCHEMA);
@@ -101,11 +96,8 @@ int IValidatorDBYERK::check(char** message) {
   URETraceScope t("IValidatorDBYERK::check");
   dbRole = ROLE_INFORMATION_CATALOG;
   bool absent = false;
-  int rc = selectPointedSection(YERK_POINTER, VAL_MSG_VALUE_UNUSABLE, true, &absent);
+  int rc = locatePointedDatabase(YERK_POINTER, VAL_MSG_VALUE_UNUSABLE, true, &absent, message);
   if (rc != VAL_STEP_VALID || absent) return t.ret(rc);
-  rc = requireSection();
-  if (rc == VAL_STEP_VALID) rc = isValidDBLocation(message);
-  if (rc != VAL_STEP_VALID) return t.ret(rc);
   const bool remote = dbMode == REMOTE;
   if (remote) rc = isValidDBHostService(message);
   if (rc == VAL_STEP_VALID) rc = isValidDBNameInstance(message);
@@ -125,12 +117,9 @@ int IValidatorDBSatelite::check(char** message) {
   URETraceScope t("IValidatorDBSatelite::check");
   dbRole = ROLE_SATELLITE_CONTROL;
   bool absent = false;
-  int rc = selectPointedSection(SATELLITE_POINTER, VAL_MSG_DB_SATELLITE_POINTER_UNREADABLE, false,
-                                &absent);
+  int rc = locatePointedDatabase(SATELLITE_POINTER, VAL_MSG_DB_SATELLITE_POINTER_UNREADABLE, false,
+                                 &absent, message);
   if (rc != VAL_STEP_VALID || absent) return t.ret(rc);
-  rc = requireSection();
-  if (rc == VAL_STEP_VALID) rc = isValidDBLocation(message);
-  if (rc != VAL_STEP_VALID) return t.ret(rc);
   if (dbMode != LOCAL) return t.ret(failNotLocalLocation());
   return t.ret(isValidDBNameInstance(message));
 }

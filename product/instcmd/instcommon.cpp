@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <string.h>
@@ -88,19 +87,6 @@ int copyAdmCommand(int adm, const StandinAccount& owner, const std::string& inst
 }
 
 }  // namespace
-
-std::string standinInstallPath() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string path(self, static_cast<size_t>(n));
-  for (int up = 0; up < 2; ++up) {
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    path.erase(slash);
-  }
-  return path;
-}
 
 bool standinFindAccount(const char* name, StandinAccount& account) {
   if (name == nullptr || name[0] == '\0') return false;

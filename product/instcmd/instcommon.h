@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "zybstandinpath.h"
 
 struct StandinAccount {
   std::string name;
@@ -15,9 +16,6 @@ struct StandinAccount {
   uid_t uid = 0;
   gid_t gid = 0;
 };
-
-// The install path this command lies under (the parent of its directory).
-std::string standinInstallPath();
 
 // false when no account has the name.
 bool standinFindAccount(const char* name, StandinAccount& account);

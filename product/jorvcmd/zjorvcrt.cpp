@@ -42,11 +42,7 @@ int main(int argc, char** argv) {
   if (mode.empty()) return usage("no mode");
   if (!haveService || service.empty()) return usage("no service");
   int code = 0;
-  if (standinFailure("zjorvcrt", &code)) {
-    printf("zjorvcrt: the instance was not created\n");
-    fprintf(stderr, "zjorvcrt: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("zjorvcrt", "zjorvcrt: the instance was not created", &code)) return code;
   if (!jorvStorable(service)) return usage("a service name with a tab or line feed");
   std::vector<std::string> lines;
   if (!jorvReadLines("instances", &lines)) {

@@ -91,11 +91,8 @@ int main(int argc, char** argv) {
   for (const char* needed : {"USER", "PASSWORD", "DB", "JORVADMIN"})
     if (values.count(needed) == 0) return usage(std::string("no ") + needed);
   int code = 0;
-  if (standinFailure("zjorvsetup", &code)) {
-    printf("zjorvsetup: the server was not set up\n");
-    fprintf(stderr, "zjorvsetup: failed as asked\n");
+  if (standinCommandFails("zjorvsetup", "zjorvsetup: the server was not set up", &code))
     return code;
-  }
   if (!passwordMatches(values["USER"], values["PASSWORD"])) {
     fprintf(stderr, "zjorvsetup: %s cannot connect with the password given\n",
             values["USER"].c_str());

@@ -7,55 +7,31 @@
 // ZYB_PRODUCT_FAIL=qelxlink<Source>=N makes it exit with N, after a line on
 // each output, before it changes anything.
 #include <fcntl.h>
-#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 #include <string>
-#include "zybclpanswer.h"
 #include "zybrewrite.h"
 #include "zybstandin.h"
+#include "zybstandinpath.h"
+#include "zybstandinwords.h"
 
 namespace {
 
 const char* const NAME = "qelxlink" QELX_SOURCE;
 
-// The install path: the parent of the command's own directory.
-std::string installPath() {
-  char self[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (length <= 0) return std::string();
-  std::string path(self, static_cast<size_t>(length));
-  for (int up = 0; up < 2; ++up) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    path.erase(slash);
-  }
-  return path;
-}
-
-void record(int argc, char** argv) {
-  std::string line = std::string(NAME) + " uid=" + std::to_string(getuid()) +
-                     " euid=" + std::to_string(geteuid());
-  for (int i = 1; i < argc; ++i) line += " " + standinEscape(argv[i]);
-  standinRecord("%s", line.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  record(argc, argv);
+  standinRecordWords(NAME, argc, argv);
   if (argc != 1) {
     fprintf(stderr, "usage: %s\n", NAME);
     return 2;
   }
   int code = 0;
-  if (standinFailure(NAME, &code)) {
-    printf("%s: linking the %s wrapper failed\n", NAME, QELX_SOURCE);
-    fprintf(stderr, "%s: failed as asked\n", NAME);
-    return code;
-  }
-  const std::string lib = installPath() + "/lib";
+  const std::string failed = std::string(NAME) + ": linking the " QELX_SOURCE " wrapper failed";
+  if (standinCommandFails(NAME, failed.c_str(), &code)) return code;
+  const std::string lib = standinInstallPath() + "/lib";
   if (lib == "/lib" || access(lib.c_str(), W_OK) != 0) {
     fprintf(stderr, "%s: %s cannot be written by this user\n", NAME, lib.c_str());
     return 1;

@@ -10,7 +10,6 @@
 // line on standard error says why). ZYB_PRODUCT_FAIL=tirv=N makes it exit
 // with N, after a line on standard output and one on standard error, before
 // it changes anything.
-#include <limits.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,6 +20,7 @@
 #include "zybrewrite.h"
 #include "zybsqloenv.h"
 #include "zybstandin.h"
+#include "zybstandinpath.h"
 #include "zybstandinwords.h"
 
 namespace {
@@ -30,20 +30,6 @@ const size_t VALUE_SIZE = 4096;
 int refuse(const std::string& why) {
   fprintf(stderr, "tirv: %s\n", why.c_str());
   return 1;
-}
-
-// The instance directory: the parent of the directory this command lies in.
-std::string instanceDirectory() {
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string path(self, static_cast<size_t>(n));
-  for (int up = 0; up < 2; ++up) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return "";
-    path.erase(slash);
-  }
-  return path;
 }
 
 // The variable from the instance's own profile; empty when it is not set.
@@ -67,12 +53,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   int code = 0;
-  if (standinFailure("tirv", &code)) {
-    printf("tirv: the set-up did not complete\n");
-    fprintf(stderr, "tirv: failed as asked\n");
-    return code;
-  }
-  const std::string directory = instanceDirectory();
+  if (standinCommandFails("tirv", "tirv: the set-up did not complete", &code)) return code;
+  // This copy lies in the instance directory's adm/.
+  const std::string directory = standinInstallPath();
   struct stat info;
   if (directory.empty() || stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return refuse("no instance directory");

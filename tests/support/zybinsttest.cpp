@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include "zybibounded.h"
+#include "zybiquote.h"
 #include "zybrunnertest.h"
 #include "zybscratch.h"
 
@@ -19,6 +20,13 @@ void zybLinkInstallTree(const std::string& inst, bool withEdition) {
   // The scratch directory above the install path is made for its owner only.
   const std::string parent = inst.substr(0, inst.rfind('/'));
   chmod(parent.c_str(), 0755);
+}
+
+int zybCopyInstallTree(const std::string& inst) {
+  const std::string to = iShellQuote(inst.c_str());
+  const std::string command =
+      "mkdir -p " + to + " && cp -a " + iShellQuote(zybProductInstallDir().c_str()) + "/. " + to;
+  return system(command.c_str());
 }
 
 ZybTestInstance::ZybTestInstance(const std::string& instanceName, const std::string& directory,

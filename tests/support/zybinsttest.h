@@ -15,6 +15,11 @@
 // instance owner can run the commands.
 void zybLinkInstallTree(const std::string& inst, bool withEdition);
 
+// Makes `inst` (and the folders on the way) an install path of its own: a
+// copy of the stand-ins' tree with modes and links kept, which a test may
+// change. 0, or the status of the failed copy.
+int zybCopyInstallTree(const std::string& inst);
+
 // An instance record: its name, directory and response-file section, and
 // whether it exists on the machine. Its owner is the account of its name
 // when there is one (the directory is then that account's); otherwise an
