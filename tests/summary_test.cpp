@@ -118,6 +118,27 @@ TEST_F(SummaryTest, OverlongValuesAreCutToOneTerminatedLine) {
   EXPECT_EQ(printed.substr(firstEnd + 1), line("Next", 0, ""));
 }
 
+TEST_F(SummaryTest, OverlongLabelsAndIndentsAreCutToOneLine) {
+  const struct {
+    std::string label;
+    const char* value;
+    int indent;
+    std::string expected;
+  } cases[] = {
+      {std::string(2000, 'L'), "v", 0, std::string(1022, 'L') + "\n"},
+      {std::string(2000, 'L'), nullptr, 4, std::string(4, ' ') + std::string(1018, 'L') + "\n"},
+      {"X", "v", 3000, std::string(1022, ' ') + "\n"},
+      {std::string(1010, 'L'), "value", 0, std::string(1010, 'L') + "   value\n"},
+      {std::string(1017, 'L'), "value", 0, std::string(1017, 'L') + "   va\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label.size());
+    const size_t before = printedSummary().size();
+    EXPECT_EQ(engine->appendBaseSummary(c.label.c_str(), c.value, c.indent), 0);
+    EXPECT_EQ(printedSummary().substr(before), c.expected);
+  }
+}
+
 TEST_F(SummaryTest, TextsGrowAcrossManyAppends) {
   std::string expected;
   for (int i = 0; i < 500; ++i) {
