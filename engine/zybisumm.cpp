@@ -18,6 +18,7 @@
 #include "zybilog.h"
 #include "zybiobs.h"
 #include "zybirspf.h"
+#include "zybisummlabels.h"
 #include "zybitaskpi.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
@@ -291,6 +292,31 @@ int URE::addToResultString(const char* text) {
   return t.ret(appendToText(resultString, resultLength, resultCapacity, text));
 }
 
+// Gives the engine a label memo while a summary (or its instance part) is
+// put together, unless an outer part gave one already; takes it back at the
+// end.
+class SummaryLabelScope {
+ public:
+  explicit SummaryLabelScope(URE* owner) : engine(owner), outer(owner->summaryLabels != nullptr) {
+    if (!outer) engine->summaryLabels = &labels;
+  }
+  ~SummaryLabelScope() {
+    if (!outer) engine->summaryLabels = nullptr;
+  }
+  SummaryLabelScope(const SummaryLabelScope&) = delete;
+  SummaryLabelScope& operator=(const SummaryLabelScope&) = delete;
+
+ private:
+  URE* engine;
+  bool outer;
+  SummaryLabels labels;
+};
+
+int URE::lookUpLabel(int labelId, char* buffer, int size) {
+  if (summaryLabels != nullptr) return summaryLabels->get(labelId, buffer, size);
+  return ureGetString(labelId, buffer, size, nullptr);
+}
+
 // A label padded to 40 columns, then three blanks and the value when there is
 // one. Lines that would not fit their buffers are cut, never overrun.
 int URE::appendBaseSummary(const char* label, const char* value, int indent) {
@@ -317,7 +343,7 @@ int URE::appendBaseSummary(const char* label, const char* value, int indent) {
 int URE::appendBaseSummary(int labelId, const char* value, int indent) {
   URETraceScope t("URE::appendBaseSummary");
   char label[LABEL_SIZE] = {0};
-  int rc = ureGetString(labelId, label, sizeof(label), nullptr);
+  int rc = lookUpLabel(labelId, label, sizeof(label));
   if (rc != 0) return t.ret(rc);
   return t.ret(appendBaseSummary(static_cast<const char*>(label), value, indent));
 }
@@ -325,11 +351,11 @@ int URE::appendBaseSummary(int labelId, const char* value, int indent) {
 int URE::appendBaseSummary(int labelId, int valueId, int indent) {
   URETraceScope t("URE::appendBaseSummary");
   char label[LABEL_SIZE] = {0};
-  int rc = ureGetString(labelId, label, sizeof(label), nullptr);
+  int rc = lookUpLabel(labelId, label, sizeof(label));
   if (rc != 0) return t.ret(rc);
   if (valueId <= 0) return t.ret(appendBaseSummary(static_cast<const char*>(label), NO_VALUE, indent));
   char value[LABEL_SIZE] = {0};
-  rc = ureGetString(valueId, value, sizeof(value), nullptr);
+  rc = lookUpLabel(valueId, value, sizeof(value));
   if (rc != 0) return t.ret(rc);
   return t.ret(appendBaseSummary(static_cast<const char*>(label), static_cast<const char*>(value), indent));
 }
@@ -337,13 +363,14 @@ int URE::appendBaseSummary(int labelId, int valueId, int indent) {
 int URE::appendBaseSummary(const char* label, int valueId, int indent) {
   URETraceScope t("URE::appendBaseSummary");
   char value[LABEL_SIZE] = {0};
-  int rc = ureGetString(valueId, value, sizeof(value), nullptr);
+  int rc = lookUpLabel(valueId, value, sizeof(value));
   if (rc != 0) return t.ret(rc);
   return t.ret(appendBaseSummary(label, static_cast<const char*>(value), indent));
 }
 
 int URE::getSummary(char* buffer, int size) {
   URETraceScope t("URE::getSummary");
+  SummaryLabelScope labels(this);
   delete[] summaryString;
   summaryString = nullptr;
   summaryLength = 0;
@@ -502,6 +529,7 @@ void URE::appendEncodings() {
 void URE::appendInstances(uint32_t mode) {
   URETraceScope t("URE::appendInstances");
   if (mode > 1) return;
+  SummaryLabelScope labels(this);
   char fileLinkPrefix[PREFIX_SIZE];
   const bool haveFileLink = readText("TIRV_INSTANCE", nullptr, fileLinkPrefix, sizeof(fileLinkPrefix));
   RspValues instances("INSTANCE", nullptr);

@@ -175,7 +175,8 @@ URE::URE()
       resultString(nullptr),
       resultLength(0),
       resultCapacity(0),
-      silentInstall(0) {
+      silentInstall(0),
+      summaryLabels(nullptr) {
   URETraceScope t("URE::URE");
   extendLibraryPath();
   currentProduct[0] = runtimeLocation[0] = packageLocation[0] = language[0] = '\0';

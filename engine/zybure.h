@@ -8,6 +8,7 @@
 #include "zybiexport.h"
 #include "zybiobs.h"
 
+class SummaryLabels;
 class ResponseFile;
 class InstanceManager;
 class ZYBCfgHandler;
@@ -121,6 +122,11 @@ class URE : public IObservable {
   int32_t resultCapacity;
   uint32_t silentInstall;
   char javaGUIFileName[2048];
+  // The label texts of the summary being put together, else null.
+  SummaryLabels* summaryLabels;
+
+  friend class SummaryLabelScope;
+  int lookUpLabel(int labelId, char* buffer, int size);
 };
 
 // Scope guard with which a Java entry point makes its JNI environment known.

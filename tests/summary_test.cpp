@@ -180,6 +180,25 @@ TEST_F(SummaryTest, EveryInstanceOfTheResponseFileIsListedOnce) {
   EXPECT_EQ(count(summary, line(2524, 12, "zybthree")), 1u);
 }
 
+// Labels are looked up anew for every summary: one made while the catalogue
+// cannot be found has no labelled lines, the next one with it has them again.
+TEST_F(SummaryTest, EachSummaryLooksItsLabelsUpAnew) {
+  const std::string body =
+      "INSTANCE = inst1\nINSTANCE = inst2\ninst1.NAME = zybone\ninst2.NAME = zybtwo\n";
+  const std::string withCatalogue = summaryOf(body);
+  EXPECT_EQ(count(withCatalogue, line(2520, 4, "zybone")), 1u);
+  EXPECT_EQ(count(withCatalogue, line(2520, 4, "zybtwo")), 1u);
+
+  setenv("ZYB_INSTALL_PATH", scratch.c_str(), 1);
+  std::vector<char> buffer(30000, 'x');
+  ASSERT_EQ(engine->getSummary(buffer.data(), static_cast<int>(buffer.size())), 0);
+  EXPECT_EQ(std::string(buffer.data()).find("zybone"), std::string::npos);
+
+  setenv("ZYB_INSTALL_PATH", ZYB_BINARY_DIR, 1);
+  ASSERT_EQ(engine->getSummary(buffer.data(), static_cast<int>(buffer.size())), 0);
+  EXPECT_EQ(std::string(buffer.data()), withCatalogue);
+}
+
 // The summary opens with the product and the install type.
 TEST_F(SummaryTest, ProductAndInstallTypeOpenTheSummary) {
   const std::string components = line(2661, 0, nullptr);
