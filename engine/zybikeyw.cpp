@@ -22,10 +22,18 @@
 #include "zybiscramble.h"
 #include "zybisecret.h"
 #include "zybitrc.h"
+#include "zybiupper.h"
 
 namespace {
 
-bool isBlankWord(const char* value) { return value != nullptr && strcmp_ci(value, "BLANK") == 0; }
+// Most values differ from BLANK in their first letter: that is told without
+// the call (the same folding as the comparison's).
+bool isBlankWord(const char* value) {
+  if (value == nullptr) return false;
+  const UpperCaseTable toUpper;
+  if (toUpper(static_cast<unsigned char>(*value)) != toUpper('B')) return false;
+  return strcmp_ci(value, "BLANK") == 0;
+}
 
 bool onThisPlatform(const KeywordTableRow& row) { return (row.platforms & KW_PLATFORM_THIS) != 0; }
 
@@ -284,8 +292,8 @@ const RowIndex& rowIndex() {
 // The first row named upperRowName that the test accepts, when it comes
 // before best.
 template <typename Accepts>
-void firstRow(std::string_view upperRowName, Accepts accepts, int& best) {
-  const std::vector<int>* rows = rowIndex().rows(upperRowName);
+void firstRow(const RowIndex& index, std::string_view upperRowName, Accepts accepts, int& best) {
+  const std::vector<int>* rows = index.rows(upperRowName);
   if (rows == nullptr) return;
   for (int row : *rows) {
     if (row >= best) return;
@@ -305,9 +313,10 @@ int keyword::findRow(const char* candidate, RspUpperName* upperName) const {
   RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
   upperCase.assign(candidate);
   const std::string_view upper = upperCase.view();
+  const RowIndex& index = rowIndex();
   int best = kwTableSize;
-  if (rowIndex().dotInNames || upper.find('.') == std::string_view::npos) {
-    firstRow(upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
+  if (index.dotInNames || upper.find('.') == std::string_view::npos) {
+    firstRow(index, upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
     if (best < kwTableSize) return best;
   }
   return owner != nullptr ? findPrefixedRow(candidate, upper) : -1;
@@ -318,27 +327,28 @@ int keyword::findRow(const char* candidate, RspUpperName* upperName) const {
 // names. Only the rows named by what follows a section and its separator are
 // looked at.
 int keyword::findPrefixedRow(const char* candidate, std::string_view upper) const {
+  const RowIndex& index = rowIndex();
   int best = kwTableSize;
   const char* tirv = owner->getTirvInstance();
   size_t tirvLength = tirv != nullptr ? std::strlen(tirv) : 0;
   bool beginsWithTirv =
       tirvLength > 0 && strncmp_ci(candidate, tirv, static_cast<unsigned int>(tirvLength)) == 0;
   if (beginsWithTirv && upper.size() >= tirvLength + 2) {
-    firstRow(upper.substr(tirvLength + 1),
+    firstRow(index, upper.substr(tirvLength + 1),
              [](int row) { return kwTable[row].masks[KW_MASK_FILELINK] != 0; }, best);
   }
   const RspSectionIndex& sections = owner->getSectionIndex();
   if (!beginsWithTirv) {
     sections.eachPrefixLength(RSP_SECTION_INSTANCE, upper, [&](size_t length) {
-      firstRow(upper.substr(length + 1),
+      firstRow(index, upper.substr(length + 1),
                [](int row) { return kwTable[row].masks[KW_MASK_INSTANCE] != 0; }, best);
     });
   }
   for (int kind = RSP_SECTION_NODE; kind < RSP_SECTION_KINDS; ++kind) {
     unsigned bit = 1u << kind;
     sections.eachPrefixLength(static_cast<RspSectionKind>(kind), upper, [&](size_t length) {
-      firstRow(upper.substr(length + 1),
-               [&](int row) { return (rowIndex().kinds[static_cast<size_t>(row)] & bit) != 0; },
+      firstRow(index, upper.substr(length + 1),
+               [&](int row) { return (index.kinds[static_cast<size_t>(row)] & bit) != 0; },
                best);
     });
   }

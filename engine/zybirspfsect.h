@@ -5,7 +5,7 @@
 #define ZYBIRSPFSECT_H
 
 #include <cstddef>
-#include <set>
+#include <vector>
 #include <string_view>
 
 #include "zybirspnametab.h"
@@ -30,7 +30,8 @@ class RspSectionIndex {
 
  private:
   RspNameTable names[RSP_SECTION_KINDS];
-  std::set<size_t> lengths[RSP_SECTION_KINDS];
+  // The lengths of each kind's names, ascending, each once.
+  std::vector<size_t> lengths[RSP_SECTION_KINDS];
 };
 
 #endif

@@ -87,13 +87,25 @@ constexpr ScanStops kScanStops{};
 
 }  // namespace
 
+// The first byte from p on that the scan stops at. Four bytes a step; a byte
+// is looked at only when none before it stopped the scan, so nothing past
+// the terminator is read.
+static inline char* nextScanStop(char* p) {
+  for (;; p += 4) {
+    if (kScanStops.stop[static_cast<unsigned char>(p[0])]) return p;
+    if (kScanStops.stop[static_cast<unsigned char>(p[1])]) return p + 1;
+    if (kScanStops.stop[static_cast<unsigned char>(p[2])]) return p + 2;
+    if (kScanStops.stop[static_cast<unsigned char>(p[3])]) return p + 3;
+  }
+}
+
 // Cuts the line at the first "**" or "##" and returns the first "=", if any.
 // ascii tells whether the line up to its end (or the cut) is plain ASCII.
 static char* cutCommentFindEquals(char* start, bool& ascii) {
   char* equals = nullptr;
   ascii = true;
   for (char* p = start;;) {
-    while (!kScanStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    p = nextScanStop(p);
     const char c = *p;
     if (c == '\0') break;
     if (static_cast<unsigned char>(c) >= 0x80) {
