@@ -137,7 +137,21 @@ bool parseList(const char*& p, ListRule& r) {
   return readSubRules(p, r.subRules);
 }
 
+// A value of one to nine decimal digits and nothing else, as most integer
+// values are: read without strtol, with the same result (it fits, and no
+// sign, blank or grouping is involved).
+bool plainDecimal(const char* value, long& out) {
+  long number = 0;
+  size_t i = 0;
+  for (; i < 10 && value[i] >= '0' && value[i] <= '9'; ++i) number = number * 10 + (value[i] - '0');
+  if (i == 0 || i > 9 || value[i] != '\0') return false;
+  errno = 0;
+  out = number;
+  return true;
+}
+
 bool wholeInt32(const char* value, long& out) {
+  if (plainDecimal(value, out)) return true;
   const char* p = value;
   return readInt32(p, 10, out) && *p == '\0';
 }
