@@ -147,9 +147,9 @@ keyword::keyword(char* text, int lineNumber, const ResponseFile* file, bool kept
       name = copyText("", 0);
       flags.nameKept = flags.inStore;
     } else {
-      setName(parts.name, upperName);
+      setName(parts.name, parts.nameLength, upperName);
     }
-    setSplitValue(parts.value);
+    setSplitValue(parts.value, parts.valueLength);
     validate();
   }
   flags.inStore = false;
@@ -220,16 +220,19 @@ void keyword::assignJoinedName(const char* prefix, const char* separator, const 
   setName(joined.c_str());
 }
 
-keyword& keyword::setName(const char* text) { return setName(text, nullptr); }
+keyword& keyword::setName(const char* text) {
+  return setName(text, text != nullptr ? std::strlen(text) : 0, nullptr);
+}
 
-keyword& keyword::setName(const char* text, RspUpperName* upperName) {
+// length: the bytes of text up to its terminator.
+keyword& keyword::setName(const char* text, size_t length, RspUpperName* upperName) {
   URETraceScope t("keyword::setName");
   dropName();
   row = -1;
-  if (text == nullptr || *text == '\0') return *this;
-  name = copyText(text, std::strlen(text));
+  if (text == nullptr || length == 0) return *this;
+  name = copyText(text, length);
   flags.nameKept = flags.inStore;
-  row = static_cast<int16_t>(name != nullptr ? findRow(name, upperName) : -1);
+  row = static_cast<int16_t>(name != nullptr ? findRow(name, length, upperName) : -1);
   if (row < 0) status = KW_STATUS_UNKNOWN;
   t.ret(row);
   return *this;
@@ -306,12 +309,12 @@ void firstRow(const RowIndex& index, std::string_view upperRowName, Accepts acce
 
 }  // namespace
 
-int keyword::findRow(const char* candidate, RspUpperName* upperName) const {
+int keyword::findRow(const char* candidate, size_t length, RspUpperName* upperName) const {
   // The plain name is tried on every row before any prefixed form, so that
   // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
   RspUpperName local;
   RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
-  upperCase.assign(candidate);
+  upperCase.assign(candidate, length);
   const std::string_view upper = upperCase.view();
   const RowIndex& index = rowIndex();
   int best = kwTableSize;
@@ -369,10 +372,11 @@ keyword& keyword::setValue(const char* text) {
   return *this;
 }
 
-// The value of a split line has lost its blanks in the split already.
-keyword& keyword::setSplitValue(const char* text) {
+// The value of a split line has lost its blanks in the split already; length
+// is its length (0 without a value).
+keyword& keyword::setSplitValue(const char* text, size_t length) {
   URETraceScope t("keyword::setValue");
-  if (!storeTrimmedValue(text, text != nullptr ? std::strlen(text) : 0)) t.ret(1);
+  if (!storeTrimmedValue(text, text != nullptr ? length : 0)) t.ret(1);
   return *this;
 }
 

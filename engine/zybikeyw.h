@@ -103,8 +103,8 @@ class keyword {
   keyword(char* line, int lineNumber, const ResponseFile* owner, InOwnersStore);
   keyword(char* line, int lineNumber, const ResponseFile* owner, bool inStore,
           RspUpperName* upperName);
-  keyword& setName(const char* name, RspUpperName* upperName);
-  keyword& setSplitValue(const char* value);
+  keyword& setName(const char* name, size_t length, RspUpperName* upperName);
+  keyword& setSplitValue(const char* value, size_t length);
   bool storeTrimmedValue(const char* start, size_t length);
 
   // Free slots hold nothing: only a held text of its own costs a call.
@@ -126,7 +126,7 @@ class keyword {
   // the line form for it is built (inStore), else on the heap.
   char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
-  int findRow(const char* candidate, RspUpperName* upperName) const;
+  int findRow(const char* candidate, size_t length, RspUpperName* upperName) const;
   int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);

@@ -100,13 +100,15 @@ static inline char* nextScanStop(char* p) {
 }
 
 // Cuts the line at the first "**" or "##" and returns the first "=", if any.
-// ascii tells whether the line up to its end (or the cut) is plain ASCII.
-static char* cutCommentFindEquals(char* start, bool& ascii) {
+// ascii tells whether the line up to its end (or the cut) is plain ASCII;
+// end receives where its text now ends.
+static char* cutCommentFindEquals(char* start, bool& ascii, char*& end) {
   char* equals = nullptr;
   ascii = true;
   for (char* p = start;;) {
     p = nextScanStop(p);
     const char c = *p;
+    end = p;
     if (c == '\0') break;
     if (static_cast<unsigned char>(c) >= 0x80) {
       ascii = false;
@@ -127,40 +129,50 @@ static void cutTrailingBlanks(char* text) {
   *const_cast<char*>(rspEndOfNonBlank(text)) = '\0';
 }
 
-// The same cut for a text of ASCII bytes ending at end: from the back.
-static void cutTrailingAsciiBlanks(char* text, char* end) {
+// The same cut for a text of ASCII bytes ending at end: from the back. Answers
+// the length left.
+static size_t cutTrailingAsciiBlanks(char* text, char* end) {
   while (end > text && isBlankByte(static_cast<unsigned char>(end[-1]))) --end;
   *end = '\0';
+  return static_cast<size_t>(end - text);
 }
 
 RspLineParts rspSplitLine(char* line) {
   URETraceScope t("rspSplitLine");
-  RspLineParts parts{false, nullptr, nullptr};
+  RspLineParts parts{false, nullptr, nullptr, 0, 0};
   if (line == nullptr) return parts;
   char* start = rspSkipBlanks(line);
   if (*start == '\0' || *start == '*' || *start == '#') return parts;
   bool ascii = true;
-  char* equals = cutCommentFindEquals(start, ascii);
+  char* end = start;
+  char* equals = cutCommentFindEquals(start, ascii, end);
   parts.isKeyword = true;
   parts.name = start;
   if (equals == nullptr) {
     if (ascii) {
-      cutTrailingAsciiBlanks(start, start + std::strlen(start));
+      parts.nameLength = cutTrailingAsciiBlanks(start, end);
     } else {
       cutTrailingBlanks(start);
+      parts.nameLength = std::strlen(start);
     }
     return parts;
   }
   *equals = '\0';
   char* value = rspSkipBlanks(equals + 1);
+  size_t valueLength;
   if (ascii) {
-    cutTrailingAsciiBlanks(start, equals);
-    cutTrailingAsciiBlanks(value, value + std::strlen(value));
+    parts.nameLength = cutTrailingAsciiBlanks(start, equals);
+    valueLength = cutTrailingAsciiBlanks(value, end);
   } else {
     cutTrailingBlanks(start);
     cutTrailingBlanks(value);
+    parts.nameLength = std::strlen(start);
+    valueLength = std::strlen(value);
   }
-  if (*value != '\0') parts.value = value;
+  if (*value != '\0') {
+    parts.value = value;
+    parts.valueLength = valueLength;
+  }
   return parts;
 }
 

@@ -20,6 +20,8 @@ struct RspLineParts {
   bool isKeyword;  // false for blank and comment lines
   char* name;      // terminated inside the line buffer; may be empty
   char* value;     // null when there is no value
+  size_t nameLength;   // bytes of name, up to its terminator
+  size_t valueLength;  // bytes of value (0 without one)
 };
 
 // Splits a line in place: comments and trailing comments cut, blanks trimmed.

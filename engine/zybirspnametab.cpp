@@ -45,7 +45,11 @@ void rspUpperCaseInto(const char* text, std::string& upper) {
 
 void RspUpperName::assign(const char* name) {
   if (name == nullptr) name = "";
-  length = std::strlen(name);
+  assign(name, std::strlen(name));
+}
+
+void RspUpperName::assign(const char* name, size_t nameLength) {
+  length = nameLength;
   char* out = small;
   if (length > sizeof(small)) {
     large.reset(new char[length]);

@@ -26,6 +26,8 @@ class RspUpperName {
   explicit RspUpperName(const char* text) : RspUpperName() { assign(text); }
   // Holds the upper-case form of text from now on.
   void assign(const char* text);
+  // The same for the first length bytes of text.
+  void assign(const char* text, size_t length);
   // Holds the empty name.
   void clear() {
     text = small;
