@@ -107,19 +107,30 @@ bool beginsWith(const UpperCaseTable& toUpper, const char* name, const char* wor
 // The marks of a line: whether it can be a declaration of each word at all.
 // Its name, which begins at the first non-blank character, must begin with
 // the word. Most lines are not, and are not split by the declaration passes.
-unsigned declarationMarks(const char* line) {
-  const char* name = rspSkipBlanks(line);
-  const UpperCaseTable toUpper;
-  const int first = toUpper(static_cast<unsigned char>(name[0]));
-  unsigned marks = kEveryLine;
-  for (size_t w = 0; w < kDeclarationWordCount; ++w) {
-    const char* word = kDeclarationWords[w];
-    if (first == toUpper(static_cast<unsigned char>(word[0])) && beginsWith(toUpper, name + 1, word + 1)) {
-      marks |= 1u << w;
+// The words' first letters are folded once for all the lines of a pass.
+class DeclarationMarker {
+ public:
+  DeclarationMarker() {
+    for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+      firstLetters[w] = toUpper(static_cast<unsigned char>(kDeclarationWords[w][0]));
     }
   }
-  return marks;
-}
+  unsigned operator()(const char* line) const {
+    const char* name = rspSkipBlanks(line);
+    const int first = toUpper(static_cast<unsigned char>(name[0]));
+    unsigned marks = kEveryLine;
+    for (size_t w = 0; w < kDeclarationWordCount; ++w) {
+      if (first == firstLetters[w] && beginsWith(toUpper, name + 1, kDeclarationWords[w] + 1)) {
+        marks |= 1u << w;
+      }
+    }
+    return marks;
+  }
+
+ private:
+  const UpperCaseTable toUpper;
+  int firstLetters[kDeclarationWordCount];
+};
 
 }  // namespace
 
@@ -196,6 +207,7 @@ bool eachLine(FILE* file, RspLineCache* cache, unsigned wanted, Handler handle) 
     return true;
   }
   std::rewind(file);
+  const DeclarationMarker declarationMarks;
   if (cache == nullptr) {
     while (std::fgets(buffer, sizeof(buffer), file) != nullptr) {
       ++lineNumber;
