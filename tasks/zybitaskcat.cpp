@@ -133,19 +133,10 @@ int TaskInitToolsCat::execute() {
   }
 
   const TaskCommandRun run = iRunTaskCommand(command, &owner, false, t.name());
-  if (!run.ran()) {
-    ureTraceErrorInt(t.name(), 110, run.code);
-    iSendCommandMessage(t.name(), 120, URE_TASK_FAILED, TSK_TOOLS_NOT_RUN, command.masked(),
-                        static_cast<long long>(run.code));
-    return finish(this, t, URE_TASK_FAILED);
-  }
-  if (run.exitStatus != 0) {
-    ureTraceErrorInt(t.name(), 150, static_cast<int>(run.exitStatus));
-    iSendCommandMessage(t.name(), 160, URE_TASK_FAILED, TSK_TOOLS_FAILED, command.masked(),
-                        run.exitStatus);
-    return finish(this, t, URE_TASK_FAILED);
-  }
-  return finish(this, t, URE_TASK_SUCCESS);
+  const TaskCommandReport report = {110, 120, TSK_TOOLS_NOT_RUN,
+                                     150, 160, TSK_TOOLS_FAILED, URE_TASK_FAILED};
+  const bool succeeded = iReportTaskCommand(run, t.name(), command.masked(), report);
+  return finish(this, t, succeeded ? URE_TASK_SUCCESS : URE_TASK_FAILED);
 }
 
 // ---------------------------------------------------------------------------
@@ -227,17 +218,8 @@ int TaskInitMigrateYERK::execute() {
     return finish(this, t, URE_TASK_FAILED);
   }
   const TaskCommandRun run = iRunTaskCommand(command, &owner, true, t.name());
-  if (!run.ran()) {
-    ureTraceErrorInt(t.name(), 50, run.code);
-    iSendCommandMessage(t.name(), 90, URE_TASK_FAILED, TSK_YERK_NOT_RUN, command.masked(),
-                        static_cast<long long>(run.code));
-    return finish(this, t, URE_TASK_FAILED);
-  }
-  if (run.exitStatus != 0) {
-    ureTraceErrorInt(t.name(), 70, static_cast<int>(run.exitStatus));
-    iSendCommandMessage(t.name(), 100, URE_TASK_FAILED, TSK_YERK_FAILED, command.masked(),
-                        run.exitStatus);
-    return finish(this, t, URE_TASK_FAILED);
-  }
-  return finish(this, t, URE_TASK_SUCCESS);
+  const TaskCommandReport report = {50, 90, TSK_YERK_NOT_RUN,
+                                     70, 100, TSK_YERK_FAILED, URE_TASK_FAILED};
+  const bool succeeded = iReportTaskCommand(run, t.name(), command.masked(), report);
+  return finish(this, t, succeeded ? URE_TASK_SUCCESS : URE_TASK_FAILED);
 }

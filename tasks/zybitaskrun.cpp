@@ -6,6 +6,7 @@
 #include "zybiinfo.h"
 #include "zybiinst.h"
 #include "zybiproc.h"
+#include "zybitask.h"
 #include "zybitaskcmd.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
@@ -59,4 +60,19 @@ void iSendCommandMessage(const char* function, int tpoint, int rc, int number, c
   MsgTokenHolder tokens(shown);
   tokens.addToken(static_cast<unsigned long long>(value));
   sendWithTokens(function, tpoint, rc, number, tokens);
+}
+
+bool iReportTaskCommand(const TaskCommandRun& run, const char* function, const char* shown,
+                        const TaskCommandReport& report) {
+  if (!run.ran()) {
+    ureTraceErrorInt(function, report.notRunTrace, run.code);
+    iSendCommandMessage(function, report.notRunPoint, URE_TASK_FAILED, report.notRunMessage, shown,
+                        static_cast<long long>(run.code));
+    return false;
+  }
+  if (run.exitStatus == 0) return true;
+  ureTraceErrorInt(function, report.failedTrace, static_cast<int>(run.exitStatus));
+  iSendCommandMessage(function, report.failedPoint, report.failedRc, report.failedMessage, shown,
+                      run.exitStatus);
+  return false;
 }

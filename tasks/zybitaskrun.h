@@ -40,4 +40,18 @@ void iSendCommandMessage(const char* function, int tpoint, int rc, int number, c
 void iSendCommandMessage(const char* function, int tpoint, int rc, int number, const char* shown,
                          unsigned long value);
 
+// How a task reports a command that did not succeed: the trace points and
+// message numbers of "could not be run" and "exited non-zero", and the
+// return code the second message carries.
+struct TaskCommandReport {
+  int notRunTrace, notRunPoint, notRunMessage;
+  int failedTrace, failedPoint, failedMessage, failedRc;
+};
+
+// True when the run succeeded; else traces the runner's code or the exit
+// status and sends the report's message with the command as shown (its
+// masked copy) and that number.
+bool iReportTaskCommand(const TaskCommandRun& run, const char* function, const char* shown,
+                        const TaskCommandReport& report);
+
 #endif

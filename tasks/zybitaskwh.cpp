@@ -254,29 +254,13 @@ bool ownerExists(const IUser& owner, const char* instance, int messagePoint, int
   return false;
 }
 
-// Trace points of one command's outcomes: not run (trace, message), failed
-// (trace, message), and the return code of its failure message.
-struct CommandPoints {
-  int notRunTrace, notRunMessage, failedTrace, failedMessage, failedRc;
-};
-
 // Runs one command as the owner; false when it did not succeed (its
 // message sent). *ran tells whether it ran at all.
 bool runCommand(const TaskCommandLine& command, const IUser& owner, bool secret,
-                const CommandPoints& points, bool* ran) {
+                const TaskCommandReport& report, bool* ran) {
   const TaskCommandRun run = iRunTaskCommand(command, &owner, secret, CDB_FUNCTION);
   *ran = run.ran();
-  if (!run.ran()) {
-    ureTraceErrorInt(CDB_FUNCTION, points.notRunTrace, run.code);
-    iSendCommandMessage(CDB_FUNCTION, points.notRunMessage, URE_TASK_FAILED, TSK_WH_COMMAND_NOT_RUN,
-                        command.masked(), static_cast<long long>(run.code));
-    return false;
-  }
-  if (run.exitStatus == 0) return true;
-  ureTraceErrorInt(CDB_FUNCTION, points.failedTrace, static_cast<int>(run.exitStatus));
-  iSendCommandMessage(CDB_FUNCTION, points.failedMessage, points.failedRc, TSK_WH_COMMAND_FAILED,
-                      command.masked(), run.exitStatus);
-  return false;
+  return iReportTaskCommand(run, CDB_FUNCTION, command.masked(), report);
 }
 
 }  // namespace
@@ -320,17 +304,17 @@ int TaskInitWarehouseCDB::execute() {
   bool ran = false;
   if (!ownerExists(owner, values.instance, 72, 75)) {
     status = URE_TASK_FAILED;
-  } else if (!runCommand(first, owner, true, {80, 90, 120, 130, 0}, &ran)) {
+  } else if (!runCommand(first, owner, true, {80, 90, TSK_WH_COMMAND_NOT_RUN, 120, 130, TSK_WH_COMMAND_FAILED, 0}, &ran)) {
     status = URE_TASK_FAILED;
   }
   if (ran) {
     ureTraceText(t.name(), 166, second.masked());
     const bool firstSucceeded = status == URE_TASK_SUCCESS;
     if (!ownerExists(owner, values.instance, 140, 150) ||
-        !runCommand(second, owner, true, {180, 190, 220, 260, URE_TASK_FAILED}, &ran)) {
+        !runCommand(second, owner, true, {180, 190, TSK_WH_COMMAND_NOT_RUN, 220, 260, TSK_WH_COMMAND_FAILED, URE_TASK_FAILED}, &ran)) {
       status = URE_TASK_FAILED;
     } else if (firstSucceeded &&
-               !runCommand(third, owner, false, {270, 280, 290, 300, URE_TASK_FAILED}, &ran)) {
+               !runCommand(third, owner, false, {270, 280, TSK_WH_COMMAND_NOT_RUN, 290, 300, TSK_WH_COMMAND_FAILED, URE_TASK_FAILED}, &ran)) {
       status = URE_TASK_FAILED;
     }
   }
