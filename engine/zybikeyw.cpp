@@ -307,33 +307,15 @@ void firstRow(const RowIndex& index, std::string_view upperRowName, Accepts acce
   }
 }
 
-}  // namespace
-
-int keyword::findRow(const char* candidate, size_t length, RspUpperName* upperName) const {
-  // The plain name is tried on every row before any prefixed form, so that
-  // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
-  RspUpperName local;
-  RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
-  upperCase.assign(candidate, length);
-  const std::string_view upper = upperCase.view();
-  const RowIndex& index = rowIndex();
-  int best = kwTableSize;
-  if (index.dotInNames || upper.find('.') == std::string_view::npos) {
-    firstRow(index, upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
-    if (best < kwTableSize) return best;
-  }
-  return owner != nullptr ? findPrefixedRow(candidate, upper) : -1;
-}
-
 // The first row in table order that the name is a prefixed form of: with the
 // file-link section, an instance section or a section of a kind the row
 // names. Only the rows named by what follows a section and its separator are
 // looked at.
-int keyword::findPrefixedRow(const char* candidate, std::string_view upper) const {
-  const RowIndex& index = rowIndex();
+int prefixedRow(const ResponseFile* owner, const RowIndex& index, const char* candidate,
+                std::string_view upper) {
   int best = kwTableSize;
   const char* tirv = owner->getTirvInstance();
-  size_t tirvLength = tirv != nullptr ? std::strlen(tirv) : 0;
+  size_t tirvLength = tirv != nullptr && *tirv != '\0' ? std::strlen(tirv) : 0;
   bool beginsWithTirv =
       tirvLength > 0 && strncmp_ci(candidate, tirv, static_cast<unsigned int>(tirvLength)) == 0;
   if (beginsWithTirv && upper.size() >= tirvLength + 2) {
@@ -356,6 +338,24 @@ int keyword::findPrefixedRow(const char* candidate, std::string_view upper) cons
     });
   }
   return best < kwTableSize ? best : -1;
+}
+
+}  // namespace
+
+int keyword::findRow(const char* candidate, size_t length, RspUpperName* upperName) const {
+  // The plain name is tried on every row before any prefixed form, so that
+  // KIV_UID stays KIV_UID when an instance section happens to be called KIV.
+  RspUpperName local;
+  RspUpperName& upperCase = upperName != nullptr ? *upperName : local;
+  upperCase.assign(candidate, length);
+  const std::string_view upper = upperCase.view();
+  const RowIndex& index = rowIndex();
+  int best = kwTableSize;
+  if (index.dotInNames || upper.find('.') == std::string_view::npos) {
+    firstRow(index, upper, [](int row) { return kwTable[row].masks[KW_MASK_PLAIN] != 0; }, best);
+    if (best < kwTableSize) return best;
+  }
+  return owner != nullptr ? prefixedRow(owner, index, candidate, upper) : -1;
 }
 
 void keyword::storeValue(const char* text, size_t length) {

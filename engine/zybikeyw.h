@@ -127,7 +127,6 @@ class keyword {
   char* copyText(const char* text, size_t length) const;
   void assignJoinedName(const char* prefix, const char* separator, const char* base);
   int findRow(const char* candidate, size_t length, RspUpperName* upperName) const;
-  int findPrefixedRow(const char* candidate, std::string_view upper) const;
   void copyFrom(const keyword& other);
   void storeValue(const char* text, size_t length);
   int checkRules(const char* value, const CompiledRules& rules);
