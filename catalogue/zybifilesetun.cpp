@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "zybibounded.h"
+#include "zybicatcodes.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
 #include "zybiinfo.h"
@@ -208,7 +209,7 @@ char* listPackageMedia(const char* location) {
   // The install form names the package file by the location: a location the
   // tool would read as another one is no media to install from.
   if (!takenAsWritten(location) || location[0] == '~') {
-    tellMedia(URE_MSG_MEDIA_PATH_REFUSED, location, nullptr);
+    tellMedia(CAT_MSG_MEDIA_PATH_REFUSED, location, nullptr);
     return iStrDup("");
   }
   std::vector<std::string> names;
@@ -220,7 +221,7 @@ char* listPackageMedia(const char* location) {
   int listed = 0;
   for (const std::string& name : names) {
     if (!takenAsWritten(name)) {
-      tellMedia(URE_MSG_MEDIA_NAME_REFUSED, location, name.c_str());
+      tellMedia(CAT_MSG_MEDIA_NAME_REFUSED, location, name.c_str());
       continue;
     }
     std::string word = " " + iShellQuote(literalPercent("./" + name).c_str());
@@ -234,7 +235,7 @@ char* listPackageMedia(const char* location) {
   }
   if (!words.empty()) complete = listBatch(start, words, listing, errors) == 0 && complete;
   if (!complete || listed == 0) {
-    tellMedia(URE_MSG_MEDIA_NOT_READ, location, nullptr);
+    tellMedia(CAT_MSG_MEDIA_NOT_READ, location, nullptr);
     if (!errors.empty()) {
       ureSendInfoString(URE_TYPE_LOG_ERROR, "FilesetUtility::scanMedia", 50, 0, &errors[0], 0);
     }

@@ -227,7 +227,7 @@ void rollBack(Fileset* failed, const std::vector<Fileset*>& attempted) {
     sendOutputs(leftInstalled ? URE_TYPE_LOG_ERROR : URE_TYPE_LOG, 50, 60, rc);
     if (leftInstalled) {
       MsgTokenHolder tokens(fileset->packageName);
-      ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 70, rc, URE_MSG_PACKAGE_LEFT_INSTALLED, &tokens,
+      ureSendInfo(URE_TYPE_LOG_ERROR, EXECUTE_FN, 70, rc, CAT_MSG_PACKAGE_LEFT_INSTALLED, &tokens,
                   0, 1);
     }
     // An erased package is no longer installed: a later run must install it

@@ -161,14 +161,9 @@ enum : int {
   URE_CLP_EXIT_DIRECTORY_EMPTY = 1057,    // the processor listed an empty database directory
 };
 
-// What the package-tool driver and the package task tell the user about the
-// install media and about rollbacks, and the exit code the log records.
+// The exit code the log records.
 enum : int {
-  URE_MSG_MEDIA_NOT_READ = 5209,          // not every package of the media could be read
-  URE_MSG_MEDIA_NAME_REFUSED = 5210,      // a package file name the tool cannot take as written
-  URE_MSG_PACKAGE_LEFT_INSTALLED = 5211,  // a rollback could not erase a package
-  URE_MSG_MEDIA_PATH_REFUSED = 5212,      // a media path the tool cannot take as written
-  URE_MSG_EXIT_CODE = 5404,               // the silent install's exit code, in the log
+  URE_MSG_EXIT_CODE = 5404,  // the silent install's exit code, in the log
 };
 
 // Labels of the summary's encoding lines.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "zybicatcodes.h"
 #include "zybicodes.h"
 #include "zybifilesetun.h"
 #include "zybiinfo.h"
@@ -112,7 +113,7 @@ TEST_F(Media, MacrosInTheImagePathRunNothing) {
     ASSERT_TRUE(exists(media + "/" + ALPHA + ".i386.rpm"));
     EXPECT_TRUE(driver()->isAvailable(ALPHA, media.c_str()));
     EXPECT_FALSE(anyMarker());
-    EXPECT_TRUE(messages(URE_MSG_MEDIA_NOT_READ).empty());
+    EXPECT_TRUE(messages(CAT_MSG_MEDIA_NOT_READ).empty());
   }
 }
 
@@ -127,7 +128,7 @@ TEST_F(Media, LocationsTheToolCannotTakeAsWrittenAreRefusedAndNamed) {
     ++serial;
     std::string media = mediaWith(name, alphaFile());
     EXPECT_FALSE(driver()->isAvailable(ALPHA, media.c_str()));
-    std::vector<ZybRecordedEvent> told = messages(URE_MSG_MEDIA_PATH_REFUSED);
+    std::vector<ZybRecordedEvent> told = messages(CAT_MSG_MEDIA_PATH_REFUSED);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].type, URE_TYPE_LOG_ERROR);
     EXPECT_EQ(told[0].tokens, std::vector<std::string>{media});
@@ -162,7 +163,7 @@ TEST_F(Media, NamesTheToolCannotTakeAsWrittenAreRefusedAndNamed) {
       ASSERT_EQ(shell("cp " + shellWord(alphaFile()) + " " + shellWord(media + "/" + other)), 0);
     EXPECT_FALSE(driver()->isAvailable(GAMMA, media.c_str()));
     EXPECT_TRUE(driver()->isAvailable(ALPHA, media.c_str()));
-    std::vector<ZybRecordedEvent> told = messages(URE_MSG_MEDIA_NAME_REFUSED);
+    std::vector<ZybRecordedEvent> told = messages(CAT_MSG_MEDIA_NAME_REFUSED);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].type, URE_TYPE_LOG_ERROR);
     EXPECT_EQ(told[0].tokens, (std::vector<std::string>{media, name}));
@@ -176,7 +177,7 @@ TEST_F(Media, APackageFileThatListsOtherFilesIsNotFollowed) {
   std::ofstream(media + "/list.rpm") << gammaFile() << "\n";
   EXPECT_TRUE(driver()->isAvailable(ALPHA, media.c_str()));
   EXPECT_FALSE(driver()->isAvailable(GAMMA, media.c_str()));
-  EXPECT_EQ(messages(URE_MSG_MEDIA_NOT_READ).size(), 1u);
+  EXPECT_EQ(messages(CAT_MSG_MEDIA_NOT_READ).size(), 1u);
 }
 
 // The install and erase forms do not expand macros: with the same hostile
@@ -206,7 +207,7 @@ TEST_F(Media, UnreadableMediaAreToldWithTheToolsErrorOutput) {
     SCOPED_TRACE(c.media);
     recorder.events.clear();
     driver()->isAvailable(ALPHA, c.media.c_str());
-    std::vector<ZybRecordedEvent> told = messages(URE_MSG_MEDIA_NOT_READ);
+    std::vector<ZybRecordedEvent> told = messages(CAT_MSG_MEDIA_NOT_READ);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].type, URE_TYPE_LOG_ERROR);
     EXPECT_EQ(told[0].tokens, std::vector<std::string>{c.media});
