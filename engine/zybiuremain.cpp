@@ -190,12 +190,19 @@ void setRunOutcome(int result, char* product, Outcome& outcome) {
   outcome.tokens->addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
 }
 
+// The message that tells the outcome: a run of a named product tells it
+// in the product's words.
+int finalMessage(int result, const char* product) {
+  if (product[0] == '\0') return result;
+  if (result == URE_RC_RUN_FATAL) return URE_RC_INSTALL_FAILED;
+  if (result == URE_RC_RUN_FAILED) return URE_RC_INSTALL_WITH_ERRORS;
+  return result;
+}
+
 void printFinalReport(const Outcome& outcome, const char* product, const char* logFile) {
   URETraceScope t("printFinalReport");
   if (outcome.result == 0) return;
-  int message = outcome.result;
-  if (product[0] != '\0' && message == URE_RC_RUN_FATAL) message = URE_RC_INSTALL_FAILED;
-  if (product[0] != '\0' && message == URE_RC_RUN_FAILED) message = URE_RC_INSTALL_WITH_ERRORS;
+  const int message = finalMessage(outcome.result, product);
   std::vector<char> text(PRINT_SIZE, '\0');
   if (ureGetString(message, text.data(), LOOKUP_SIZE, outcome.tokens.get()) != 0) {
     printf("rc = %d\n", outcome.result);
@@ -214,9 +221,7 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
 void logFinalReport(const Outcome& outcome, const char* product, int exitCode) {
   URETraceScope t("logFinalReport");
   if (outcome.result == 0) return;
-  int message = outcome.result;
-  if (product[0] != '\0' && message == URE_RC_RUN_FATAL) message = URE_RC_INSTALL_FAILED;
-  if (product[0] != '\0' && message == URE_RC_RUN_FAILED) message = URE_RC_INSTALL_WITH_ERRORS;
+  const int message = finalMessage(outcome.result, product);
   ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
               outcome.tokens.get(), 0, 1);
   MsgTokenHolder code;
