@@ -42,11 +42,7 @@ JNIEXPORT jobjectArray JNICALL GROUP_NATIVE(getGroupListNative)(JNIEnv* env, jcl
     delete groups[index];
   }
   delete[] groups;
-  if (array && env->ExceptionCheck()) {
-    env->DeleteLocalRef(array);
-    return nullptr;
-  }
-  return array;
+  return iFilledArray(env, array);
 }
 
 // A group that does not exist lists the users whose primary group is 0.
@@ -65,11 +61,7 @@ JNIEXPORT jobjectArray JNICALL GROUP_NATIVE(getUsersOfGroupNative)(JNIEnv* env, 
   for (INODE<IUserName>* node = users.head; node; node = node->next, ++index) {
     if (!iStoreName(env, array, index, node->element->name, t.name())) break;
   }
-  if (env->ExceptionCheck()) {
-    env->DeleteLocalRef(array);
-    return nullptr;
-  }
-  return array;
+  return iFilledArray(env, array);
 }
 
 // 0 when no group has the name; -2 when no name can be read.

@@ -74,11 +74,7 @@ JNIEXPORT jobjectArray JNICALL LIST_NATIVE(getInstanceNamesNative)(JNIEnv* env, 
     char name[InstanceData::NAME_SIZE];
     if (!iStoreName(env, names, index++, instance->getName(name), t.name())) break;
   }
-  if (env->ExceptionCheck()) {
-    env->DeleteLocalRef(names);
-    return nullptr;
-  }
-  return names;
+  return iFilledArray(env, names);
 }
 
 // A failure of the registry that raised the native exception returns at

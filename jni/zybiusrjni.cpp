@@ -108,6 +108,14 @@ bool iStoreName(JNIEnv* env, jobjectArray array, jsize index, const char* name,
   return !iJavaFailed(env, function, 50);
 }
 
+jobjectArray iFilledArray(JNIEnv* env, jobjectArray array) {
+  if (array && env->ExceptionCheck()) {
+    env->DeleteLocalRef(array);
+    return nullptr;
+  }
+  return array;
+}
+
 #define USER_NATIVE(name) Java_com_vorlix_zyb_install_core_User_##name
 
 extern "C" {
@@ -234,11 +242,7 @@ JNIEXPORT jobjectArray JNICALL USER_NATIVE(getAllUsersNative)(JNIEnv* env, jclas
     if (!iStoreName(env, array, index, name, t.name())) break;
     name += strlen(name) + 1;
   }
-  if (env->ExceptionCheck()) {
-    env->DeleteLocalRef(array);
-    return nullptr;
-  }
-  return array;
+  return iFilledArray(env, array);
 }
 
 JNIEXPORT void JNICALL USER_NATIVE(finalizeNative)(JNIEnv* env, jobject object) {

@@ -15,5 +15,8 @@ jobjectArray iNewEmptyStringArray(JNIEnv* env, jsize count, const char* function
 // jstring", or with a pending exception) when that fails.
 bool iStoreName(JNIEnv* env, jobjectArray array, jsize index, const char* name,
                 const char* function);
+// The filled array; null, with its reference deleted, when Java threw while
+// it was filled.
+jobjectArray iFilledArray(JNIEnv* env, jobjectArray array);
 
 #endif
