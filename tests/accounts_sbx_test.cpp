@@ -434,12 +434,13 @@ class DirectoryServiceProbe : public ::testing::Test {
   }
 
   // The probe's answer, from a new process of this program (the answer is
-  // kept per process, and this one may have asked already).
-  static int probeInChild() {
+  // kept per process, and this one may have asked already), under a deadline
+  // in seconds.
+  static int probeInChild(const char* deadline) {
     pid_t child = fork();
     if (child == 0) {
       setenv("ZYB_TEST_PROBE_CHILD", "1", 1);
-      setenv(UserManager::PROBE_DEADLINE_SETTING, "1", 1);
+      setenv(UserManager::PROBE_DEADLINE_SETTING, deadline, 1);
       execl("/proc/self/exe", "accounts_sbx_test", "--gtest_filter=DirectoryServiceProbe.InChild",
             static_cast<char*>(nullptr));
       _exit(127);
@@ -468,20 +469,23 @@ TEST_F(DirectoryServiceProbe, AnswersOfTheTools) {
     const char* niscat;
     int answer;
     int runs;
+    // Tools that answer get a deadline a loaded machine cannot reach; the
+    // hanging one is cut off at the shortest.
+    const char* deadline = "30";
   } cases[] = {
       {"no tools", nullptr, nullptr, 0, 0},
       {"ypcat answers", "exit 0", "exit 0", 1, 1},
       {"ypcat fails, niscat answers", "exit 1", "exit 0", 1, 2},
       {"both fail", "exit 1", "exit 1", 0, 2},
       {"only niscat, failing", nullptr, "exit 3", 0, 1},
-      {"ypcat hangs past the deadline", "exec sleep 30", "exit 1", 1, 1},
+      {"ypcat hangs past the deadline", "exec sleep 30", "exit 1", 1, 1, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     unlink("/tmp/zybprobe/runs");
     fakeTool("ypcat", c.ypcat);
     fakeTool("niscat", c.niscat);
-    EXPECT_EQ(probeInChild(), c.answer);
+    EXPECT_EQ(probeInChild(c.deadline), c.answer);
     const std::vector<std::string> runs = zybReadLines("/tmp/zybprobe/runs");
     EXPECT_EQ(static_cast<int>(runs.size()), c.runs);
     if (!runs.empty() && c.ypcat != nullptr) {
