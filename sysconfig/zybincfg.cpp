@@ -60,6 +60,17 @@ void storeValue(char*& slot, const char* value) {
   slot = copy;
 }
 
+// A value short enough to keep that the response file's rules accept for the
+// keyword, in the instance's section (the top-level rules without one).
+bool isAcceptedValue(const Instance* instance, const char* name, const char* value) {
+  char section[256];
+  section[0] = '\0';
+  if (instance != nullptr) instance->getRspSetID(section);
+  return value != nullptr && strlen(value) < static_cast<size_t>(VALUE_TEXT_SIZE) &&
+         IsValueOk(section[0] != '\0' ? section : nullptr, name, value,
+                   URE::getInstance()->getResponseFile());
+}
+
 // The previous current instance of the client library, made current again
 // when the guard ends (an empty name switches nothing).
 class CurrentInstanceGuard {
@@ -217,12 +228,7 @@ int ZYBCfgHandler::setDBMCfgParm(const char* name, const char* value) {
   }
   const int row = findParmByName(name);
   if (row < 0 || !rowApplies(configVars[row].typeMask)) return t.ret(SYS_CFG_PARM_UNKNOWN);
-  char section[256];
-  instance->getRspSetID(section);
-  if (value == nullptr || strlen(value) >= static_cast<size_t>(VALUE_TEXT_SIZE) ||
-      !IsValueOk(section[0] != '\0' ? section : nullptr, name, value,
-                 URE::getInstance()->getResponseFile()))
-    return t.ret(SYS_CFG_PARM_REFUSED);
+  if (!isAcceptedValue(instance, name, value)) return t.ret(SYS_CFG_PARM_REFUSED);
   storeValue(cfgValues[row], value);
   return t.ret(0);
 }
@@ -272,13 +278,7 @@ int ZYBCfgHandler::setProfileRegVar(const char* name, const char* value) {
   if (row < 0) return t.ret(SYS_CFG_VAR_UNKNOWN);
   if (!rowApplies(rspEnvVars[row].typeMask))
     return t.ret(instance == nullptr ? SYS_CFG_VAR_NOT_GLOBAL : SYS_CFG_VAR_NOT_FOR_INSTANCE);
-  char section[256];
-  section[0] = '\0';
-  if (instance != nullptr) instance->getRspSetID(section);
-  if (value == nullptr || strlen(value) >= static_cast<size_t>(VALUE_TEXT_SIZE) ||
-      !IsValueOk(section[0] != '\0' ? section : nullptr, name, value,
-                 URE::getInstance()->getResponseFile()))
-    return t.ret(SYS_CFG_VAR_REFUSED);
+  if (!isAcceptedValue(instance, name, value)) return t.ret(SYS_CFG_VAR_REFUSED);
   storeValue(envValues[row], value);
   return t.ret(0);
 }

@@ -32,6 +32,16 @@ std::vector<int> allGroupIDs() {
   return ids;
 }
 
+// Runs the tool, traces its output at tpoint, and reads its exit code: 0 with
+// the code, else the reason it did not run.
+int runTool(InstallProcess& process, const char* function, int tpoint, unsigned long& code) {
+  code = 0;
+  int rc = process.execute(1, 0);
+  if (rc != 0) return rc;
+  process.traceOutput(function, tpoint);
+  return process.exitCode(code);
+}
+
 }  // namespace
 
 int compare(const void* a, const void* b) {
@@ -139,11 +149,8 @@ int GroupFileManager::callCreateGroup(GroupManager& record) {
   const std::string command =
       std::string(GROUPADD) + " -g " + number + " -- " + iShellQuote(record.getGroupName());
   InstallProcess process(command.c_str());
-  int rc = process.execute(1, 0);
-  if (rc != 0) return t.ret(rc);
-  process.traceOutput(t.name(), 90);
   unsigned long code = 0;
-  rc = process.exitCode(code);
+  const int rc = runTool(process, t.name(), 90, code);
   if (rc != 0) return t.ret(rc);
   if (code == 9) {
     // The name exists already: the record names that group with its own gid.
@@ -170,11 +177,8 @@ int GroupFileManager::callAddUserToGroup(const char* user, const char* group) {
       std::string(USERMOD) + " -a -G " + iShellQuote(group) + " -- " + iShellQuote(user);
   ureTraceText(t.name(), 1, command.c_str());
   InstallProcess process(command.c_str());
-  int rc = process.execute(1, 0);
-  if (rc != 0) return t.ret(rc);
-  process.traceOutput(t.name(), 10);
   unsigned long code = 0;
-  rc = process.exitCode(code);
+  const int rc = runTool(process, t.name(), 10, code);
   if (rc != 0) return t.ret(rc);
   if (code != 0) {
     ureTraceErrorInt(t.name(), 20, static_cast<int32_t>(code));
