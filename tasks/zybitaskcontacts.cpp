@@ -11,6 +11,7 @@
 #include "zybiload.h"
 #include "zybiproc.h"
 #include "zybitaskcodes.h"
+#include "zybitaskrun.h"
 #include "zybirspf.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
@@ -39,11 +40,6 @@ void sendStatementMessage(InstallProcess& process) {
   ureSendInfoString(URE_TYPE_LOG_ERROR, ADD_FUNCTION, 130, 0, &text[0], 0);
 }
 
-// A text value of the response file, unprefixed or in a section.
-int readValue(const char* keyword, const char* section, char* value, int size) {
-  return ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, size, section, nullptr);
-}
-
 // The next CONTACT value: the first when `next` is false.
 int readContactSection(bool next, int* index, char* section, int size) {
   if (next) ++*index;
@@ -60,17 +56,17 @@ struct ContactList {
   ~ContactList() { explicit_bzero(password, sizeof(password)); }
   bool read() {
     URETraceScope t("TaskAddContacts::readContactList");
-    if (readValue("KIV_CONTACT_LIST_HOSTNAME", nullptr, host, sizeof(host)) != 0) {
+    if (iReadTaskValue("KIV_CONTACT_LIST_HOSTNAME", nullptr, host, sizeof(host)) != 0) {
       host[0] = '\0';
       return true;
     }
-    int rc = readValue("KIV_CONTACT_LIST_USERNAME", nullptr, user, sizeof(user));
+    int rc = iReadTaskValue("KIV_CONTACT_LIST_USERNAME", nullptr, user, sizeof(user));
     if (rc != 0) {
       ureTraceErrorInt(t.name(), 10, rc);
       user[0] = '\0';
       return true;
     }
-    rc = readValue("KIV_CONTACT_LIST_PASSWORD", nullptr, password, sizeof(password));
+    rc = iReadTaskValue("KIV_CONTACT_LIST_PASSWORD", nullptr, password, sizeof(password));
     if (rc != 0) {
       ureTraceErrorInt(t.name(), 20, rc);
       password[0] = '\0';
@@ -98,23 +94,24 @@ void sendSectionMessage(int type, int tpoint, int rc, int number, const char* se
 // Reads the contact's values; false when it is skipped (its message sent).
 bool readContact(const char* section, Contact* contact) {
   URETraceScope t("TaskAddContacts::readContact");
-  int rc = readValue("INSTANCE", section, contact->instanceSection,
-                     sizeof(contact->instanceSection));
+  int rc = iReadTaskValue("INSTANCE", section, contact->instanceSection,
+                          sizeof(contact->instanceSection));
   if (rc == 0)
-    rc = readValue("NAME", contact->instanceSection, contact->instance, sizeof(contact->instance));
+    rc = iReadTaskValue("NAME", contact->instanceSection, contact->instance,
+                        sizeof(contact->instance));
   if (rc != 0) {
     sendSectionMessage(URE_TYPE_LOG_ERROR, 130, rc, TSK_MSG_CONTACT_NO_INSTANCE, section);
     return false;
   }
-  if (readValue("CONTACT_NAME", section, contact->name, sizeof(contact->name)) != 0) {
+  if (iReadTaskValue("CONTACT_NAME", section, contact->name, sizeof(contact->name)) != 0) {
     sendSectionMessage(URE_TYPE_LOG_ERROR, 130, 0, TSK_MSG_CONTACT_NO_NAME, section);
     return false;
   }
-  if (readValue("EMAIL", section, contact->address, sizeof(contact->address)) != 0) {
+  if (iReadTaskValue("EMAIL", section, contact->address, sizeof(contact->address)) != 0) {
     sendSectionMessage(URE_TYPE_LOG_ERROR, 120, 0, TSK_MSG_CONTACT_NO_ADDRESS, section);
     return false;
   }
-  if (readValue("PAGER", section, contact->pager, sizeof(contact->pager)) != 0)
+  if (iReadTaskValue("PAGER", section, contact->pager, sizeof(contact->pager)) != 0)
     iCopyBounded(contact->pager, "TRUE");
   if (ureGetString(TSK_MSG_CONTACT_DESCRIPTION, contact->description,
                    sizeof(contact->description), nullptr) != 0)
@@ -136,7 +133,7 @@ int TaskAddContacts::getId() { return TSK_ID_ADD_CONTACTS; }
 int TaskAddContacts::isNeeded() {
   URETraceScope t("TaskAddContacts::isNeeded");
   char section[81] = {0};
-  return t.ret(readValue("CONTACT", nullptr, section, sizeof(section)) == 0 ? 1 : 0);
+  return t.ret(iReadTaskValue("CONTACT", nullptr, section, sizeof(section)) == 0 ? 1 : 0);
 }
 
 int TaskAddContacts::execute() {

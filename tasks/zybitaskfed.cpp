@@ -12,6 +12,7 @@
 #include "zybitaskcmd.h"
 #include "zybitaskcodes.h"
 #include "zybitaskqel.h"
+#include "zybitaskrun.h"
 #include "zybitasksect.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -38,7 +39,7 @@ class SectionEditor {
   // A text value of the section: 0 when read.
   int read(const char* keyword, char* value) {
     value[0] = '\0';
-    return ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, VALUE_SIZE, section, nullptr);
+    return iReadTaskValue(keyword, section, value, VALUE_SIZE);
   }
 
   // Sets the variable; on failure the message names it, the value and the file.
@@ -198,8 +199,7 @@ int neededFor(const FederatedSource& source) {
   char section[TSK_SECTION_SIZE];
   while (sections.next(section)) {
     char home[VALUE_SIZE];
-    if (ureReadRspFile(source.homeKeyword, URE_RSP_TEXT, 1, nullptr, home, sizeof(home), section,
-                       nullptr) == 0) {
+    if (iReadTaskValue(source.homeKeyword, section, home, sizeof(home)) == 0) {
       return ureIsFeatureInstalled(source.feature) != 0 ? 1 : 0;
     }
   }
@@ -257,8 +257,7 @@ bool editSections(const FederatedSource& source, int* status) {
   while (sections.next(section)) {
     any = true;
     char name[NAME_SIZE] = {0};
-    if (ureReadRspFile("NAME", URE_RSP_TEXT, 1, nullptr, name, sizeof(name), section, nullptr) !=
-        0) {
+    if (iReadTaskValue("NAME", section, name, sizeof(name)) != 0) {
       // No instance has an empty name: the look-up below ends the task.
       ureTraceErrorText(fn, 10, section);
       name[0] = '\0';

@@ -10,6 +10,7 @@
 #include "zybisecret.h"
 #include "zybitaskcmd.h"
 #include "zybitaskcodes.h"
+#include "zybitaskrun.h"
 #include "zybitasksect.h"
 #include "zybitrc.h"
 #include "zybiutility.h"
@@ -29,7 +30,7 @@ const int NODENUM_STEP = 22;
 
 // A text value of the section: true when it reads whole into the buffer.
 bool readInSection(const char* keyword, const char* section, char* value, int size) {
-  return ureReadRspFile(keyword, URE_RSP_TEXT, 1, nullptr, value, size, section, nullptr) == 0;
+  return iReadTaskValue(keyword, section, value, size) == 0;
 }
 
 // Visits the instance sections in file order until a name is longer than

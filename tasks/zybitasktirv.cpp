@@ -13,6 +13,7 @@
 #include "zybisrvf.h"
 #include "zybitaskcmd.h"
 #include "zybitaskcodes.h"
+#include "zybitaskrun.h"
 #include "zybitrc.h"
 #include "zybiuser.h"
 #include "zybiutility.h"
@@ -123,8 +124,7 @@ int configure() {
 }
 
 int readReplicationName(char* name, int size) {
-  return ureReadRspFile("TIRV_OQACOPYD_SVCENAME", URE_RSP_TEXT, 1, nullptr, name, size, nullptr,
-                        nullptr);
+  return iReadTaskValue("TIRV_OQACOPYD_SVCENAME", nullptr, name, size);
 }
 
 int readReplicationPort(int* port) {
@@ -215,8 +215,7 @@ int TaskRegisterTirvoFilesystems::getId() { return TSK_ID_REGISTER_TIRVO_FILESYS
 int TaskRegisterTirvoFilesystems::isNeeded() {
   URETraceScope t("TaskRegisterTirvoFilesystems::isNeeded");
   char value[PATH_SIZE];
-  const int rc = ureReadRspFile("TIRVO_FILESYSTEM", URE_RSP_TEXT, 1, nullptr, value, sizeof(value),
-                                nullptr, nullptr);
+  const int rc = iReadTaskValue("TIRVO_FILESYSTEM", nullptr, value, sizeof(value));
   return t.ret(rc == 0 ? 1 : 0);
 }
 

@@ -46,7 +46,7 @@ int standinFailure(const char* name, int* code) {
 
 int standinCommandFails(const char* name, const char* output, int* code) {
   if (!standinFailure(name, code)) return 0;
-  printf("%s\n", output);
+  if (output != nullptr) printf("%s\n", output);
   fprintf(stderr, "%s: failed as asked\n", name);
   return 1;
 }

@@ -14,7 +14,8 @@ void standinRecord(const char* format, ...) __attribute__((format(printf, 1, 2))
 int standinFailure(const char* name, int* code);
 
 // The same for a command that, failing as asked, prints the line `output`
-// on standard output and "NAME: failed as asked" on standard error first.
+// on standard output (none when it is null) and "NAME: failed as asked" on
+// standard error first.
 int standinCommandFails(const char* name, const char* output, int* code);
 
 #endif

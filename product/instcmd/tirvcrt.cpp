@@ -41,10 +41,7 @@ int main(int argc, char** argv) {
     return usage(error.c_str());
   if (name == nullptr || name[0] == '\0' || group.empty()) return usage("no instance or group");
   int code = 0;
-  if (standinFailure("tirvcrt", &code)) {
-    fprintf(stderr, "tirvcrt: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("tirvcrt", nullptr, &code)) return code;
   StandinAccount owner;
   if (!standinFindAccount(name, owner) || !isMember(owner, group)) {
     fprintf(stderr, "tirvcrt: %s is no account of the group %s\n", name, group.c_str());

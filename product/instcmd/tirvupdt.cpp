@@ -13,10 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int code = 0;
-  if (standinFailure("tirvupdt", &code)) {
-    fprintf(stderr, "tirvupdt: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("tirvupdt", nullptr, &code)) return code;
   if (!standinIsRegistered(argv[1]) || standinInstanceRunning(argv[1])) {
     fprintf(stderr, "tirvupdt: %s is no stopped instance of this machine\n", argv[1]);
     return 1;

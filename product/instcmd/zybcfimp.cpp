@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   int code = 0;
-  if (standinFailure("zybcfimp", &code)) {
-    fprintf(stderr, "zybcfimp: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("zybcfimp", nullptr, &code)) return code;
   int in = open(argv[1], O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info;
   if (in < 0 || fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -45,10 +45,7 @@ int main(int argc, char** argv) {
   const char* templateName = templateOf(type);
   if (templateName == nullptr) return usage(("unknown node type " + type).c_str());
   int code = 0;
-  if (standinFailure("zybicrt", &code)) {
-    fprintf(stderr, "zybicrt: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("zybicrt", nullptr, &code)) return code;
   StandinAccount owner, fencedAccount;
   if (!standinFindAccount(name, owner)) {
     fprintf(stderr, "zybicrt: the instance owner %s does not exist\n", name);

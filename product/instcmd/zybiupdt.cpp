@@ -45,10 +45,7 @@ int main(int argc, char** argv) {
   }
   if (name == nullptr || keep == !fenced.empty()) return usage("give -k or -u FENCED, and NAME");
   int code = 0;
-  if (standinFailure("zybiupdt", &code)) {
-    fprintf(stderr, "zybiupdt: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("zybiupdt", nullptr, &code)) return code;
   StandinAccount owner, fencedAccount;
   if (!standinIsRegistered(name) || !standinFindAccount(name, owner)) {
     fprintf(stderr, "zybiupdt: %s is no instance of this machine\n", name);

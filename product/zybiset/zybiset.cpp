@@ -46,10 +46,7 @@ int main(int argc, char** argv) {
   const std::string::size_type equals = assignment.find('=');
   if (!haveAssignment || equals == std::string::npos || equals == 0) return usage();
   int code = 0;
-  if (standinFailure("zybiset", &code)) {
-    fprintf(stderr, "zybiset: failed as asked\n");
-    return code;
-  }
+  if (standinCommandFails("zybiset", nullptr, &code)) return code;
   std::string name = assignment.substr(0, equals);
   std::string value = assignment.substr(equals + 1);
   int rc = sqloPRegValuePE(SQLO_PREG_SET, nullptr, &name[0], &value[0], target, SQLO_NODE_INSTANCE);
