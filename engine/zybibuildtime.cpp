@@ -1,8 +1,6 @@
-// The library's build stamp, given by the build as ZYB_BUILD_TIME.
+// The library's build stamp, configured by the build into zybibuildstamp.h.
 #include "zybibuildtime.h"
 
-#ifndef ZYB_BUILD_TIME
-#error "the build sets ZYB_BUILD_TIME"
-#endif
+#include "zybibuildstamp.h"
 
 extern "C" const uint32_t build_time = ZYB_BUILD_TIME;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ const int kLineBuffer = 1024;
 const int kSectionEntry = 81;   // declared sections: at most 80 characters
 const int kAddedEntry = 80;     // contacts, databases and nodes added later: 79
 const int kEncipheredEntry = 1024;
-const int kKeywordStep = 500;
+const int kKeywordStep = 500;  // the least growth of the keyword array
 const int kListStep = 5;
 
 void freeList(char**& list, int& count) {
@@ -264,6 +265,15 @@ keyword* makeSlots(int capacity, const keyword* from, int count) {
   return slots;
 }
 
+// The keyword array grows by half of what it holds, and by at least one step,
+// so that every keyword moves a bounded number of times however long the
+// file is. 0 when the array cannot grow any further.
+int grownCapacity(int capacity) {
+  const int limit = std::numeric_limits<int>::max();
+  const int step = capacity / 2 > kKeywordStep ? capacity / 2 : kKeywordStep;
+  return capacity > limit - step ? 0 : capacity + step;
+}
+
 void releaseSlots(keyword* slots, int capacity) {
   if (slots == nullptr) return;
   for (int i = 0; i < capacity; ++i) slots[i].~keyword();
@@ -465,7 +475,13 @@ bool ResponseFile::runKeywordPass(FILE* file) {
 int ResponseFile::ExpandListIfRequired() {
   URETraceScope t("ResponseFile::ExpandListIfRequired");
   if (keywordCount < keywordCapacity) return t.ret(1);
-  keyword* grown = makeSlots(keywordCapacity + kKeywordStep, keywords, keywordCount);
+  const int larger = grownCapacity(keywordCapacity);
+  if (larger <= keywordCapacity) {
+    dropAllKeywords();
+    status = RSP_STATUS_NO_MEMORY;
+    return t.ret(0);
+  }
+  keyword* grown = makeSlots(larger, keywords, keywordCount);
   if (grown == nullptr) {
     dropAllKeywords();
     status = RSP_STATUS_NO_MEMORY;
@@ -475,7 +491,7 @@ int ResponseFile::ExpandListIfRequired() {
   // storage goes without destroying them.
   ::operator delete(keywords);
   keywords = grown;
-  keywordCapacity += kKeywordStep;
+  keywordCapacity = larger;
   return t.ret(1);
 }
 

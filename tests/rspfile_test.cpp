@@ -389,13 +389,23 @@ TEST_F(ScratchDir, OpenStreamIsReadAndLeftOpen) {
   std::fclose(stream);
 }
 
+// Several growths of the keyword array keep every keyword in file order.
 TEST_F(ScratchDir, ManyKeywordsGrowTheArray) {
+  const int count = 6000;
+  const char* const languages[] = {"EN", "DE", "FR"};
   std::string text = "INSTANCE = I1\n";
-  for (int i = 0; i < 1200; ++i) text += "LANG = EN\n";
+  for (int i = 0; i < count; ++i) text += std::string("LANG = ") + languages[i % 3] + "\n";
   ResponseFile file(writeFile("many.rsp", text).c_str());
   EXPECT_EQ(file.getStatus(), RSP_STATUS_OK);
-  EXPECT_EQ(file.numberOfKeywords("LANG", 0), 1200);
-  EXPECT_EQ(file.getKeyword(1200)->getLine(), 1201);
+  ASSERT_EQ(file.numberOfKeywords(), count + 1);
+  EXPECT_EQ(file.numberOfKeywords("LANG", 0), count);
+  int outOfOrder = 0;
+  for (int i = 1; i <= count; ++i) {
+    const keyword* k = file.getKeyword(i);
+    if (k->getLine() != i + 1 || std::strcmp(k->getValue(), languages[(i - 1) % 3]) != 0)
+      ++outOfOrder;
+  }
+  EXPECT_EQ(outOfOrder, 0);
 }
 
 // Lookups by name keep file order across the removal of a duplicate.

@@ -109,11 +109,4 @@ class IValidatorStep {
     return static_cast<unsigned long>(t.ret(id));    \
   }
 
-// The isValid of a step whose checks come with its family: traced, valid.
-#define VALIDATOR_STEP_CHECKS_PENDING(Class)         \
-  int Class::isValid(char** message) {               \
-    URETraceScope t(#Class "::isValid");             \
-    return t.ret(VAL_STEP_VALID);                    \
-  }
-
 #endif
