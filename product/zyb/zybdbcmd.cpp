@@ -1,5 +1,5 @@
 // CREATE DATABASE adds a local entry to the processor's instance's database
-// directory ("zybdbdir", zybinststate.h); LIST DB DIRECTORY prints it.
+// directory ("zybdbdir", zybinststate.h); LIST DB DIRECTORY lists it.
 #include "zybdbcmd.h"
 
 #include <strings.h>
