@@ -16,26 +16,28 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "zybenginetest.h"
 #include "zybidb.h"
 #include "zybidblist.h"
+#include "zybiexec.h"
 #include "zybiinfo.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybinsttest.h"
+#include "zybiquote.h"
 #include "zybischema.h"
 #include "zybitasks.h"
 #include "zybitblspc.h"
-#include "zybiexec.h"
 #include "zybiutility.h"
-#include "zybsqloenv.h"
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
+#include "zybsqloenv.h"
 #include "zybure.h"
 
 namespace {
@@ -264,6 +266,72 @@ TEST_F(DatabaseSandboxTest, TheProcessorRefusesWhatTheRealOneWould) {
   EXPECT_EQ(run("LIST DB DIRECTORY"), 0);
   EXPECT_NE(zybReadFile(out).find("Number of entries in the directory = 1"), std::string::npos)
       << zybReadFile(out);
+}
+
+// The processor's three forms, run as the owner: the statement as one word
+// after -ec -v or -a -v, or word by word.
+struct FormRun {
+  int exitCode;
+  std::string out;
+};
+
+TEST_F(DatabaseSandboxTest, EveryFormTakesTheSameStatementsAndAnswersAlike) {
+  const std::string zyb = scratch + "/inst/instance/zybiexec " + std::string(OWNER2) + " zyb ";
+  const std::string out = scratch + "/zyb.out";
+  const std::string notify = sqllib(OWNER2) + "/zybnotify";
+  const std::string one = "ONE\tONE\t0\t\t/home/zybdbo2\n";
+  ASSERT_EQ(manager->StartZYBInstance(OWNER2), 0);
+  struct Case {
+    const char* statement;
+    std::string databases;  // the owner's directory before each form runs
+    int exitCode;
+    int sqlcode;
+    const char* shown;  // in every form's output
+  } cases[] = {
+      {"LIST DB DIRECTORY", "", 2, 1057, "SQL1057W"},
+      {"LIST DB DIRECTORY", one, 0, 0, " Database alias                       = ONE\n"},
+      {"list db directory extra", one, 4, -104, "SQL0104N"},
+      {"FROB THE DATABASE", one, 4, -104, "SQL0104N  An unexpected token \"FROB\""},
+      {"CREATE DATABASE TWO", one, 0, 0, "DB20000I"},
+      {"CREATE DATABASE ONE", one, 4, -1005, "SQL1005N"},
+      {"CREATE TOOLS CATALOG TOOLS USE EXISTING DATABASE ONE", one, 0, 0, "DB20000I"},
+      {"CREATE TOOLS CATALOG TOOLS USE EXISTING DATABASE NONE", one, 4, -1013, "SQL1013N"},
+      {"UPDATE NOTIFICATION LIST ADD CONTACT 'Ann'", one, 0, 0, "DB20000I"},
+      {"UPDATE NOTIFICATION LIST ADD CONTACT 'Ops'", one, 2, 22013, "SQL22013W"},
+      {"GET NOTIFICATION LIST", one, 0, 0, "Ops\nDB20000I"},
+      {"update dbm config using SVCENAME zybsvc2", one, 4, -1093, "SQL1093N"},
+  };
+  auto run = [&](const Case& c, const std::string& arguments) {
+    directory(OWNER2, c.databases);
+    unlink((sqllib(OWNER2) + "/zybtoolscat").c_str());
+    EXPECT_EQ(zybWriteFile(notify, "Ops\n"), 0);
+    EXPECT_EQ(shell(std::string("chown ") + OWNER2 + " '" + notify + "'"), 0);
+    const int status = shell(zyb + arguments + " > '" + out + "' 2>&1");
+    return FormRun{WEXITSTATUS(status), zybReadFile(out)};
+  };
+  auto words = [](const std::string& statement) {
+    std::string quoted;
+    std::istringstream in(statement);
+    for (std::string word; in >> word;) quoted += " " + iShellQuote(word.c_str());
+    return quoted;
+  };
+  for (const Case& c : cases) {
+    const std::string quoted = iShellQuote(c.statement);
+    const FormRun forms[] = {run(c, "-ec -v " + quoted), run(c, "-a -v " + quoted),
+                             run(c, words(c.statement))};
+    for (const FormRun& form : forms) {
+      EXPECT_EQ(form.exitCode, c.exitCode) << c.statement << "\n" << form.out;
+      EXPECT_NE(form.out.find(c.shown), std::string::npos) << c.statement << "\n" << form.out;
+    }
+    // The same printout in every form; -ec adds the SQL code as the last
+    // line, -a the communication area.
+    const std::string printout = std::string(c.statement) + "\n" + forms[2].out;
+    EXPECT_EQ(forms[0].out, printout + std::to_string(c.sqlcode) + "\n") << c.statement;
+    EXPECT_EQ(forms[1].out.rfind(printout + "\nSQLCA Information", 0), 0u) << forms[1].out;
+    EXPECT_NE(forms[1].out.find("sqlcode: " + std::to_string(c.sqlcode) + " "), std::string::npos)
+        << c.statement << "\n"
+        << forms[1].out;
+  }
 }
 
 TEST_F(DatabaseSandboxTest, CommitTaskStartsServersOnlyAndCommitsEveryList) {

@@ -96,10 +96,11 @@ TEST_F(RunAsUserTest, HostileStatementArrivesUnchangedAsTheUser) {
   InstallProcess process(statement.c_str(), nullptr, 1, 0, 0);
   process.setUser(&account);
   ASSERT_EQ(process.execute(1, 0), 0);
-  EXPECT_EQ(exitOf(process), 0u) << stderrOf(process);
+  // The processor knows no such statement: it arrived whole and was refused.
+  EXPECT_EQ(exitOf(process), 4u) << stderrOf(process);
   int sqlcode = 1;
   EXPECT_EQ(process.getSQLCode(&sqlcode), 0);
-  EXPECT_EQ(sqlcode, 0);
+  EXPECT_EQ(sqlcode, -104);
   std::vector<std::string> lines = recorded();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], std::string("zybiexec ") + ACCOUNT + " " + install + "/bin/zyb");

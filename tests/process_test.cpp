@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -439,9 +440,10 @@ TEST_F(ProductTest, HostileStatementReachesTheProcessorUnchanged) {
       "/pwned) OR `touch " + tmp + "/pwned2`; DROP\nTABLE z $HOME";
   InstallProcess process(statement.c_str(), nullptr, 1, 0, 0);
   ASSERT_EQ(process.execute(1, 0), 0);
+  // The processor knows no such statement: it arrived whole and was refused.
   int sqlcode = 1;
   EXPECT_EQ(process.getSQLCode(&sqlcode), 0);
-  EXPECT_EQ(sqlcode, 0);
+  EXPECT_EQ(sqlcode, -104);
   std::vector<std::string> lines = zybReadLines(calls);
   ASSERT_EQ(lines.size(), 1u);
   std::string escaped;
@@ -449,6 +451,40 @@ TEST_F(ProductTest, HostileStatementReachesTheProcessorUnchanged) {
   EXPECT_EQ(lines[0], "zyb -ec " + escaped);
   EXPECT_NE(access((tmp + "/pwned").c_str(), F_OK), 0);
   EXPECT_NE(access((tmp + "/pwned2").c_str(), F_OK), 0);
+}
+
+// A statement the processor does not know fails in every form, as the
+// product's does: SQL0104N, SQL state 42601, exit code 4.
+TEST_F(ProductTest, UnknownStatementFailsInEveryForm) {
+  for (const char* statement :
+       {"FROB THE DATABASE", "LIST DB", "LIST DB DIRECTORIES", "GET CONTACTS NOW", ""}) {
+    InstallProcess code(statement, nullptr, 1, 0, 0);
+    ASSERT_EQ(code.execute(1, 0), 0);
+    unsigned long exit = 0;
+    ASSERT_EQ(code.exitCode(exit), 0);
+    EXPECT_EQ(exit, 4u) << statement;
+    int sqlcode = 0;
+    EXPECT_EQ(code.getSQLCode(&sqlcode), 0);
+    EXPECT_EQ(sqlcode, -104) << statement;
+    ASSERT_NE(code.getSQLMessage(), nullptr);
+    EXPECT_EQ(std::string(code.getSQLMessage()).find(std::string(statement) + "\nSQL0104N  "), 0u)
+        << code.getSQLMessage();
+
+    InstallProcess area(statement, nullptr, 1, 1, 0);
+    ASSERT_EQ(area.execute(1, 0), 0);
+    ASSERT_EQ(area.exitCode(exit), 0);
+    EXPECT_EQ(exit, 4u) << statement;
+    sqlca record;
+    ASSERT_EQ(area.getSQLCA(&record), 0);
+    EXPECT_EQ(record.sqlcode, -104) << statement;
+    EXPECT_EQ(std::string(record.sqlstate, 5), "42601");
+
+    const std::string words = std::string(zybProductInstallDir()) + "/bin/zyb " + statement;
+    const std::string out = tmp + "/words.out";
+    const int status = system((words + " > '" + out + "'").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 4) << words;
+    EXPECT_EQ(zybReadFile(out).rfind("SQL0104N  ", 0), 0u) << zybReadFile(out);
+  }
 }
 
 TEST_F(ProductTest, ProcessorAnswersWithTheAskedCode) {

@@ -1,13 +1,15 @@
 // A silent install of the sample image with the warehouse agent among its
-// packages and the warehouse and catalogue keywords, end to end: the
-// warehouse services and environment file, the control database's three
-// commands, the tools catalog and the information catalogue, each as the
-// instance owner, and the owner's password in no file the install writes.
+// packages and the warehouse and catalogue keywords, end to end as a fresh
+// machine runs it: the warehouse services and environment file, the control
+// database's three commands (taking the owner with its own password), the
+// tools catalog and the information catalogue, each as the instance owner,
+// and the owner's password in no file the install writes.
 // Changes accounts, /etc/services, /var/zyb, /opt/zyb and the rpm database:
 // runs inside scripts/sandbox.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include "zybimage.h"
@@ -60,11 +62,13 @@ TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
   const std::string rsp = scratch + "/wh.rsp";
   ASSERT_EQ(zybWriteFile(rsp, zybReadFile(image + "/sample.rsp") + kWarehouse), 0);
 
-  // The databases of the owner's instance take the owner with its password.
+  // As on a fresh machine: the install makes the owner with the response
+  // file's password (an owner already there gets it from chpasswd), and the
+  // databases of its instance take the owner with that password.
   const std::string sqllib = std::string("/home/") + kOwner + "/sqllib";
-  ASSERT_EQ(shell("mkdir -p " + sqllib + " && printf '%s\\t%s\\n' " + kOwner +
-                  " \"$(openssl passwd -6 '" + kPassword + "')\" > " + sqllib + "/zybdbusers"),
-            0);
+  if (getpwnam(kOwner) != nullptr)
+    ASSERT_EQ(shell(std::string("echo '") + kOwner + ":" + kPassword + "' | chpasswd"), 0);
+  ASSERT_NE(access((sqllib + "/zybdbusers").c_str(), F_OK), 0);
   const std::string calls = scratch + "/calls";
   const std::string log = scratch + "/install.log";
   ASSERT_EQ(chmod(scratch.c_str(), 0755), 0);
@@ -100,6 +104,27 @@ TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
   EXPECT_TRUE(contains(recorded, "zybfupdt uid=0 euid=0"));
   for (const std::string& file : {log, calls, std::string("/tmp/zybsetup.his"), log + ".out"})
     EXPECT_FALSE(contains(zybReadFile(file), kPassword)) << file;
+
+  // The control database takes the owner only with the account's own
+  // password: run as the owner, the initialisation refuses any other.
+  const std::string out = scratch + "/quav2regi.out";
+  struct Case {
+    std::string password;
+    int exitCode;
+    const char* shown;
+  } cases[] = {
+      {"Zyb1nst?", 4, "SQL30082N"},
+      {"", 4, "SQL30082N"},
+      {std::string(kPassword) + "x", 4, "SQL30082N"},
+      {kPassword, 0, "mode 12 completed"},
+  };
+  for (const Case& c : cases) {
+    const int status = shell("/opt/zyb/v81/instance/zybiexec " + std::string(kOwner) + " " +
+                             sqllib + "/bin/quav2regi 12 WHCDB IWH " + kOwner + " '" + c.password +
+                             "' " + sqllib + "/logging " + sqllib + " > '" + out + "' 2>&1");
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.password << "\n" << zybReadFile(out);
+    EXPECT_TRUE(contains(zybReadFile(out), c.shown)) << c.password << "\n" << zybReadFile(out);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "zybclpanswer.h"
 
+#include <string.h>
 #include <strings.h>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,35 @@ ClpAnswer clpAnswerFor(const std::string& statement) {
   }
   answer.message = messageFor(answer.sqlcode);
   return answer;
+}
+
+ClpAnswer clpAnswerWithMessage(const std::string& message) {
+  ClpAnswer answer;
+  answer.message = message;
+  const size_t digits = strspn(message.c_str() + (message.size() < 3 ? 0 : 3), "0123456789");
+  if (message.compare(0, 3, "SQL") != 0 || digits == 0 || message.size() <= 3 + digits)
+    return answer;
+  const int code = atoi(message.c_str() + 3);
+  answer.sqlcode = message[3 + digits] == 'W' ? code : -code;
+  return answer;
+}
+
+ClpAnswer clpUnknownStatement(const std::string& statement) {
+  const size_t start = statement.find_first_not_of(" \t\n");
+  const std::string word =
+      start == std::string::npos
+          ? ""
+          : statement.substr(start, statement.find_first_of(" \t\n", start) - start);
+  ClpAnswer answer = clpAnswerWithMessage("SQL0104N  An unexpected token \"" + word +
+                                          "\" was found following \"BEGIN-OF-STATEMENT\".");
+  answer.sqlstate = "42601";
+  answer.tokens = word;
+  return answer;
+}
+
+int clpExitCode(const ClpAnswer& answer) {
+  if (answer.exitCode != 0) return answer.exitCode;
+  return answer.sqlcode < 0 ? 4 : (answer.sqlcode > 0 ? 2 : 0);
 }
 
 std::string standinEscape(const std::string& text) {

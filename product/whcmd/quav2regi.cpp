@@ -4,7 +4,8 @@
 //   quav2regi 17 1 NULL 1 1                                    the warehouse server
 // Works on the instance of ZYBINSTANCE (else of the calling user). Modes 12
 // and 9 connect to DATABASE, a local database of the instance, as USER with
-// PASSWORD (refused unless the instance's "zybdbusers" accepts them) and
+// PASSWORD (refused unless that is the calling account's own password or
+// the instance's "zybdbusers" accepts them, whcommon.h) and
 // write into LOGDIR (made when missing; its parent must exist); mode 12 also
 // needs INSTDIR to be a directory, mode 9 the control tables of mode 12 in
 // that database and schema, mode 17 a control database of mode 9. Each mode

@@ -1,9 +1,15 @@
 #include "whcommon.h"
 
 #include <crypt.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 #include "zybinststate.h"
@@ -35,9 +41,84 @@ bool standinDatabaseIsLocal(const StandinDbInstance& instance, const std::string
   return false;
 }
 
+namespace {
+
+// The system's own-password helper: setgid to the shadow file's group, it
+// checks the password of the account that runs it (read from standard input,
+// ended by a zero byte) and exits 0 when it is that account's.
+const char* const OWN_PASSWORD_HELPERS[] = {"/usr/sbin/unix_chkpwd", "/sbin/unix_chkpwd"};
+
+const char* ownPasswordHelper() {
+  for (const char* helper : OWN_PASSWORD_HELPERS)
+    if (access(helper, X_OK) == 0) return helper;
+  return nullptr;
+}
+
+bool isCallingAccount(const std::string& user) {
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  return getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+         found != nullptr && user == found->pw_name;
+}
+
+// A password to the helper's standard input; a helper that stops reading
+// early must not end the command through SIGPIPE.
+class IgnoredPipeSignal {
+ public:
+  IgnoredPipeSignal() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &saved);
+  }
+  ~IgnoredPipeSignal() { sigaction(SIGPIPE, &saved, nullptr); }
+
+ private:
+  struct sigaction saved = {};
+};
+
+bool helperAccepts(const char* helper, const std::string& user, const std::string& password) {
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (dup2(input[0], STDIN_FILENO) < 0 || quiet < 0 || dup2(quiet, STDOUT_FILENO) < 0 ||
+        dup2(quiet, STDERR_FILENO) < 0)
+      _exit(127);
+    execl(helper, "unix_chkpwd", user.c_str(), "nonull", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  bool written = false;
+  if (child > 0) {
+    IgnoredPipeSignal ignored;
+    // The zero byte ends the password.
+    written = write(input[1], password.c_str(), password.size() + 1) ==
+              static_cast<ssize_t>(password.size() + 1);
+  }
+  close(input[1]);
+  if (child < 0) return false;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The account that runs the command checks its own password, as any user
+// can through the system's helper; no other account's.
+bool ownPasswordAccepted(const std::string& user, const std::string& password) {
+  const char* helper = ownPasswordHelper();
+  return helper != nullptr && !password.empty() && isCallingAccount(user) &&
+         helperAccepts(helper, user, password);
+}
+
+}  // namespace
+
 bool standinPasswordAccepted(const StandinDbInstance& instance, const std::string& user,
                              const std::string& password) {
   if (instance.dir.empty() || user.empty()) return false;
+  if (ownPasswordAccepted(user, password)) return true;
   for (const std::vector<std::string>& entry : standinReadRecords(instance.dir + "/zybdbusers")) {
     if (entry.size() < 2 || entry[0] != user || entry[1].empty()) continue;
     std::unique_ptr<struct crypt_data> work(new struct crypt_data());

@@ -3,9 +3,11 @@
 // and their refusals.
 //
 // The instance is ZYBINSTANCE's, else the calling user's. Its directory
-// holds "zybdbdir" (the databases) and "zybdbusers", the users a database of
-// the instance accepts: one line "user<TAB>password hash" (crypt), which the
-// tests write; without the file no user and password are accepted.
+// holds "zybdbdir" (the databases) and "zybdbusers", further users a
+// database of the instance accepts: one line "user<TAB>password hash"
+// (crypt), which the tests write. The account that runs the command is
+// accepted with its own password, checked as a user checks its own: through
+// the system's own-password helper (unix_chkpwd), where there is one.
 #ifndef WHCOMMON_H
 #define WHCOMMON_H
 
@@ -27,7 +29,8 @@ StandinDbInstance standinDbInstance();
 // alias, any case) as a local entry.
 bool standinDatabaseIsLocal(const StandinDbInstance& instance, const std::string& database);
 
-// true when the instance's databases accept the user with this password.
+// true when the instance's databases accept the user with this password:
+// the calling account with its own password, or a user of "zybdbusers".
 bool standinPasswordAccepted(const StandinDbInstance& instance, const std::string& user,
                              const std::string& password);
 

@@ -2,11 +2,11 @@
 //   zybyerkinit -db DATABASE [-u USER -p PASSWORD] [-s "SCHEMA"] -api create -app skip def
 // Works on the instance of ZYBINSTANCE (else of the calling user): DATABASE
 // must be one of its local databases; a USER and PASSWORD must be accepted
-// by the instance's "zybdbusers" (without them the caller connects as
-// itself). A schema comes enclosed in double quotes; without one the
-// catalogue takes the connecting user's name. The catalogue made is kept as
-// "database<TAB>schema" in the instance's "zybyerk". The password is never
-// recorded.
+// as whcommon.h says (the caller's own password, or the instance's
+// "zybdbusers"; without them the caller connects as itself). A schema comes
+// enclosed in double quotes; without one the catalogue takes the connecting
+// user's name. The catalogue made is kept as "database<TAB>schema" in the
+// instance's "zybyerk". The password is never recorded.
 // ZYB_PRODUCT_FAIL=zybyerkinit=N makes it exit with N before it changes anything.
 #include <stdio.h>
 #include <string.h>

@@ -1,8 +1,7 @@
 // CREATE DATABASE adds a local entry to the processor's instance's database
-// directory ("zybdbdir", zybinststate.h); LIST DB DIRECTORY prints it.
+// directory ("zybdbdir", zybinststate.h); LIST DB DIRECTORY lists it.
 #include "zybdbcmd.h"
 
-#include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <string>
@@ -13,13 +12,12 @@
 
 namespace {
 
-const int EXIT_REFUSED = 4;
 const size_t NAME_LIMIT = 8;
 const size_t PATH_LIMIT = 215;
+const size_t FIRST_WORD = 2;  // after CREATE DATABASE
 
-int refuse(const char* code, const std::string& why) {
-  printf("%s  %s\n", code, why.c_str());
-  return EXIT_REFUSED;
+ClpAnswer refuse(const char* code, const std::string& why) {
+  return clpAnswerWithMessage(std::string(code) + "  " + why);
 }
 
 bool usableName(const std::string& name) {
@@ -45,27 +43,27 @@ const char* typeText(const std::string& type) {
 
 }  // namespace
 
-int zybCreateDatabase(int count, char** words) {
-  std::string statement = "CREATE DATABASE";
-  for (int i = 0; i < count; ++i) statement += std::string(" ") + words[i];
-  standinRecord("zyb %s", standinEscape(statement).c_str());
+ClpAnswer zybCreateDatabase(const ZybStatement& statement) {
   int failure = 0;
   if (standinFailure("zybcreatedb", &failure)) {
-    printf("SQL1051N  The create failed as the test asked.\n");
-    return failure > 0 ? failure : EXIT_REFUSED;
+    ClpAnswer answer = clpAnswerWithMessage("SQL1051N  The create failed as the test asked.");
+    answer.exitCode = failure > 0 ? failure : 0;
+    return answer;
   }
-  if (count < 1) return refuse("SQL0104N", "CREATE DATABASE needs a database name.");
-  const std::string name = words[0];
+  const std::vector<std::string>& words = statement.words;
+  if (words.size() <= FIRST_WORD)
+    return refuse("SQL0104N", "CREATE DATABASE needs a database name.");
+  const std::string name = words[FIRST_WORD];
   std::string path;
   std::string alias = name;
-  for (int i = 1; i < count; i += 2) {
-    if (i + 1 >= count) return refuse("SQL0104N", std::string("No value follows ") + words[i] + ".");
-    if (strcasecmp(words[i], "ON") == 0)
+  for (size_t i = FIRST_WORD + 1; i < words.size(); i += 2) {
+    if (i + 1 >= words.size()) return refuse("SQL0104N", "No value follows " + words[i] + ".");
+    if (strcasecmp(words[i].c_str(), "ON") == 0)
       path = words[i + 1];
-    else if (strcasecmp(words[i], "ALIAS") == 0)
+    else if (strcasecmp(words[i].c_str(), "ALIAS") == 0)
       alias = words[i + 1];
     else
-      return refuse("SQL0104N", std::string("The word ") + words[i] + " is not expected.");
+      return refuse("SQL0104N", "The word " + words[i] + " is not expected.");
   }
   if (!usableName(name) || !usableName(alias))
     return refuse("SQL1001N", "\"" + name + "\" or \"" + alias + "\" is not a valid name.");
@@ -89,12 +87,10 @@ int zybCreateDatabase(int count, char** words) {
   }
   if (standinAppendRecord(file, {alias, name, "0", "", path}) != 0)
     return refuse("SQL0902C", "The database directory could not be written.");
-  printf("DB20000I  The CREATE DATABASE command completed successfully.\n");
-  return 0;
+  return clpAnswerWithMessage("DB20000I  The CREATE DATABASE command completed successfully.");
 }
 
-int zybListDbDirectory() {
-  standinRecord("zyb LIST DB DIRECTORY");
+ClpAnswer zybListDbDirectory() {
   const std::string instance = standinProcessorInstance();
   const std::string directory = standinInstanceDir(instance);
   if (directory.empty())
@@ -102,17 +98,27 @@ int zybListDbDirectory() {
   std::vector<std::vector<std::string>> entries;
   for (const std::vector<std::string>& entry : standinReadRecords(directory + "/zybdbdir"))
     if (entry.size() >= 5) entries.push_back(entry);
-  printf("\n System Database Directory\n\n Number of entries in the directory = %zu\n\n",
-         entries.size());
+  if (entries.empty())
+    return clpAnswerWithMessage("SQL1057W  The system database directory is empty.");
+  ClpAnswer answer =
+      clpAnswerWithMessage("DB20000I  The LIST DATABASE DIRECTORY command completed successfully.");
+  std::vector<std::string>& out = answer.lines;
+  out.push_back("");
+  out.push_back(" System Database Directory");
+  out.push_back("");
+  out.push_back(" Number of entries in the directory = " + std::to_string(entries.size()));
+  out.push_back("");
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::vector<std::string>& entry = entries[i];
-    printf("Database %zu entry:\n\n", i + 1);
-    printf(" Database alias                       = %s\n", entry[0].c_str());
-    printf(" Database name                        = %s\n", entry[1].c_str());
-    if (!entry[3].empty()) printf(" Node name                            = %s\n", entry[3].c_str());
-    printf(" Local database directory             = %s\n", entry[4].c_str());
-    printf(" Database release level               = a.00\n");
-    printf(" Directory entry type                 = %s\n\n", typeText(entry[2]));
+    out.push_back("Database " + std::to_string(i + 1) + " entry:");
+    out.push_back("");
+    out.push_back(" Database alias                       = " + entry[0]);
+    out.push_back(" Database name                        = " + entry[1]);
+    if (!entry[3].empty()) out.push_back(" Node name                            = " + entry[3]);
+    out.push_back(" Local database directory             = " + entry[4]);
+    out.push_back(" Database release level               = a.00");
+    out.push_back(" Directory entry type                 = " + std::string(typeText(entry[2])));
+    out.push_back("");
   }
-  return 0;
+  return answer;
 }

@@ -2,10 +2,12 @@
 #ifndef ZYBDBCMD_H
 #define ZYBDBCMD_H
 
-// zyb CREATE DATABASE NAME [ON PATH] [ALIAS ALIAS]: the words after
-// CREATE DATABASE. The exit code.
-int zybCreateDatabase(int count, char** words);
-// zyb LIST DB DIRECTORY. The exit code.
-int zybListDbDirectory();
+#include "zybclpanswer.h"
+#include "zybstatement.h"
+
+// CREATE DATABASE NAME [ON PATH] [ALIAS ALIAS].
+ClpAnswer zybCreateDatabase(const ZybStatement& statement);
+// LIST DB DIRECTORY: every entry, or SQL1057W for an empty directory.
+ClpAnswer zybListDbDirectory();
 
 #endif

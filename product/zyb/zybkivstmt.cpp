@@ -156,7 +156,7 @@ std::string messageFor(int sqlcode) {
 
 }  // namespace
 
-bool zybAnswerAdminStatement(const std::string& statement, bool codeForm, int* exitCode) {
+bool zybAdminStatement(const std::string& statement, ClpAnswer* out) {
   std::string rest;
   Answer answer;
   if (startsWith(statement, "GET ADMIN CONFIGURATION", &rest) && rest.empty())
@@ -169,10 +169,7 @@ bool zybAnswerAdminStatement(const std::string& statement, bool codeForm, int* e
     answer = addToNotificationList(rest);
   else
     return false;
-  printf("%s\n", statement.c_str());
-  for (const std::string& line : answer.lines) printf("%s\n", line.c_str());
-  printf("%s\n", messageFor(answer.sqlcode).c_str());
-  if (codeForm) printf("%d\n", answer.sqlcode);
-  *exitCode = answer.sqlcode < 0 ? 4 : (answer.sqlcode > 0 ? 2 : 0);
+  *out = clpAnswerWithMessage(messageFor(answer.sqlcode));
+  out->lines = answer.lines;
   return true;
 }

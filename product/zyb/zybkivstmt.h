@@ -18,10 +18,9 @@
 #define ZYBKIVSTMT_H
 
 #include <string>
+#include "zybclpanswer.h"
 
-// True when the statement is one of these; it has then been answered (its
-// output printed, the SQL code as the last line when codeForm) and *exitCode
-// holds the processor's exit code.
-bool zybAnswerAdminStatement(const std::string& statement, bool codeForm, int* exitCode);
+// True when the statement is one of these; *answer is then its answer.
+bool zybAdminStatement(const std::string& statement, ClpAnswer* answer);
 
 #endif

@@ -6,21 +6,18 @@
 // anything.
 #include "zybtoolscat.h"
 
-#include <stdio.h>
 #include <strings.h>
 #include <string>
 #include <vector>
 #include "whcommon.h"
 #include "zybinststate.h"
 #include "zybstandin.h"
-#include "zybstandinwords.h"
 
 namespace {
 
-const int SCHEMA_WORD = 4;
-const int DATABASE_WORD = 8;
-
-bool isWord(const char* argument, const char* word) { return strcasecmp(argument, word) == 0; }
+const size_t SCHEMA_WORD = 3;
+const size_t DATABASE_WORD = 7;
+const size_t FORCE_WORD = 8;
 
 bool hasCatalog(const std::string& state, const std::string& database) {
   for (const std::vector<std::string>& entry : standinReadRecords(state))
@@ -30,27 +27,30 @@ bool hasCatalog(const std::string& state, const std::string& database) {
 
 }  // namespace
 
-bool zybIsToolsCatalogStatement(int argc, char** argv) {
-  if (argc != 9 && argc != 10) return false;
-  if (argc == 10 && !isWord(argv[9], "FORCE")) return false;
-  return isWord(argv[1], "CREATE") && isWord(argv[2], "TOOLS") && isWord(argv[3], "CATALOG") &&
-         isWord(argv[5], "USE") && isWord(argv[6], "EXISTING") && isWord(argv[7], "DATABASE");
+bool zybIsToolsCatalogStatement(const ZybStatement& statement) {
+  const std::vector<std::string>& words = statement.words;
+  if (words.size() != FORCE_WORD && words.size() != FORCE_WORD + 1) return false;
+  if (words.size() > FORCE_WORD && strcasecmp(words[FORCE_WORD].c_str(), "FORCE") != 0)
+    return false;
+  return zybStatementBegins(statement, {"CREATE", "TOOLS", "CATALOG"}) &&
+         strcasecmp(words[4].c_str(), "USE") == 0 &&
+         strcasecmp(words[5].c_str(), "EXISTING") == 0 &&
+         strcasecmp(words[6].c_str(), "DATABASE") == 0;
 }
 
-int zybCreateToolsCatalog(int argc, char** argv) {
-  standinRecordWords("zyb", argc, argv);
-  int code = 0;
-  if (standinCommandFails("zybtoolscat", &code)) return code;
+ClpAnswer zybCreateToolsCatalog(const ZybStatement& statement) {
+  ClpAnswer asked;
+  if (standinCommandFails("zybtoolscat", &asked.exitCode)) return asked;
   const StandinDbInstance instance = standinDbInstance();
-  if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
-  const std::string database = argv[DATABASE_WORD];
-  const std::string schema = argv[SCHEMA_WORD];
-  if (!standinDatabaseIsLocal(instance, database)) return standinRefuse(STANDIN_MSG_NO_DATABASE);
+  if (instance.dir.empty()) return clpAnswerWithMessage(STANDIN_MSG_NO_INSTANCE);
+  const std::string& database = statement.words[DATABASE_WORD];
+  const std::string& schema = statement.words[SCHEMA_WORD];
+  if (!standinDatabaseIsLocal(instance, database))
+    return clpAnswerWithMessage(STANDIN_MSG_NO_DATABASE);
   const std::string state = instance.dir + "/zybtoolscat";
-  if (argc == 9 && hasCatalog(state, database))
-    return standinRefuse("SQL22209N  The database already has a tools catalog.");
+  if (statement.words.size() == FORCE_WORD && hasCatalog(state, database))
+    return clpAnswerWithMessage("SQL22209N  The database already has a tools catalog.");
   if (standinAppendRecord(state, {database, schema}) != 0)
-    return standinRefuse("SQL0902C  The tools catalog could not be recorded.");
-  printf("DB20000I  The CREATE TOOLS CATALOG command completed successfully.\n");
-  return 0;
+    return clpAnswerWithMessage("SQL0902C  The tools catalog could not be recorded.");
+  return clpAnswerWithMessage("DB20000I  The CREATE TOOLS CATALOG command completed successfully.");
 }

@@ -1,11 +1,14 @@
-// The processor's tools-catalog statement, its words as separate arguments:
-//   zyb CREATE TOOLS CATALOG SCHEMA USE EXISTING DATABASE DATABASE [FORCE]
+// The processor's tools-catalog statement:
+//   CREATE TOOLS CATALOG SCHEMA USE EXISTING DATABASE DATABASE [FORCE]
 #ifndef ZYBTOOLSCAT_H
 #define ZYBTOOLSCAT_H
 
+#include "zybclpanswer.h"
+#include "zybstatement.h"
+
 // true when the words are that statement (any case for the fixed words).
-bool zybIsToolsCatalogStatement(int argc, char** argv);
-// Records the words and creates the catalog; the exit code.
-int zybCreateToolsCatalog(int argc, char** argv);
+bool zybIsToolsCatalogStatement(const ZybStatement& statement);
+// Creates the catalog.
+ClpAnswer zybCreateToolsCatalog(const ZybStatement& statement);
 
 #endif
