@@ -75,10 +75,13 @@ int Instance::commit() {
     int rc = update(upgrade);
     if (rc != 0) ureTraceErrorInt(t.name(), 30, rc);
   }
-  int rc = tcpip ? tcpip->commit() : URE_RC_NO_MEMORY;
-  if (rc != 0) ureTraceErrorInt(t.name(), 40, rc);
+  // A services entry that was not written (the TCP/IP commit reported it)
+  // fails the instance as a configuration that was not written does; the
+  // steps after it still run.
+  const int tcpResult = tcpip ? tcpip->commit() : URE_RC_NO_MEMORY;
+  if (tcpResult != 0) ureTraceErrorInt(t.name(), 40, tcpResult);
   if (getNodeType() != 2) {
-    rc = commitAutoStart();
+    int rc = commitAutoStart();
     if (rc != 0) ureTraceErrorInt(t.name(), 50, rc);
   }
   int cfgResult = commitCfgVarChanges();
@@ -87,10 +90,12 @@ int Instance::commit() {
     tokens.addToken(static_cast<int32_t>(cfgResult));
     sendEvent(URE_TYPE_LOG_ERROR, COMMIT, 20, cfgResult, SYS_INST_CFG_COMMIT_FAILED, tokens);
   }
-  if (isTirv() || !tcpip || !tcpip->isDetected()) return t.ret(cfgResult);
+  result = cfgResult != 0 ? cfgResult : tcpResult;
+  if (isTirv() || !tcpip || !tcpip->isDetected()) return t.ret(result);
   int serviceResult = commitService();
-  // A failed configuration commit stays failed whatever the service step did.
-  return t.ret(serviceResult != 0 ? serviceResult : cfgResult);
+  // A failed configuration or services commit stays failed whatever the
+  // service step did.
+  return t.ret(serviceResult != 0 ? serviceResult : result);
 }
 
 int Instance::commitService() {

@@ -209,10 +209,12 @@ int IServiceFile::validate(const char* name, unsigned long begin, unsigned long 
   return t.ret(0);
 }
 
-// Replaces the entry that holds the record's port, or appends it.
+// Refreshes the name's own entry on the record's port, or appends it. The
+// key is the name and the port: another name's line on the same port, or a
+// line that lists the name only as an alias, stays as it is.
 int IServiceFile::writeEntry(ServicesRec* record) {
   URETraceScope t("IServiceFile::writeEntry");
-  int rc = registry->Change(GENREG_MASK_PORT, record, record);
+  int rc = registry->Change(GENREG_MASK_NAME | GENREG_MASK_PORT, record, record);
   if (rc == 0 || rc == GENREG_RC_UNCHANGED) return t.ret(0);
   if (rc != GENREG_RC_NO_SUCH_ENTRY) return t.ret(libraryFailure(t.name(), 10, rc));
   rc = registry->Add(GENREG_MASK_NAME | GENREG_MASK_PORT | GENREG_MASK_PROTOCOL, record);
@@ -251,16 +253,25 @@ int IServiceFile::addService(const char* name, unsigned long begin, unsigned lon
   return t.ret(rc);
 }
 
-// Deletes the entry of that name; one that is not there counts as deleted.
-int IServiceFile::deleteEntry(const char* name) {
+// Deletes the name's own entry on the port; 5021 when the file has none (a
+// line that lists the name only as an alias is another's entry and stays).
+int IServiceFile::deleteEntry(const char* name, unsigned long port) {
   URETraceScope t("IServiceFile::deleteEntry");
   if (strlen(name) >= NAME_BUFFER) return t.ret(URE_RC_BUFFER_TOO_SMALL);
   ServicesRec key;
-  iPrepareServicesRecord(&key, name, 0, KEY_PROTOCOL, nullptr, nullptr);
-  int rc = registry->Delete(GENREG_MASK_NAME, &key);
+  iPrepareServicesRecord(&key, name, networkPort(port), KEY_PROTOCOL, nullptr, nullptr);
+  int rc = registry->Delete(GENREG_MASK_NAME | GENREG_MASK_PORT, &key);
   if (rc == 0) return t.ret(0);
-  if (rc == GENREG_RC_NO_SUCH_ENTRY) return t.ret(0);
+  if (rc == GENREG_RC_NO_SUCH_ENTRY) return t.ret(URE_RC_NOT_FOUND);
   return t.ret(libraryFailure(t.name(), 10, rc));
+}
+
+// A member or the end of a range: one that is not there counts as deleted.
+int IServiceFile::deleteRangeEntry(const char* name) {
+  URETraceScope t("IServiceFile::deleteRangeEntry");
+  const unsigned long port = getPort(name);
+  const int rc = port != 0 ? deleteEntry(name, port) : 0;
+  return t.ret(rc == URE_RC_NOT_FOUND ? 0 : rc);
 }
 
 int IServiceFile::removeService(const char* name, unsigned int range) {
@@ -268,18 +279,18 @@ int IServiceFile::removeService(const char* name, unsigned int range) {
   if (initCode != 0) return t.ret(SYS_SRV_NOT_INITIALISED);
   unsigned long begin = getPort(name);
   if (begin == 0) return t.ret(URE_RC_NOT_FOUND);
-  int rc = deleteEntry(name);
+  int rc = deleteEntry(name, begin);
   if (rc != 0 || range == 0) return t.ret(rc);
   // Every member that is there is deleted; a library failure on any of
   // them is the answer once the others were tried.
   unsigned long end = getPort(endName(name).c_str());
   int result = 0;
   for (unsigned long i = 1; end > begin && i < end - begin; ++i) {
-    rc = deleteEntry(memberName(name, i).c_str());
+    rc = deleteRangeEntry(memberName(name, i).c_str());
     if (rc != 0) result = rc;
   }
   if (end != 0) {
-    rc = deleteEntry(endName(name).c_str());
+    rc = deleteRangeEntry(endName(name).c_str());
     if (rc != 0) result = rc;
   }
   return t.ret(result);

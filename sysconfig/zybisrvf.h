@@ -76,7 +76,8 @@ class IServiceFile {
   int validateRangeMember(const char* name, unsigned int index, unsigned long port);
   bool anyPortReserved(unsigned long begin, unsigned long end) const;
   int writeEntry(ServicesRec* record);
-  int deleteEntry(const char* name);
+  int deleteEntry(const char* name, unsigned long port);
+  int deleteRangeEntry(const char* name);
   int libraryFailure(const char* function, int32_t tpoint, int code);
 
   int initCode;

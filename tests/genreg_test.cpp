@@ -352,4 +352,44 @@ TEST_F(GenRegEditTest, AnUnopenableFileGivesADescribedCode) {
   EXPECT_EQ(zybReadFile(target), "ORACLE_HOME=/kept\n");
 }
 
+// One matching rule for the services class: a look-up by name finds an
+// entry by an alias too; Change and Delete take an entry's own name only,
+// with the port when the key asks for it, and an entry longer than the
+// record's pool is given by its name, port and protocol.
+TEST_F(GenRegTest, ServicesMatchAliasesForLookUpsAndOwnNamesForChanges) {
+  const std::string admin = "adminsvc\t900/tcp\tzybalias\t# the administrator's\n";
+  const std::string tooLongLine = "zyblong\t901/tcp\t# " + std::string(3000, 'c') + "\n";
+  const std::string before = admin + "zyb\t900/tcp\n" + tooLongLine;
+  const std::string path = writeFile("services", before);
+  unsigned int code = 0;
+  GenRegServices services(path.c_str(), &code);
+  ASSERT_EQ(code, 0u);
+  ServicesRec found;
+  ASSERT_EQ(services.OpenScan(), 0);
+  ServicesRec alias = key("zybalias", 0);
+  ASSERT_EQ(services.GetNext(GENREG_MASK_NAME, &alias, &found), 0);
+  EXPECT_STREQ(found.entry.s_name, "adminsvc");
+  ServicesRec tooLong = key("zyblong", 0);
+  ASSERT_EQ(services.GetNext(GENREG_MASK_NAME, &tooLong, &found), 0);
+  EXPECT_STREQ(found.entry.s_name, "zyblong");
+  EXPECT_EQ(ntohs(static_cast<uint16_t>(found.entry.s_port)), 901);
+  EXPECT_STREQ(found.entry.s_proto, "tcp");
+  EXPECT_EQ(found.comment, nullptr);
+  EXPECT_EQ(found.flags, SERVICES_REC_FLAG_ENTRY);
+  EXPECT_EQ(services.CloseScan(), 0);
+
+  ServicesRec aliasOnPort = key("zybalias", 900);
+  EXPECT_EQ(services.Delete(GENREG_MASK_NAME, &alias), GENREG_RC_NO_SUCH_ENTRY);
+  EXPECT_EQ(services.Change(GENREG_MASK_NAME | GENREG_MASK_PORT, &aliasOnPort, &aliasOnPort),
+            GENREG_RC_NO_SUCH_ENTRY);
+  ServicesRec own = key("zyb", 900);
+  EXPECT_EQ(services.Change(GENREG_MASK_NAME | GENREG_MASK_PORT, &own, &own), GENREG_RC_UNCHANGED);
+  EXPECT_EQ(zybReadFile(path), before);
+  ServicesRec elsewhere = key("zyb", 901);
+  EXPECT_EQ(services.Delete(GENREG_MASK_NAME | GENREG_MASK_PORT, &elsewhere),
+            GENREG_RC_NO_SUCH_ENTRY);
+  EXPECT_EQ(services.Delete(GENREG_MASK_NAME | GENREG_MASK_PORT, &own), 0);
+  EXPECT_EQ(zybReadFile(path), admin + tooLongLine);
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 // Instances on a machine, inside scripts/sandbox: the server edition's sample
 // image installed silently with a standalone and a client instance (their
 // accounts, groups, services entry, registration, instance directory and
-// autostart), a second run that creates nothing, creates that fail, and the
-// machine's instances as the instance list reads them.
+// autostart), a second run that creates nothing, creates that fail, a
+// services entry that cannot be written, and the machine's instances as the
+// instance list reads them.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -78,14 +79,17 @@ struct SetupRun {
 
 class InstanceInstallTest : public ZybScratchTest {
  protected:
-  SetupRun install(const std::string& rsp, const std::string& fail = "") {
+  // With a wrapper, the launcher runs through it (a command that ends by
+  // running its arguments).
+  SetupRun install(const std::string& rsp, const std::string& fail = "",
+                   const std::string& wrapper = "") {
     SetupRun run;
     const std::string log = scratch + "/install" + std::to_string(++runs) + ".log";
     const std::string calls = scratch + "/calls" + std::to_string(runs);
     std::string env = "ZYB_PRODUCT_LOG='" + calls + "' ";
     if (!fail.empty()) env += "ZYB_PRODUCT_FAIL='" + fail + "' ";
-    run.code = shell(env + "'" + kLauncher + "' -idir '" + sampleImage() + "/install' -r '" + rsp +
-                     "' -l '" + log + "' > '" + log + ".out' 2>&1");
+    run.code = shell(env + wrapper + "'" + kLauncher + "' -idir '" + sampleImage() +
+                     "/install' -r '" + rsp + "' -l '" + log + "' > '" + log + ".out' 2>&1");
     run.log = zybReadFile(log);
     run.calls = zybReadFile(calls);
     return run;
@@ -193,6 +197,54 @@ TEST_F(InstanceInstallTest, FailingCreatesAreReportedAndRegisterNothing) {
     EXPECT_FALSE(registered(name)) << name;
   }
   EXPECT_FALSE(contains(run.log, "was created"));
+}
+
+// The instance's services entry cannot be written: /etc/services is a link
+// (never written through) or a file on a read-only mount. The instance is
+// created all the same, but its commit fails as a configuration that was not
+// written does: the entry's failure and the instance's are logged, the
+// instances task fails and the install ends with 1; the file is as it was.
+TEST_F(InstanceInstallTest, AServicesEntryThatCannotBeWrittenFailsTheInstance) {
+  ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
+  struct Case {
+    const char* name;
+    const char* owner;  // a new account in each case
+    const char* port;
+    std::string prepare;  // shell commands before the install
+    std::string wrapper;  // what the launcher runs through
+    std::string restore;  // shell commands after it
+  };
+  const Case cases[] = {
+      {"a link", "zyblnk1", "50610",
+       "mv /etc/services /etc/services.real && ln -s services.real /etc/services", "",
+       "rm /etc/services && mv /etc/services.real /etc/services"},
+      {"read-only", "zybro1", "50611", "true",
+       "unshare --mount sh -c 'mount --bind /etc/services /etc/services && "
+       "mount -o remount,bind,ro /etc/services && exec \"$0\" \"$@\"' ",
+       "true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string owner = c.owner;
+    const std::string service = "zybc_" + owner;
+    std::string text = "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\nINSTANCE = W1\n";
+    text += "W1.NAME = " + owner + "\nW1.PASSWORD = Zybw1re!\nW1.GROUP_NAME = zybwgrp\n";
+    text += "W1.SVCENAME = " + service + "\nW1.PORT_NUMBER = " + c.port + "\n";
+    const std::string rsp = writeFile(owner + ".rsp", text);
+    const std::string before = zybReadFile("/etc/services");
+    ASSERT_EQ(shell(c.prepare), 0);
+    const SetupRun run = install(rsp, "", c.wrapper);
+    const std::string after = zybReadFile("/etc/services");
+    ASSERT_EQ(shell(c.restore), 0);
+    EXPECT_EQ(run.code, 1) << run.log;
+    EXPECT_TRUE(contains(run.log, "The instance " + owner + " was created.")) << run.log;
+    const std::string entry = "The services file entry " + service + " for port " + c.port;
+    EXPECT_TRUE(contains(run.log, entry + " could not be")) << run.log;
+    EXPECT_TRUE(contains(run.log, "The instance " + owner + " could not be committed")) << run.log;
+    EXPECT_TRUE(contains(run.log, "Create and configure the instances:.......Failed")) << run.log;
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(registered(c.owner));
+  }
 }
 
 // Two owners of one new group: both were given a fresh group id before the

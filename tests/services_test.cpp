@@ -121,7 +121,8 @@ TEST_F(ServicesTest, ValidateNamesAndPorts) {
       {"zybsvc", 50000, 0},     // in the file with this very port
       {"zybsvc", 50003, 5120},  // in the file with another port
       {"newsvc", 50000, 5119},  // the port belongs to another name
-      {"zyba", 50000, 5119},    // aliases are not names
+      {"zyba", 50000, 0},       // an alias is a name of its entry's port
+      {"zyba", 50003, 5120},    // ... and so is bound to that port
       {"zybudp", 40000, 0},     // udp entries do not count
       {"newsvc", 40000, 0},
   };
@@ -241,7 +242,7 @@ TEST_F(ServicesTest, Reservations) {
 TEST_F(ServicesTest, LookupsByNameAndPort) {
   IServiceFile* file = open(SAMPLE);
   EXPECT_EQ(file->getPort("zybsvc1"), 50001u);
-  EXPECT_EQ(file->getPort("zybb"), 0u);
+  EXPECT_EQ(file->getPort("zybb"), 50000u) << "an alias answers its entry's port";
   EXPECT_EQ(file->getPort("zybudp"), 0u);
   char name[IServiceFile::NAME_BUFFER] = "untouched";
   EXPECT_EQ(file->getServiceName(50002, name), 0);
@@ -317,6 +318,99 @@ TEST_F(ServicesTest, RefreshKeepsWhatTheCallerDoesNotGive) {
   EXPECT_EQ(contents(), expected);
   EXPECT_EQ(file->addService("zybnew", 50500, "tcp", "n1 n2", "added"), 0);
   EXPECT_EQ(contents(), expected + "zybnew\t50500/tcp\tn1 n2\t# added\n");
+}
+
+// A line of another name on the instance's port, written before the
+// instance's own line (an administrator's entry): writing and removing the
+// instance's entry touch the instance's own line only.
+TEST_F(ServicesTest, AnotherNamesLineOnThePortStaysAsItIs) {
+  const std::string admin = "adminsvc\t50000/tcp\t# the administrator's\n";
+  const std::string own = "zybsvc\t50000/tcp\n";
+  const std::string before = "ftp\t21/tcp\n" + admin + own + "other\t50002/tcp\n";
+  struct Case {
+    const char* what;
+    const char* comment;  // null: the entry is removed
+    std::string after;
+  } cases[] = {
+      {"refreshed as it is", "", before},
+      {"refreshed with a comment", "the instance",
+       "ftp\t21/tcp\n" + admin + "zybsvc\t50000/tcp\t# the instance\n" + "other\t50002/tcp\n"},
+      {"removed", nullptr, "ftp\t21/tcp\n" + admin + "other\t50002/tcp\n"},
+  };
+  for (const Case& c : cases) {
+    IServiceFile* file = open(before);
+    if (c.comment != nullptr)
+      EXPECT_EQ(file->addService("zybsvc", 50000, "tcp", "", c.comment), 0) << c.what;
+    else
+      EXPECT_EQ(file->removeService("zybsvc", 0), 0) << c.what;
+    EXPECT_EQ(contents(), c.after) << c.what;
+  }
+}
+
+// A name the file holds only as an alias of another entry is that entry's
+// name for look-ups, validation and generation, as the system's resolver
+// answers it; the other entry's line is never changed or removed for it.
+TEST_F(ServicesTest, ANameHeldAsAnAliasIsTaken) {
+  const std::string before =
+      "ftp\t21/tcp\nadminsvc\t50100/tcp\tzybalias zybsvc\t# the administrator's\n";
+  IServiceFile* file = open(before);
+  EXPECT_EQ(file->getPort("zybalias"), 50100u);
+  EXPECT_EQ(file->validate("zybalias", 50200), 5120);
+  EXPECT_EQ(file->validate("zybalias", 50100), 0);
+  unsigned long port = 0;
+  EXPECT_EQ(file->generatePort("zybalias", &port), 0);
+  EXPECT_EQ(port, 50100u);
+  char name[IServiceFile::NAME_BUFFER] = "";
+  EXPECT_EQ(file->generateServiceName("zybalias", name, 0), 0);
+  EXPECT_STREQ(name, "zybalias0");
+  EXPECT_EQ(file->addService("zybalias", 50200, "tcp", "", ""), 5120);
+  EXPECT_EQ(file->removeService("zybalias", 0), 5021) << "the name has no entry of its own";
+  EXPECT_EQ(file->removeService("zybsvc", 1), 5021);
+  EXPECT_EQ(contents(), before);
+  // On its entry's very port the name gets a line of its own, and removing
+  // the name removes that line only.
+  ASSERT_EQ(file->addService("zybsvc", 50100, "tcp", "", "the instance"), 0);
+  EXPECT_EQ(contents(), before + "zybsvc\t50100/tcp\t# the instance\n");
+  ASSERT_EQ(file->removeService("zybsvc", 0), 0);
+  EXPECT_EQ(contents(), before);
+}
+
+// Entries longer than the record's pool: a 3,000-character comment, or more
+// aliases than the record holds. Look-ups give the name and the port (with
+// the aliases that fit), and a refresh keeps the file's own texts whole.
+TEST_F(ServicesTest, AnEntryLongerThanTheRecordIsReadAndKeptWhole) {
+  const std::string comment(3000, 'c');
+  std::string aliases;
+  for (int i = 0; i < 200; ++i) aliases += (i ? " a" : "a") + std::to_string(i);
+  const std::string longComment = "zyblong\t50300/tcp\t# " + comment + "\n";
+  const std::string manyAliases = "zybmany\t50301/tcp\t" + aliases + "\n";
+  const std::string before = "ftp\t21/tcp\n" + longComment + manyAliases;
+  IServiceFile* file = open(before);
+  EXPECT_EQ(file->getPort("zyblong"), 50300u);
+  EXPECT_EQ(file->validate("zyblong", 50300), 0);
+  EXPECT_EQ(file->validate("zybnew", 50300), 5119);
+  EXPECT_EQ(file->getPort("zybmany"), 50301u);
+  EXPECT_EQ(file->getPort("a5"), 50301u);
+  ServicesRec entry;
+  ASSERT_EQ(file->getServiceEntry("zyblong", &entry), 0);
+  EXPECT_STREQ(entry.entry.s_name, "zyblong");
+  EXPECT_EQ(entry.comment, nullptr) << "a comment that does not fit is left out";
+  ASSERT_EQ(file->getServiceEntry(50301, &entry), 0);
+  EXPECT_STREQ(entry.entry.s_name, "zybmany");
+  EXPECT_STREQ(entry.entry.s_aliases[0], "a0");
+  EXPECT_EQ(entry.entry.s_aliases[SERVICES_REC_ALIAS_SLOTS - 1], nullptr);
+  char name[IServiceFile::NAME_BUFFER] = "";
+  EXPECT_EQ(file->getServiceName(50300, name), 0);
+  EXPECT_STREQ(name, "zyblong");
+
+  EXPECT_EQ(file->addService("zyblong", 50300, "tcp", "", ""), 0);
+  EXPECT_EQ(file->addService("zybmany", 50301, "tcp", "", ""), 0);
+  EXPECT_EQ(contents(), before) << "nothing new to write";
+  ASSERT_EQ(file->addService("zyblong", 50300, "tcp", "one", ""), 0);
+  EXPECT_EQ(contents(), "ftp\t21/tcp\nzyblong\t50300/tcp\tone\t# " + comment + "\n" + manyAliases);
+  ASSERT_EQ(file->removeService("zybmany", 0), 0);
+  ASSERT_EQ(file->removeService("zyblong", 0), 0);
+  EXPECT_EQ(contents(), "ftp\t21/tcp\n");
 }
 
 TEST_F(ServicesTest, TextsTheFormatCannotHoldAreRefused) {
@@ -401,8 +495,8 @@ TEST(ServicesLocation, DefaultAndShortBuffers) {
   EXPECT_STREQ(out, "/etc");
 }
 
-// The machine's own services file, copied: every tcp entry the system's
-// reader sees first under a name is found under that name with its port.
+// The machine's own services file, copied: every name and alias of a tcp
+// entry is found with the port the system's reader sees first under it.
 TEST_F(ServicesTest, ACopyOfTheMachinesFile) {
   const std::string machine = zybReadFile("/etc/services");
   if (machine.empty()) GTEST_SKIP() << "this machine has no /etc/services";
@@ -410,7 +504,10 @@ TEST_F(ServicesTest, ACopyOfTheMachinesFile) {
   std::map<std::string, int> firstPort;
   setservent(0);
   while (struct servent* entry = getservent()) {
-    if (strcmp(entry->s_proto, "tcp") == 0) firstPort.emplace(entry->s_name, ntohs(entry->s_port));
+    if (strcmp(entry->s_proto, "tcp") != 0) continue;
+    firstPort.emplace(entry->s_name, ntohs(entry->s_port));
+    for (char** alias = entry->s_aliases; *alias != nullptr; ++alias)
+      firstPort.emplace(*alias, ntohs(entry->s_port));
   }
   endservent();
   ASSERT_FALSE(firstPort.empty());

@@ -125,12 +125,18 @@ class GenRegFile : public GenRegText {
 // The services file. The constructor stores a code in *result when the file
 // cannot be used and *result still holds 0 (an earlier code stays). Only
 // entries whose protocol equals the key's take part in any call (the key's
-// protocol, when set, always matches); names match names, not aliases.
-//   GetNext (1 name | 2 port, key, out): the next matching entry of the scan
+// protocol, when set, always matches). A look-up by name finds an entry by
+// its name or one of its aliases, as the system's resolver does; Change and
+// Delete match an entry's own name only, never an alias.
+//   GetNext (1 name | 2 port, key, out): the next matching entry of the scan;
+//     an entry too long for the record's pool gives its name, port and
+//     protocol and leaves out the aliases and the comment that do not fit
 //   Add (7, record): appends "name<TAB>port/proto[<TAB>aliases][<TAB># comment]"
-//   Change (2, key, record): replaces the first entry on the key's port; the
-//     aliases and the comment the record does not set are kept
-//   Delete (1, key): removes the first entry of the key's name
+//   Change (2 port | 3 name and port, key, record): replaces the first entry
+//     that answers the key; the aliases and the comment the record does not
+//     set are kept from the file's own line
+//   Delete (1 name | 3 name and port, key): removes the first entry that
+//     answers the key
 // Every other line of the file stays as it was, byte for byte.
 class GenRegServices : public GenRegFile {
  public:

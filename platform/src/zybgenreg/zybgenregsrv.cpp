@@ -27,10 +27,13 @@ int readLines(const std::string& path, std::vector<ServiceLine>& lines) {
   return rc;
 }
 
-// The first entry that answers the key, or lines.size().
+// The first entry that answers the key by its own name (the entry a change
+// or a deletion is for), or lines.size().
 size_t findEntry(const std::vector<ServiceLine>& lines, uint64_t mask, const ServiceFields& key) {
   for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].isEntry && genreg::entryMatches(lines[i].fields, mask, key)) return i;
+    if (lines[i].isEntry &&
+        genreg::entryMatches(lines[i].fields, mask, key, genreg::NameRule::OwnName))
+      return i;
   return lines.size();
 }
 
@@ -90,7 +93,8 @@ int GenRegServices::GetNext(uint64_t mask, void* key, void* out) {
   if (rc != 0) return rc;
   while (scan->next < scan->lines.size()) {
     const ServiceLine& line = scan->lines[scan->next++];
-    if (line.isEntry && genreg::entryMatches(line.fields, mask, wanted))
+    if (line.isEntry &&
+        genreg::entryMatches(line.fields, mask, wanted, genreg::NameRule::NameOrAlias))
       return genreg::fillRecord(line.fields, static_cast<ServicesRec*>(out));
   }
   return GENREG_RC_NOT_FOUND;

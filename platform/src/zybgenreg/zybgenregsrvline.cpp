@@ -5,6 +5,8 @@
 #include <arpa/inet.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace genreg {
 
 namespace {
@@ -155,8 +157,15 @@ int fieldsFromRecord(const ServicesRec* record, bool forWriting, ServiceFields& 
   return 0;
 }
 
-bool entryMatches(const ServiceFields& entry, uint64_t mask, const ServiceFields& key) {
-  if ((mask & GENREG_MASK_NAME) && (!key.hasName || entry.name != key.name)) return false;
+bool entryMatches(const ServiceFields& entry, uint64_t mask, const ServiceFields& key,
+                  NameRule rule) {
+  if (mask & GENREG_MASK_NAME) {
+    const std::vector<std::string>& aliases = entry.aliases;
+    const bool named = entry.name == key.name ||
+                       (rule == NameRule::NameOrAlias &&
+                        std::find(aliases.begin(), aliases.end(), key.name) != aliases.end());
+    if (!key.hasName || !named) return false;
+  }
   if ((mask & GENREG_MASK_PORT) && (key.port == 0 || entry.port != key.port)) return false;
   if (key.hasProtocol && entry.protocol != key.protocol) return false;
   return true;
@@ -164,31 +173,36 @@ bool entryMatches(const ServiceFields& entry, uint64_t mask, const ServiceFields
 
 int fillRecord(const ServiceFields& entry, ServicesRec* record) {
   memset(record, 0, sizeof *record);
-  size_t needed = entry.name.size() + 1 + entry.protocol.size() + 1;
-  for (const std::string& alias : entry.aliases) needed += alias.size() + 1;
-  if (!entry.comment.empty()) needed += entry.comment.size() + 1;
-  if (needed > sizeof record->pool || entry.aliases.size() >= SERVICES_REC_ALIAS_SLOTS)
-    return GENREG_RC_ENTRY_TOO_LARGE;
   char* at = record->pool;
-  auto place = [&at](const std::string& text) {
+  char* const end = record->pool + sizeof record->pool;
+  // Places a text whole and answers its copy, or null when it does not fit.
+  auto place = [&at, end](const std::string& text) -> char* {
+    if (text.size() >= static_cast<size_t>(end - at)) return nullptr;
     char* copy = at;
     memcpy(copy, text.c_str(), text.size() + 1);
     at += text.size() + 1;
     return copy;
   };
+  char* name = place(entry.name);
+  char* protocol = name != nullptr ? place(entry.protocol) : nullptr;
+  if (protocol == nullptr) {
+    memset(record, 0, sizeof *record);
+    return GENREG_RC_ENTRY_TOO_LARGE;
+  }
   record->flags = SERVICES_REC_FLAG_ENTRY;
-  record->entry.s_name = place(entry.name);
+  record->entry.s_name = name;
   record->entry.s_port = static_cast<int>(htons(static_cast<uint16_t>(entry.port)));
-  record->entry.s_proto = place(entry.protocol);
-  if (!entry.aliases.empty()) {
-    for (size_t i = 0; i < entry.aliases.size(); ++i)
-      record->aliasSlots[i] = place(entry.aliases[i]);
-    record->entry.s_aliases = record->aliasSlots;
+  record->entry.s_proto = protocol;
+  // The slot after the last alias stays null.
+  size_t placed = 0;
+  while (placed < entry.aliases.size() && placed + 1 < SERVICES_REC_ALIAS_SLOTS) {
+    char* alias = place(entry.aliases[placed]);
+    if (alias == nullptr) break;
+    record->aliasSlots[placed++] = alias;
   }
-  if (!entry.comment.empty()) {
-    record->comment = place(entry.comment);
+  if (placed > 0) record->entry.s_aliases = record->aliasSlots;
+  if (!entry.comment.empty() && (record->comment = place(entry.comment)) != nullptr)
     record->flags |= SERVICES_REC_FLAG_COMMENT;
-  }
   return 0;
 }
 

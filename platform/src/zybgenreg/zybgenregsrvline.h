@@ -41,11 +41,22 @@ std::string formatEntry(const ServiceFields& fields);
 // The fields a record sets. With `forWriting` every text must be one the
 // file's format can hold (GENREG_RC_BAD_RECORD otherwise).
 int fieldsFromRecord(const ServicesRec* record, bool forWriting, ServiceFields& fields);
+// What a key's name meets in an entry. A look-up takes the entry's aliases
+// for names too, as the system's resolver does; Change and Delete take the
+// entry's own name only, so that they never touch another entry that merely
+// lists the name as an alias.
+enum class NameRule { NameOrAlias, OwnName };
+
 // Whether an entry answers the key under the mask (1 name, 2 port); the
 // key's protocol, when set, always takes part.
-bool entryMatches(const ServiceFields& entry, uint64_t mask, const ServiceFields& key);
-// The entry into a record whose texts lie in its own pool; 0 or
-// GENREG_RC_ENTRY_TOO_LARGE (the record is then cleared).
+bool entryMatches(const ServiceFields& entry, uint64_t mask, const ServiceFields& key,
+                  NameRule rule);
+// The entry into a record whose texts lie in its own pool: name, port and
+// protocol always, then the aliases up to the first one that does not fit
+// the pool or the slots, then the comment when it fits whole. Callers read
+// the name and the port; a record so cut is never written back (Change
+// merges the file's own fields). 0, or GENREG_RC_ENTRY_TOO_LARGE when not
+// even name and protocol fit (the record is then cleared).
 int fillRecord(const ServiceFields& entry, ServicesRec* record);
 
 }  // namespace genreg
