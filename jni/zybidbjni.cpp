@@ -1,7 +1,7 @@
 // Natives of Database: the databases of an instance, reached from its name
 // through the engine's instance manager, and the schemas and tablespaces of
 // one database found by its alias. An instance or alias the engine does not
-// know raises the native exception.
+// know raises the native exception; the tablespace question answers false.
 #include <string>
 #include <vector>
 
@@ -24,7 +24,6 @@ const char* const INSTANCE_CALL = "InstanceManager::getInstance(const char* cons
 const char* const MANAGER_CALL = "Instance::getInstanceIDataBaseManager()";
 const char* const ALIAS_CALL =
     "IDataBaseManager::getDataBasebyAlias(const char*, const char*, IDataBase**)";
-const char* const CURRENT_CALL = "InstanceManager::GetCurrentZYBInstance(char*)";
 
 // The Java-method texts of a native's two lookups.
 struct Texts {
@@ -38,26 +37,62 @@ const Texts TABLESPACE_NAMES = {"Database.getTablespaceNames(String, String)",
                                 "Database.getTableSpaceNames(String, String)"};
 const Texts HAS_SCHEMA = {"Database.hasSchema(String, String, String)",
                           "Database.hasSchema(String, String, String)"};
-const Texts HAS_TABLESPACE = {"Database.hasTablespace(String, String)",
-                              "Database.hasTablespace(String, String)"};
 
 // A lookup that answered 0 without a result still counts as not found.
 int failureCode(int rc) { return rc != 0 ? rc : URE_RC_NOT_FOUND; }
 
-// The database list of the named instance; null after raising the native
-// exception.
-InstanceIDataBaseManager* databasesOf(JNIEnv* env, const char* instanceName, const char* javaMethod,
-                                      const char* function) {
+// Where a walk from an instance name to its databases stopped: the code and
+// the native-call text of the lookup that failed, and whether it was the
+// alias's.
+struct LookupFailure {
+  int code = 0;
+  const char* call = nullptr;
+  bool atAlias = false;
+};
+
+// The database list of the named instance; null with the failure filled in.
+InstanceIDataBaseManager* findDatabases(const char* instanceName, LookupFailure& failure,
+                                        const char* function) {
   InstanceManager* instances = URE::getInstance()->getInstanceManager();
   Instance* instance = nullptr;
   const int rc = instances ? instances->getInstance(instanceName, &instance) : URE_RC_NOT_FOUND;
   ureTraceInt(function, 20, rc);
   if (rc != 0 || !instance) {
-    generateNativeException(env, failureCode(rc), javaMethod, INSTANCE_CALL);
+    failure.code = failureCode(rc);
+    failure.call = INSTANCE_CALL;
     return nullptr;
   }
   InstanceIDataBaseManager* databases = instance->getInstanceIDataBaseManager();
-  if (!databases) generateNativeException(env, 0, javaMethod, MANAGER_CALL);
+  if (!databases) failure.call = MANAGER_CALL;
+  return databases;
+}
+
+// The database of the alias in the named instance; null with the failure
+// filled in.
+IDataBase* findDatabase(const char* alias, const char* instanceName, LookupFailure& failure,
+                        const char* function) {
+  InstanceIDataBaseManager* databases = findDatabases(instanceName, failure, function);
+  if (!databases) return nullptr;
+  databases->reset();
+  IDataBase* database = nullptr;
+  const int rc = databases->getDataBasebyAlias(alias, instanceName, &database);
+  ureTraceInt(function, 30, rc);
+  if (rc != 0 || !database) {
+    failure.code = failureCode(rc);
+    failure.call = ALIAS_CALL;
+    failure.atAlias = true;
+    return nullptr;
+  }
+  return database;
+}
+
+// The database list of the named instance; null after raising the native
+// exception.
+InstanceIDataBaseManager* databasesOf(JNIEnv* env, const char* instanceName, const char* javaMethod,
+                                      const char* function) {
+  LookupFailure failure;
+  InstanceIDataBaseManager* databases = findDatabases(instanceName, failure, function);
+  if (!databases) generateNativeException(env, failure.code, javaMethod, failure.call);
   return databases;
 }
 
@@ -65,16 +100,12 @@ InstanceIDataBaseManager* databasesOf(JNIEnv* env, const char* instanceName, con
 // native exception.
 IDataBase* databaseOf(JNIEnv* env, const char* alias, const char* instanceName, const Texts& texts,
                       const char* function) {
-  InstanceIDataBaseManager* databases =
-      databasesOf(env, instanceName, texts.instanceMethod, function);
-  if (!databases) return nullptr;
-  databases->reset();
-  IDataBase* database = nullptr;
-  const int rc = databases->getDataBasebyAlias(alias, instanceName, &database);
-  ureTraceInt(function, 30, rc);
-  if (rc != 0 || !database) {
-    generateNativeException(env, failureCode(rc), texts.aliasMethod, ALIAS_CALL);
-    return nullptr;
+  LookupFailure failure;
+  IDataBase* database = findDatabase(alias, instanceName, failure, function);
+  if (!database) {
+    generateNativeException(env, failure.code,
+                            failure.atAlias ? texts.aliasMethod : texts.instanceMethod,
+                            failure.call);
   }
   return database;
 }
@@ -157,18 +188,23 @@ jobjectArray databaseNames(JNIEnv* env, jstring databaseAlias, jstring instanceN
 }
 
 // The database of the alias in the engine's current instance, the one whose
-// connections give the tablespaces; null after raising the native exception.
-IDataBase* databaseOfCurrentInstance(JNIEnv* env, const char* alias, const char* function) {
+// connections give the tablespaces; null (traced) when no instance is
+// current or when it holds no database of that alias: the question then
+// answers false, as for a tablespace the database does not hold.
+IDataBase* databaseOfCurrentInstance(const char* alias, const char* function) {
   char current[ZYB_CURRENT_INSTANCE_SIZE] = "";
   InstanceManager* instances = URE::getInstance()->getInstanceManager();
   const int rc = instances ? instances->GetCurrentZYBInstance(current) : URE_RC_NOT_FOUND;
   ureTraceInt(function, 15, rc);
   if (rc != 0) {
-    generateNativeException(env, rc, HAS_TABLESPACE.instanceMethod, CURRENT_CALL);
+    ureTraceErrorText(function, 17, "No current instance");
     return nullptr;
   }
   ureTraceText(function, 16, current);
-  return databaseOf(env, alias, current, HAS_TABLESPACE, function);
+  LookupFailure failure;
+  IDataBase* database = findDatabase(alias, current, failure, function);
+  if (!database) ureTraceErrorText(function, 38, failure.call);
+  return database;
 }
 
 }  // namespace
@@ -235,8 +271,9 @@ JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasSchemaNative)(JNIEnv* env, jclass,
 
 // The tablespaces of a database are read through a connection of the current
 // instance, so the database is the alias's there (two texts leave no room for
-// an instance name). A tablespace name compares
-// without regard to case; an empty one is never found.
+// an instance name). A tablespace name compares without regard to case; an
+// empty one is never found. Nothing is raised: without a current instance, or
+// for an alias it does not hold, the answer is false.
 JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasTablespaceNative)(JNIEnv* env, jclass,
                                                                 jstring databaseAlias,
                                                                 jstring tablespaceName) {
@@ -244,7 +281,7 @@ JNIEXPORT jboolean JNICALL DATABASE_NATIVE(hasTablespaceNative)(JNIEnv* env, jcl
   JavaChars alias(env, databaseAlias, t.name());
   JavaChars tablespace(env, tablespaceName, t.name());
   if (!alias.get() || !tablespace.get()) return JNI_FALSE;
-  IDataBase* database = databaseOfCurrentInstance(env, alias.get(), t.name());
+  IDataBase* database = databaseOfCurrentInstance(alias.get(), t.name());
   if (!database) return JNI_FALSE;
   ITablespaceMgr* tablespaces = database->getTablespaceMgr(nullptr);
   return tablespaces && tablespaces->isTablespaceInDataBase(tablespace.get()) ? JNI_TRUE

@@ -4,6 +4,7 @@
 #include "zybirspjni.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "com_vorlix_zyb_install_gui_RspFileKeywordVerifier.h"
@@ -25,6 +26,11 @@ const char* const VALIDATE_NATIVE_CALL = "IValidatorStep:isValid";
 
 // The global reference the retriever holds to the wizard's object.
 jobject validationInfo = nullptr;
+
+// The validation natives share one value source (with the environment of the
+// call in progress), one step list and the steps' message buffers: one call
+// at a time, from whichever Java thread, so that each answers as if alone.
+std::mutex validationLock;
 
 // The name of a section the wizard registers; null (traced) for a missing
 // name or one longer than a section name, which is never cut into another.
@@ -151,6 +157,7 @@ JNIEXPORT void JNICALL
 Java_com_vorlix_zyb_install_gui_wizard_ZYBSetupWizard_initializeValidationNative(
     JNIEnv* env, jclass, jobject info, jstring instancePrefix, jstring contactPrefix) {
   URETraceScope t(__func__);
+  std::lock_guard<std::mutex> alone(validationLock);
   IValidatorValueRetrieverJava* retriever = IValidatorValueRetrieverJava::getInstance();
   jobject global = info ? env->NewGlobalRef(info) : nullptr;
   if (info && !global) {
@@ -174,6 +181,7 @@ Java_com_vorlix_zyb_install_gui_wizard_ZYBSetupWizard_initializeValidationNative
 JNIEXPORT jint JNICALL Java_com_vorlix_zyb_install_gui_wizard_SetupWizardPage_validateNative(
     JNIEnv* env, jobject, jobjectArray messages, jint stepId, jstring prefix) {
   URETraceScope t(__func__);
+  std::lock_guard<std::mutex> alone(validationLock);
   IValidatorValueRetrieverJava* retriever = IValidatorValueRetrieverJava::getInstance();
   RetrieverEnvScope lent(retriever, env);
   IValidatorStep* step =

@@ -16,6 +16,26 @@ UREInfo* getUREInfoObject(JNIEnv* env, jobject object, const char* function) {
   return iFromHandle<UREInfo>(iGetHandle(env, object, function, false));
 }
 
+// Gives the new Java holder the record's tokens. A holder whose constructor
+// made an engine holder gets them added to it; one whose constructor made
+// none (its handle is 0) is given a copy of the record's, which it then owns
+// and deletes in finalizeNative like one it made itself.
+bool fillHolder(JNIEnv* env, jobject holder, const MsgTokenHolder& tokens, const char* function) {
+  MsgTokenHolder* own = iFromHandle<MsgTokenHolder>(iGetHandle(env, holder, function, true));
+  if (own) {
+    for (uint32_t i = 0; i < tokens.getNumberOfTokens(); ++i) own->addToken(tokens.getTokenAt(i));
+    return true;
+  }
+  MsgTokenHolder* copy = new (std::nothrow) MsgTokenHolder(tokens);
+  if (!copy) return false;
+  if (!iSetHandle(env, holder, iToHandle(copy))) {
+    ureTraceErrorText(function, 50, "Null FieldID");
+    delete copy;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -114,12 +134,10 @@ JNIEXPORT jobject JNICALL Java_com_vorlix_zyb_install_core_JUREInfo_getMsgTokens
   jobject holder = env->NewObject(cls, constructor);
   env->DeleteLocalRef(cls);
   if (iJavaFailed(env, t.name(), 40) || !holder) return nullptr;
-  MsgTokenHolder* copy = iFromHandle<MsgTokenHolder>(iGetHandle(env, holder, t.name(), true));
-  if (!copy) {
+  if (!fillHolder(env, holder, *tokens, t.name())) {
     env->DeleteLocalRef(holder);
     return nullptr;
   }
-  for (uint32_t i = 0; i < tokens->getNumberOfTokens(); ++i) copy->addToken(tokens->getTokenAt(i));
   return holder;
 }
 

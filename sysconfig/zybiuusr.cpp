@@ -5,14 +5,15 @@
 #include <crypt.h>
 #include <signal.h>
 #include <sys/syscall.h>
-#include <sys/time.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "base/zybsame.h"
@@ -37,22 +38,87 @@ unsigned int lookupTimeout = 60;
 const long PROBE_DEADLINE = 60;
 const size_t CLEAR_FALLBACK_SIZE = 256;
 
-// -1 while no SIGALRM handler can be installed, else the alarms delivered
-// since the current guarded call began.
-volatile sig_atomic_t alarmUp = -1;
 unsigned nextAvailableUID = 100;
 int directoryServiceAnswer = 0;
 bool directoryServiceFirstTime = true;
 
-void alarmHandler(int) { alarmUp = alarmUp + 1; }
+// The alarm of the guarded calls. One handler serves the whole process: the
+// first guard installs it (a guard that finds it displaced puts it back) and
+// nothing takes it out, so no thread's timer can go off without it. Each
+// guard arms a timer aimed at its own thread whose signal carries the
+// guard's number; the handler marks the receiving thread's guard when the
+// numbers match and drops the late signal of a guard that has ended. Any
+// other SIGALRM (the host's alarm or timer) goes on to what the host had.
+const int GUARD_TAG = 0x3a700000;
+const int GUARD_TAG_MASK = 0x7ff00000;
+const int GUARD_NUMBER_MASK = 0x000fffff;
 
-// No SA_RESTART: a lookup blocked in a system call is interrupted by the alarm.
-struct sigaction alarmAction() {
-  struct sigaction action;
-  memset(&action, 0, sizeof(action));
-  action.sa_handler = alarmHandler;
-  sigemptyset(&action.sa_mask);
-  return action;
+std::mutex handlerLock;
+struct sigaction hostAlarm;  // what SIGALRM did before the handler went in
+std::atomic<int> lastGuardNumber(0);
+// The number of the guard running on this thread (0 for none), and whether
+// its alarm arrived.
+thread_local volatile sig_atomic_t armedGuard = 0;
+thread_local volatile sig_atomic_t guardAlarmed = 0;
+
+void alarmHandler(int signo, siginfo_t* info, void* context);
+
+// What the host had for SIGALRM, for a signal that is not a guard's. The
+// default action is taken by raising the signal again under it.
+void passToHost(int signo, siginfo_t* info, void* context) {
+  if ((hostAlarm.sa_flags & SA_SIGINFO) != 0) {
+    if (hostAlarm.sa_sigaction != nullptr && hostAlarm.sa_sigaction != alarmHandler)
+      hostAlarm.sa_sigaction(signo, info, context);
+    return;
+  }
+  if (hostAlarm.sa_handler == SIG_IGN) return;
+  if (hostAlarm.sa_handler == SIG_DFL) {
+    struct sigaction fallback;
+    memset(&fallback, 0, sizeof(fallback));
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGALRM, &fallback, nullptr);
+    raise(SIGALRM);
+    return;
+  }
+  hostAlarm.sa_handler(signo);
+}
+
+void alarmHandler(int signo, siginfo_t* info, void* context) {
+  if (info != nullptr && info->si_code == SI_TIMER &&
+      (info->si_value.sival_int & GUARD_TAG_MASK) == GUARD_TAG) {
+    if (info->si_value.sival_int == armedGuard) guardAlarmed = 1;
+    return;
+  }
+  passToHost(signo, info, context);
+}
+
+bool isOurs(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == alarmHandler;
+}
+
+// Installs the process's alarm handler unless it is in place; false when it
+// cannot be. No SA_RESTART: a lookup blocked in a system call is interrupted
+// by the alarm.
+bool ensureAlarmHandler() {
+  std::lock_guard<std::mutex> lock(handlerLock);
+  struct sigaction now;
+  if (sigaction(SIGALRM, nullptr, &now) != 0) return false;
+  if (isOurs(now)) return true;
+  hostAlarm = now;
+  struct sigaction ours;
+  memset(&ours, 0, sizeof(ours));
+  ours.sa_sigaction = alarmHandler;
+  ours.sa_flags = SA_SIGINFO;
+  sigemptyset(&ours.sa_mask);
+  return sigaction(SIGALRM, &ours, nullptr) == 0;
+}
+
+// A guard's number, never 0, tagged as a guard's.
+int nextGuardNumber() {
+  int number = 0;
+  while (number == 0) number = ++lastGuardNumber & GUARD_NUMBER_MASK;
+  return GUARD_TAG | number;
 }
 
 void wipe(char* text) {
@@ -71,30 +137,24 @@ long lookupLimitMillis() {
   return static_cast<long>(lookupTimeout) * 1000;
 }
 
-// One guarded call: the alarm handler and a 60-second alarm around it. The
-// alarm is a timer aimed at the calling thread, so that it interrupts this
-// thread's lookup even in a process of many threads (the wizard's JVM),
-// where a process alarm may reach any thread. The host's own handler and any
-// process timer it has running are put back afterwards, the timer with the
-// time it had left.
+// One guarded call: a timer aimed at the calling thread, so that it
+// interrupts this thread's lookup even in a process of many threads (the
+// wizard's JVM), where a process alarm may reach any thread. What a guard
+// keeps is its own: its timer, its number and its thread's flag; it leaves
+// the host's handler and timers alone.
 class LookupGuard {
  public:
-  LookupGuard() : active(false), hostTimer(false), timerMade(false) {
-    if (alarmUp == -1) return;
-    struct sigaction ours = alarmAction();
-    if (sigaction(SIGALRM, &ours, &saved) != 0) return;
+  LookupGuard() : active(false), timerMade(false) {
+    if (!ensureAlarmHandler()) return;
     active = true;
-    alarmUp = 0;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    // The host's process timer is held while the call runs.
-    struct itimerval none;
-    memset(&none, 0, sizeof(none));
-    setitimer(ITIMER_REAL, &none, &host);
-    hostTimer = host.it_value.tv_sec != 0 || host.it_value.tv_usec != 0;
+    const int number = nextGuardNumber();
+    guardAlarmed = 0;
+    armedGuard = number;
     struct sigevent event;
     memset(&event, 0, sizeof(event));
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = SIGALRM;
+    event.sigev_value.sival_int = number;
     event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
     if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return;
     timerMade = true;
@@ -109,39 +169,21 @@ class LookupGuard {
   LookupGuard(const LookupGuard&) = delete;
   LookupGuard& operator=(const LookupGuard&) = delete;
 
-  // Ends the guard; true when the alarm arrived during the call.
+  // Ends the guard; true when its alarm arrived during the call.
   bool finish() {
     if (!active) return false;
     active = false;
     if (timerMade) timer_delete(timer);
-    const bool late = alarmUp > 0;
-    sigaction(SIGALRM, &saved, nullptr);
-    if (hostTimer) restoreHostTimer();
+    armedGuard = 0;
+    const bool late = guardAlarmed != 0;
+    guardAlarmed = 0;
     return late;
   }
 
  private:
-  // The host's timer less the time the call took; one that ran out
-  // meanwhile fires at once.
-  void restoreHostTimer() {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long spent =
-        (now.tv_sec - start.tv_sec) * 1000000LL + (now.tv_nsec - start.tv_nsec) / 1000;
-    long long left = host.it_value.tv_sec * 1000000LL + host.it_value.tv_usec - spent;
-    if (left < 1) left = 1;
-    host.it_value.tv_sec = static_cast<time_t>(left / 1000000);
-    host.it_value.tv_usec = static_cast<suseconds_t>(left % 1000000);
-    setitimer(ITIMER_REAL, &host, nullptr);
-  }
-
   bool active;
-  bool hostTimer;
   bool timerMade;
   timer_t timer;
-  struct sigaction saved;
-  struct itimerval host;
-  struct timespec start;
 };
 
 enum LookupResult { FOUND, ABSENT, TIMED_OUT };
@@ -249,16 +291,8 @@ void UserManager::initUserManager() {
   entry.pw_shell = shellField;
   entry.pw_uid = static_cast<uid_t>(-1);
   entry.pw_gid = static_cast<gid_t>(-1);
-  if (alarmUp != -1) return;
-  // The handler goes in for each guarded call only; here it is tried once.
-  struct sigaction ours = alarmAction();
-  struct sigaction saved;
-  if (sigaction(SIGALRM, &ours, &saved) != 0) {
+  if (!ensureAlarmHandler())
     ureTraceText(t.name(), 1, "Unable to install signal handler.  Continuing...");
-    return;
-  }
-  sigaction(SIGALRM, &saved, nullptr);
-  alarmUp = 0;
 }
 
 UserManager::UserManager(const char* name) {

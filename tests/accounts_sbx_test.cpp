@@ -361,7 +361,8 @@ void hostHandler(int) { ++hostAlarms; }
 
 // A password database that never answers (a pipe nobody writes to, in a
 // mount namespace of the child's own): every lookup times out, is taken as
-// not found, and the host's alarm is there again afterwards.
+// not found, the host's pending alarm runs on and its handler still gets the
+// alarms that are not the guards'.
 TEST(LookupGuard, TimedOutLookupsFindNothing) {
   pid_t child = fork();
   if (child == 0) {
@@ -390,10 +391,10 @@ TEST(LookupGuard, TimedOutLookupsFindNothing) {
     IUser user("root", "pw", nullptr, nullptr, -1, 0);
     // Nothing is created: the account tool is not run without a fresh uid.
     check(user.exists() == 0 && user.commit() == 5122, 32);
-    struct sigaction now;
-    sigaction(SIGALRM, nullptr, &now);
     const unsigned left = alarm(0);
-    check(now.sa_handler == hostHandler && left > 0 && hostAlarms == 0, 64);
+    check(left > 0 && hostAlarms == 0, 64);
+    raise(SIGALRM);
+    check(hostAlarms == 1, 128);
     _exit(failures);
   }
   int status = 0;

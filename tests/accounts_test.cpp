@@ -148,8 +148,8 @@ TEST(AccountRecord, ListingsOfTheDatabase) {
 int hostAlarms = 0;
 void hostHandler(int) { ++hostAlarms; }
 
-// The guard lends itself SIGALRM for each lookup only: a host's handler and
-// pending alarm are there again afterwards.
+// The guards' handler, once in, passes every SIGALRM that is not a guard's
+// on to the host's handler, and a pending alarm of the host runs on.
 TEST(LookupGuard, HostAlarmSurvivesLookups) {
   struct sigaction host;
   memset(&host, 0, sizeof(host));
@@ -162,13 +162,13 @@ TEST(LookupGuard, HostAlarmSurvivesLookups) {
   EXPECT_EQ(UserManager::userExists("root"), 1);
   EXPECT_EQ(UserManager::getNumUsers() > 0, true);
   const unsigned left = alarm(0);
-  struct sigaction now;
-  sigaction(SIGALRM, &before, &now);
-  EXPECT_EQ(now.sa_handler, hostHandler);
   EXPECT_GT(left, 0u);
   EXPECT_LE(left, 300u);
   EXPECT_EQ(root.timedOut, 0u);
   EXPECT_EQ(hostAlarms, 0);
+  raise(SIGALRM);
+  EXPECT_EQ(hostAlarms, 1);
+  sigaction(SIGALRM, &before, nullptr);
 }
 
 TEST(Groups, RecordsAndLookups) {

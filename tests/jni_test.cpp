@@ -89,6 +89,13 @@ TEST(JavaBridge, TokenHoldersAndEventRecords) {
   EXPECT_JAVA_GROUP_PASSES(run, "records");
 }
 
+// A holder class whose constructor makes no engine holder (a handle of 0)
+// is given a copy of the record's tokens, its own to delete.
+TEST(JavaBridge, TokensOfARecordReachAHolderWithoutEngineHolder) {
+  ZybJavaRun run = zybRunPartsDriver("tokens", {});
+  EXPECT_JAVA_GROUP_PASSES(run, "tokens");
+}
+
 TEST(JavaBridge, ScramblerSizesItsResultFromTheInput) {
   char scrambled[8] = {0};
   ASSERT_NE(iEncrypt("\xE9", scrambled, sizeof(scrambled)), nullptr);

@@ -159,6 +159,13 @@ TEST_F(AccountTimeOut, WithoutItsClassAPlainErrorCarriesTheText) {
   zybRemoveScratch(dir);
 }
 
+// Two threads whose lookups time out together, and one 150 ms after the
+// other: each gets its own exception, and no alarm outlives its handler.
+TEST_F(AccountTimeOut, LookupsOfTwoThreadsEachTimeOut) {
+  ZybJavaRun run = zybRunPartsDriver("lookups", {"fifo=/tmp/zybjfifo", "rounds=12"});
+  EXPECT_JAVA_GROUP_PASSES(run, "lookups");
+}
+
 // Instances of the machine, made by the instance-create command of a copy of
 // the product's install path: none at first (without configuration
 // templates), then, with the single-user server edition's level file, a

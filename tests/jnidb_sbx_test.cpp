@@ -3,7 +3,8 @@
 // command for accounts made with the real tools, one with catalogued
 // databases, schemas and tablespaces in its stand-in store, the other
 // without databases; unknown instances and aliases raise the native
-// exception with their texts. Each group is a JVM of its own.
+// exception with their texts, except to the tablespace question, which
+// answers false. Each group is a JVM of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cstdlib>
@@ -95,6 +96,20 @@ TEST_F(DatabaseNatives, DatabasesSchemasAndTablespacesOfTheInstances) {
   EXPECT_EQ(zybReadFile(sqllib(OWNER) + "/zybdbdir"), directory);
   struct stat info;
   EXPECT_NE(stat((sqllib(OWNER) + "/zybrunning").c_str(), &info), 0);
+}
+
+// The tablespace question through a class that holds only the native: an
+// alias the current instance does not hold is answered false, no exception.
+TEST_F(DatabaseNatives, TablespaceQuestionAnswersFalseForAnAliasNotHeld) {
+  {
+    ZybScopedEnv current("ZYBINSTANCE", OWNER);
+    ZybJavaRun run =
+        zybRunPartsDriver("tablespace", {"asks=SAMP/USERSPACE1/true,NOPE/USERSPACE1/false"});
+    EXPECT_JAVA_GROUP_PASSES(run, "tablespace");
+  }
+  ZybScopedEnv current("ZYBINSTANCE", EMPTY);
+  ZybJavaRun run = zybRunPartsDriver("tablespace", {"asks=SAMP/USERSPACE1/false"});
+  EXPECT_JAVA_GROUP_PASSES(run, "tablespace");
 }
 
 TEST_F(DatabaseNatives, TablespacesOfAnInstanceThatIsNotCurrent) {

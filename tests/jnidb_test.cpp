@@ -70,6 +70,14 @@ TEST_F(WarehouseControlNatives, AnotherRegistryFailureRaisesTheNativeException) 
   EXPECT_JAVA_GROUP_PASSES(run, "warehousefail");
 }
 
+// No instance is current (no product installed): the tablespace question
+// answers false and raises nothing.
+TEST(TablespaceNative, WithoutACurrentInstanceTheAnswerIsFalse) {
+  ZybScopedEnv path("ZYB_INSTALL_PATH", "/nonexistent/zyb");
+  ZybJavaRun run = zybRunPartsDriver("tablespace", {"asks=SAMP/USERSPACE1/false"});
+  EXPECT_JAVA_GROUP_PASSES(run, "tablespace");
+}
+
 // The server counts as configured only with a product installed and an
 // install record whose directory exists.
 TEST_F(ZybScratchTest, KivConfiguredOnlyWithAProductAndTheServersDirectory) {

@@ -45,3 +45,7 @@ ZybJavaRun zybRunJavaDriver(const std::string& group, const std::vector<std::str
   if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
 }
+
+ZybJavaRun zybRunPartsDriver(const std::string& group, const std::vector<std::string>& args) {
+  return zybRunJavaDriver(group, args, {"-cp", ZYB_JAVA_PART_CLASSES}, "PartsDriver");
+}

@@ -18,6 +18,10 @@ ZybJavaRun zybRunJavaDriver(const std::string& group, const std::vector<std::str
                             const std::vector<std::string>& jvmOptions = {},
                             const std::string& mainClass = "JniDriver");
 
+// The same with PartsDriver over the classes that hold only the members the
+// engine relies on (tests/java/parts), in place of the wizard's own.
+ZybJavaRun zybRunPartsDriver(const std::string& group, const std::vector<std::string>& args);
+
 // A group passed: the JVM ended with 0, printed its PASS line and no JNI
 // check warned.
 #define EXPECT_JAVA_GROUP_PASSES(run, group)                                   \

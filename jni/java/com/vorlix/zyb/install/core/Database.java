@@ -2,7 +2,8 @@ package com.vorlix.zyb.install.core;
 
 /**
  * The databases of an instance, and the schemas and tablespaces of one of them.
- * An instance or alias the engine does not know raises ZYBInstallNativeException.
+ * An instance or alias the engine does not know raises ZYBInstallNativeException
+ * (the tablespace question answers false instead).
  */
 public final class Database {
   static {
@@ -26,7 +27,8 @@ public final class Database {
   /**
    * Whether the database of that alias in the engine's current instance holds the
    * tablespace (names compare without regard to case): tablespaces are read through
-   * a connection of the current instance.
+   * a connection of the current instance. False, and nothing raised, when no instance
+   * is current or it holds no database of that alias.
    */
   public static native boolean hasTablespaceNative(String databaseAlias, String tablespaceName);
 }

@@ -154,14 +154,12 @@ public final class DatabaseDriver {
       {"an empty name", "SAMP", "", false},
       {"a null name", "SAMP", null, false},
       {"a null alias", null, "USERSPACE1", false},
+      {"an alias the current instance does not hold", "NOPE", "USERSPACE1", false},
     };
     for (Object[] k : cases) {
       c.eq("hasTablespace: " + k[0], k[3],
           Database.hasTablespaceNative((String) k[1], (String) k[2]));
     }
-    raises("hasTablespace: an alias the current instance does not hold", 5021,
-        "Database.hasTablespace(String, String)", ALIAS_CALL,
-        () -> Database.hasTablespaceNative("NOPE", "USERSPACE1"));
   }
 
   // Another instance is current: the tablespaces of the named one are read
@@ -170,9 +168,8 @@ public final class DatabaseDriver {
     String owner = args.get("owner");
     c.eq("tablespaces read from their own instance", Arrays.asList("USERSPACE1", "TEMPSPACE1"),
         list(Database.getTablespaceNamesNative("SAMP", owner)));
-    raises("hasTablespace: the current instance holds no such alias", 5021,
-        "Database.hasTablespace(String, String)", ALIAS_CALL,
-        () -> Database.hasTablespaceNative("SAMP", "USERSPACE1"));
+    c.eq("hasTablespace: the current instance holds no such alias", false,
+        Database.hasTablespaceNative("SAMP", "USERSPACE1"));
     c.eq("schemas read from their own instance", Arrays.asList("SYSCAT", "APP"),
         list(Database.getSchemaNamesNative("SAMP", owner)));
   }
