@@ -66,8 +66,9 @@ TEST(WarehouseInstall, TheWarehouseTasksRunInTheSilentInstall) {
   // file's password (an owner already there gets it from chpasswd), and the
   // databases of its instance take the owner with that password.
   const std::string sqllib = std::string("/home/") + kOwner + "/sqllib";
-  if (getpwnam(kOwner) != nullptr)
+  if (getpwnam(kOwner) != nullptr) {
     ASSERT_EQ(shell(std::string("echo '") + kOwner + ":" + kPassword + "' | chpasswd"), 0);
+  }
   ASSERT_NE(access((sqllib + "/zybdbusers").c_str(), F_OK), 0);
   const std::string calls = scratch + "/calls";
   const std::string log = scratch + "/install.log";
