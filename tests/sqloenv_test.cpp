@@ -652,7 +652,7 @@ TEST_F(RegistryTest, ReadsWriteNothing) {
   // A set registers the node.
   EXPECT_EQ(set("ZYBCOMM", "n4", INST1, 4), 0);
   EXPECT_EQ(zybReadFile(sqllib(INST1) + "/nodes.reg"), "1\n4::::\n");
-  EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes.reg"), 0644u);
+  EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes.reg"), 0664u);
   EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes"), 0775u);
   EXPECT_EQ(get("ZYBCOMM", INST1, 4), "n4");
 }

@@ -91,18 +91,8 @@ bool profileText(const SEnvProfile& profile, std::string* text) {
 // user's primary group; a delete write keeps owner and mode.
 int writeProfile(SEnvProfile* profile, bool setWrite) {
   URETraceScope t("EnvPrfWrite");
-  ZybRewriteAttributes attributes{};
-  if (setWrite) {
-    attributes.setMode = 1;
-    attributes.mode = PROFILE_MODE;
-    uid_t uid;
-    gid_t gid;
-    if ((profile->flags & ENV_PRF_GLOBAL) == 0 && EnvLookupUser(profile->instance, &uid, &gid)) {
-      attributes.setOwner = 1;
-      attributes.uid = uid;
-      attributes.gid = gid;
-    }
-  }
+  const ZybRewriteAttributes attributes = EnvAccountAttributes(
+      (profile->flags & ENV_PRF_GLOBAL) == 0 ? profile->instance : nullptr, PROFILE_MODE);
   std::string text;
   if (!profileText(*profile, &text)) {
     ureTraceText(t.name(), 10, profile->path);
