@@ -4,6 +4,7 @@
 
 #include <crypt.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <time.h>
@@ -33,6 +34,7 @@ namespace {
 
 const char* const USERADD = "/usr/sbin/useradd";
 const char* const CHPASSWD = "/usr/sbin/chpasswd";
+const char* const USERDEL = "/usr/sbin/userdel";
 const char* const TIMEOUT = "/usr/bin/timeout";
 unsigned int lookupTimeout = 60;
 const long PROBE_DEADLINE = 60;
@@ -611,10 +613,39 @@ int UserManager::writeUser() {
     ureTraceErrorInt(t.name(), 0, reasons);
     return t.ret(0);
   }
+  struct stat before;
+  const bool homeWasThere = lstat(homeDir, &before) == 0;
   const int rc = runUserAdd();
   if (rc == 9) return t.ret(1);  // the account exists: its password is not touched
   if (rc != 0) return t.ret(0);
-  return t.ret(setAccountPassword() == 0 ? 1 : 0);
+  if (setAccountPassword() == 0) return t.ret(1);
+  // Without its password the account would stay locked: the one made here is
+  // taken back, and the create fails.
+  removeAccount(!homeWasThere);
+  return t.ret(0);
+}
+
+// Removes the account this record's useradd made; its home goes with it only
+// when the tool made it (it was not there before and is the account's own
+// directory now), never a directory that was there before.
+void UserManager::removeAccount(bool homeIsNew) {
+  URETraceScope t("UserManager::removeAccount");
+  struct stat home;
+  const bool withHome = homeIsNew && lstat(homeDir, &home) == 0 && S_ISDIR(home.st_mode) &&
+                        home.st_uid == entry.pw_uid;
+  const std::string command =
+      std::string(USERDEL) + (withHome ? " -r" : "") + " -- " + iShellQuote(loginName);
+  InstallProcess process(command.c_str());
+  unsigned long code = 0;
+  if (process.execute(1, 0) != 0 || process.exitCode(code) != 0) {
+    ureTraceErrorText(t.name(), 10, "NOT_REMOVED");
+    return;
+  }
+  process.traceOutput(t.name(), 20);
+  if (code != 0) {
+    process.printOutputToLog(t.name(), 1);
+    ureTraceErrorInt(t.name(), 30, static_cast<int32_t>(code));
+  }
 }
 
 // The account without a password (useradd leaves it locked); the exit code,

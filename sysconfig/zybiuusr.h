@@ -67,6 +67,8 @@ class UserManager {
   // Reasons why the account cannot be created (REASON_ bits); 0 when it can.
   int isWritable();
   // Creates the account with the account tools; 1 on success, 0 on failure.
+  // An account whose password cannot be set is removed again (with its home
+  // when the tool made it).
   int writeUser();
   static int getNumUsers();
   static int getUserList(char* buffer, int size);
@@ -98,6 +100,7 @@ class UserManager {
   bool loadById();
   int runUserAdd();
   int setAccountPassword();
+  void removeAccount(bool homeIsNew);
 
   char loginName[NAME_SIZE];
   char encodedPassword[ENCODED_SIZE];

@@ -7,8 +7,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,15 +20,16 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "zybrecorder.h"
 #include "zybigroup.h"
 #include "zybimage.h"
 #include "zybiugrp.h"
 #include "zybiugrpfile.h"
 #include "zybiuser.h"
 #include "zybiuusr.h"
+#include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsec.h"
+#include "zybtoolcover.h"
 
 namespace {
 
@@ -259,6 +260,53 @@ TEST(Accounts, RefusalsOfTheTools) {
   IUser after("zybr5", "pw", "zybg-r5", nullptr, -1, -1);
   EXPECT_EQ(after.commit(), 0);
   EXPECT_EQ(after.exists(), 1);
+}
+
+// A password the tool cannot set: the account the commit made is taken
+// back, with its home only when the account tool made it, and the commit
+// fails as a failed create does.
+TEST(Accounts, AnAccountWhosePasswordCannotBeSetIsTakenBack) {
+  ZybToolCover chpasswd("/usr/sbin/chpasswd",
+                        "echo 'chpasswd: cannot lock /etc/shadow; try again later.' >&2\nexit 1");
+  ASSERT_TRUE(chpasswd.active());
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* home;
+    bool homeBefore;
+  } cases[] = {
+      {"a home the tool makes", "zybp1", "/home/zybp1", false},
+      {"a home that was there", "zybp2", "/home/zybp2-kept", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string kept = std::string(c.home) + "/kept";
+    if (c.homeBefore) {
+      ASSERT_EQ(mkdir(c.home, 0755), 0);
+      ASSERT_EQ(zybWriteFile(kept, "mine\n"), 0);
+    }
+    ZybRecorder events(ZYB_ON_ENGINE);
+    IUser user(c.name, "pw", "zybgp", c.home, -1, -1);
+    ExecTrace trace;
+    EXPECT_EQ(user.commit(), 5122);
+    const std::vector<std::string> calls = trace.stop();
+    EXPECT_EQ(callsOf(calls, "/usr/sbin/userdel").size(), 1u);
+    EXPECT_EQ(user.exists(), 0);
+    EXPECT_EQ(entryOf("/etc/passwd", c.name), "");
+    EXPECT_EQ(entryOf("/etc/shadow", c.name), "");
+    struct stat info;
+    if (c.homeBefore) {
+      EXPECT_EQ(zybReadFile(kept), "mine\n");
+      ASSERT_EQ(stat(c.home, &info), 0);
+      EXPECT_EQ(info.st_uid, 0u);
+    } else {
+      EXPECT_NE(lstat(c.home, &info), 0);
+    }
+    bool logged = false;
+    for (const ZybRecordedEvent& event : errorTexts(events))
+      logged = logged || event.text.find("cannot lock /etc/shadow") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
 }
 
 TEST(Groups, CreatedGroupKeepsItsGidAndMembers) {

@@ -24,6 +24,7 @@
 #include "zybrunnertest.h"
 #include "zybscratch.h"
 #include "zybsqloenv.h"
+#include "zybtoolcover.h"
 #include "zybure.h"
 
 namespace {
@@ -245,6 +246,37 @@ TEST_F(InstanceInstallTest, AServicesEntryThatCannotBeWrittenFailsTheInstance) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(registered(c.owner));
   }
+}
+
+// Passwords the tool cannot set: the owner and the fenced user this run made
+// are taken back and each is reported as not created (5122, 5043), the
+// create command finds no owner, and the install ends with 1 with nothing
+// registered.
+TEST_F(InstanceInstallTest, AccountsWhosePasswordsCannotBeSetFailTheInstance) {
+  ASSERT_FALSE(sampleImage().empty()) << "the sample image could not be built";
+  ZybToolCover chpasswd("/usr/sbin/chpasswd",
+                        "echo 'chpasswd: PAM: Authentication failure' >&2\nexit 1");
+  ASSERT_TRUE(chpasswd.active());
+  const std::string rsp = writeFile(
+      "password.rsp",
+      "PROD = ZYB_SOLO\nINSTALL_TYPE = TYPICAL\nLANG = EN\n"
+      "INSTANCE = P1\nP1.NAME = zybpwd1\nP1.PASSWORD = Zybp4ss!\nP1.GROUP_NAME = zybpgrp\n"
+      "P1.FENCED_USERNAME = zybpfen1\nP1.FENCED_PASSWORD = Zybf4ss!\n"
+      "P1.FENCED_GROUP_NAME = zybpgrp\n");
+  const SetupRun run = install(rsp);
+  EXPECT_EQ(run.code, 1) << run.log;
+  for (const char* account : {"zybpwd1", "zybpfen1"})
+    EXPECT_EQ(getpwnam(account), nullptr) << account;
+  struct stat info;
+  EXPECT_NE(lstat("/home/zybpfen1", &info), 0);
+  for (const char* text :
+       {"The user account could not be created by the account tool.",
+        "The instance zybpwd1 could not be created (FENCED_USER_DOES_NOT_EXIST).",
+        "The instance zybpwd1 could not be created (1).",
+        "The instance zybpwd1 could not be committed", "chpasswd: PAM: Authentication failure"})
+    EXPECT_TRUE(contains(run.log, text)) << text << "\n" << run.log;
+  EXPECT_FALSE(contains(run.log, "was created")) << run.log;
+  EXPECT_FALSE(registered("zybpwd1"));
 }
 
 // Two owners of one new group: both were given a fresh group id before the

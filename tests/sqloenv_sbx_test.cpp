@@ -180,7 +180,7 @@ TEST_F(RegistrySandboxTest, NodeListsAndNodeProfiles) {
   ASSERT_EQ(reg(SQLO_PROF_ADD_INSTANCE, OWNER1), 0);
   EXPECT_EQ(set("ZYBCOMM", "node3", OWNER1, 3), 0);
   EXPECT_EQ(zybReadFile(sqllib(OWNER1) + "/nodes.reg"), "1\n3::::\n");
-  EXPECT_EQ(statOf(sqllib(OWNER1) + "/nodes.reg").st_mode & 07777, 0644u);
+  EXPECT_EQ(statOf(sqllib(OWNER1) + "/nodes.reg").st_mode & 07777, 0664u);
   EXPECT_EQ(statOf(sqllib(OWNER1) + "/nodes").st_mode & 07777, 0775u);
   const struct stat node = statOf(sqllib(OWNER1) + "/nodes/3.env");
   EXPECT_EQ(node.st_mode & 07777, 0664u);
@@ -188,6 +188,76 @@ TEST_F(RegistrySandboxTest, NodeListsAndNodeProfiles) {
   EXPECT_EQ(reg(SQLO_PROF_DEL_NODE, OWNER1, 3), 0);
   EXPECT_EQ(zybReadFile(sqllib(OWNER1) + "/nodes.reg"), "0\n");
   EXPECT_NE(access((sqllib(OWNER1) + "/nodes/3.env").c_str(), F_OK), 0);
+}
+
+// The node list and the node directory are the owner's, as its profile is:
+// made so by root, or left root's by an earlier run and handed over at
+// root's next write, so that the owner can update them later. Planted links
+// are refused and what they point to stays as it was.
+TEST_F(RegistrySandboxTest, NodeListAndDirectoryAreTheOwners) {
+  struct Case {
+    const char* what;
+    const char* before;  // run as root in the instance directory
+    bool handedOver;     // else root's write is refused
+  } cases[] = {
+      {"made by root", "true", true},
+      {"left root's by an earlier run",
+       "mkdir nodes && chmod 0775 nodes && printf '1\\n3::::\\n' > nodes.reg && chmod 0644 "
+       "nodes.reg",
+       true},
+      {"a planted link as the node list", "ln -s /etc/zybtarget nodes.reg", false},
+      {"a planted link as the node directory",
+       "printf '0\\n' > nodes.reg && ln -s /etc/zybdir nodes", false},
+  };
+  createRegistry();
+  ASSERT_EQ(reg(SQLO_PROF_ADD_INSTANCE, OWNER1), 0);
+  ASSERT_EQ(zybWriteFile("/etc/zybtarget", "precious\n"), 0);
+  ASSERT_EQ(chmod("/etc/zybtarget", 0600), 0);
+  ASSERT_EQ(mkdir("/etc/zybdir", 0755), 0);
+  const struct passwd owner = *getpwnam(OWNER1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(
+        system(("cd '" + sqllib(OWNER1) + "' && rm -rf nodes nodes.reg && " + c.before).c_str()),
+        0);
+    EnvResetForTests();
+    const int rc = set("ZYBCOMM", "node5", OWNER1, 5);
+    if (!c.handedOver) {
+      EXPECT_NE(rc, 0);
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    const struct stat list = statOf(sqllib(OWNER1) + "/nodes.reg");
+    const struct stat nodes = statOf(sqllib(OWNER1) + "/nodes");
+    EXPECT_EQ(list.st_mode & 07777, 0664u);
+    EXPECT_EQ(nodes.st_mode & 07777, 0775u);
+    for (const struct stat& info : {list, nodes}) {
+      EXPECT_EQ(info.st_uid, owner.pw_uid);
+      EXPECT_EQ(info.st_gid, owner.pw_gid);
+    }
+    // The owner registers a node of its own and writes its profile.
+    pid_t child = fork();
+    if (child == 0) {
+      if (initgroups(OWNER1, owner.pw_gid) != 0 || setgid(owner.pw_gid) != 0 ||
+          setuid(owner.pw_uid) != 0)
+        _exit(100);
+      EnvResetForTests();
+      _exit(set("ZYBCOMM", "node7", OWNER1, 7) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(zybReadFile(sqllib(OWNER1) + "/nodes/7.env"), "ZYBCOMM='node7'\n");
+    EXPECT_EQ(zybReadLines(sqllib(OWNER1) + "/nodes.reg").at(1), "7::::");
+  }
+  const struct stat target = statOf("/etc/zybtarget");
+  EXPECT_EQ(zybReadFile("/etc/zybtarget"), "precious\n");
+  EXPECT_EQ(target.st_uid, 0u);
+  EXPECT_EQ(target.st_mode & 07777, 0600u);
+  const struct stat dir = statOf("/etc/zybdir");
+  EXPECT_EQ(dir.st_uid, 0u);
+  EXPECT_EQ(dir.st_mode & 07777, 0755u);
+  EXPECT_EQ(system("test -z \"$(ls -A /etc/zybdir)\""), 0);
 }
 
 TEST_F(RegistrySandboxTest, PlantedLinksAreRefused) {

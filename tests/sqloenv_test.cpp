@@ -224,6 +224,13 @@ TEST_F(RegistryTest, ValuesThatCannotBeWrittenAreRefused) {
   EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM=\"it's\"\n");
   EnvResetForTests();
   EXPECT_EQ(get("ZYBCOMM", INST1), "it's");
+  // A value longer than a read answers would read back cut: refused whole.
+  const std::string longest(ENV_VALUE_MAX, 'v');
+  EXPECT_EQ(set("ZYBCOMM", (longest + "w").c_str(), INST1), SQLO_RC_BAD_ARGUMENT);
+  EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM=\"it's\"\n");
+  EXPECT_EQ(set("ZYBCOMM", longest.c_str(), INST1), 0);
+  EnvResetForTests();
+  EXPECT_EQ(get("ZYBCOMM", INST1), longest);
   // Not in the table, or not a registry variable.
   EXPECT_EQ(set("ZYB_FORCE_TRUNCATION", "ON", INST1), SQLO_RC_BAD_ARGUMENT);
   EXPECT_EQ(set("HOME", "/x", INST1), SQLO_RC_BAD_ARGUMENT);
@@ -244,6 +251,53 @@ TEST_F(RegistryTest, RewritesKeepTheOrderOfLines) {
   // Setting replaces the value a read answers.
   EXPECT_EQ(set("ZYBCOMM", "third", INST1), 0);
   EXPECT_EQ(zybReadFile(profileFile(INST1)), "ZYBCOMM='first'\nZYBCOMM='third'\nZYBCODEPAGE='1208'\n");
+}
+
+// A rewrite for a change of one variable writes every other value of the
+// file so that it reads back as it was.
+TEST_F(RegistryTest, RewritesKeepHandEditedValues) {
+  struct Case {
+    const char* line;     // hand-edited
+    const char* value;    // as read, before and after the rewrite
+    const char* written;  // the line the rewrite writes
+  } cases[] = {
+      {"ZYBCOMM=a'b\"c", "a'b\"c", "ZYBCOMM=a'b\"c"},
+      {"ZYBCOMM=\"a'b\"c", "a'b", "ZYBCOMM=\"a'b\""},
+      {"ZYBCOMM='x\"y z'", "x\"y z", "ZYBCOMM='x\"y z'"},
+      {"ZYBCOMM=it's", "it's", "ZYBCOMM=\"it's\""},
+  };
+  twoInstances();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(zybWriteFile(profileFile(INST1), std::string(c.line) + "\n"), 0);
+    EnvResetForTests();
+    EXPECT_EQ(get("ZYBCOMM", INST1), c.value);
+    EXPECT_EQ(set("ZYBCODEPAGE", "1208", INST1), 0);
+    EXPECT_EQ(zybReadFile(profileFile(INST1)), std::string(c.written) + "\nZYBCODEPAGE='1208'\n");
+    EnvResetForTests();
+    EXPECT_EQ(get("ZYBCOMM", INST1), c.value);
+  }
+}
+
+// A value that no form of the line reads back (both quotes and a blank, or a
+// leading quote) is never written: the rewrite is refused, the file stays.
+TEST_F(RegistryTest, RewriteOfAnUnwritableValueIsRefused) {
+  twoInstances();
+  const std::string before = "ZYBCODEPAGE='850'\n";
+  const int comm = sqloEnvNameToIndex("ZYBCOMM");
+  const int codepage = sqloEnvNameToIndex("ZYBCODEPAGE");
+  for (const char* value : {"a' b\"c", "'a\"b", "\"a'b"}) {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(zybWriteFile(profileFile(INST1), before), 0);
+    SEnvProfile* profile = nullptr;
+    ASSERT_EQ(EnvPrfOpen(INST1, -1, &profile), 0);
+    ASSERT_EQ(EnvPrfAddToList(comm, value, &profile->values), 0);
+    ++profile->count;
+    EXPECT_EQ(EnvPrfSetValue(profile, codepage, "1208", 0, 1), SQLO_RC_BAD_ARGUMENT);
+    EXPECT_EQ(EnvPrfDelValue(profile, codepage, 0), SQLO_RC_BAD_ARGUMENT);
+    EXPECT_EQ(zybReadFile(profileFile(INST1)), before);
+    EnvPrfClose(profile);
+  }
 }
 
 TEST_F(RegistryTest, ProfileFilesAndModes) {
@@ -598,7 +652,7 @@ TEST_F(RegistryTest, ReadsWriteNothing) {
   // A set registers the node.
   EXPECT_EQ(set("ZYBCOMM", "n4", INST1, 4), 0);
   EXPECT_EQ(zybReadFile(sqllib(INST1) + "/nodes.reg"), "1\n4::::\n");
-  EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes.reg"), 0644u);
+  EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes.reg"), 0664u);
   EXPECT_EQ(modeOf(sqllib(INST1) + "/nodes"), 0775u);
   EXPECT_EQ(get("ZYBCOMM", INST1, 4), "n4");
 }

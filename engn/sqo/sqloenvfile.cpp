@@ -145,6 +145,20 @@ bool EnvLookupUser(const char* user, uid_t* uid, gid_t* gid) {
   return true;
 }
 
+ZybRewriteAttributes EnvAccountAttributes(const char* user, mode_t mode) {
+  ZybRewriteAttributes attributes{};
+  attributes.setMode = 1;
+  attributes.mode = mode;
+  uid_t uid;
+  gid_t gid;
+  if (EnvLookupUser(user, &uid, &gid)) {
+    attributes.setOwner = 1;
+    attributes.uid = uid;
+    attributes.gid = gid;
+  }
+  return attributes;
+}
+
 std::string EnvGetHomePath(const char* user) {
   struct passwd* entry = (user != nullptr && user[0] != '\0') ? getpwnam(user) : nullptr;
   if (entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
@@ -288,6 +302,19 @@ int EnvModifyPathAccess(const EnvLocation& where, const char* user, const char* 
   if (mode != 0 && fchmod(file.get(), mode) != 0)
     ureTraceText("EnvModifyPathAccess", 20, where.text().c_str());
   return t.ret(0);
+}
+
+void EnvHandOverDir(const EnvLocation& where, uid_t uid, gid_t gid, mode_t mode) {
+  URETraceScope t("EnvHandOverDir");
+  EnvFd dir;
+  if (openParent(where, &dir) != 0) return;
+  EnvFd made(openat(dir.get(), leafOf(where).c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info;
+  if (made.get() < 0 || fstat(made.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != 0)
+    return;
+  if (fchown(made.get(), uid, gid) != 0 || fchmod(made.get(), mode) != 0)
+    ureTraceText(t.name(), 10, where.text().c_str());
 }
 
 namespace {

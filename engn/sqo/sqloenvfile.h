@@ -69,11 +69,17 @@ int EnvCreateDir(const EnvLocation& where, mode_t mode);
 // Owner (the user's id and primary group, then the group's id) and, when not
 // 0, mode of the entry; never reported.
 int EnvModifyPathAccess(const EnvLocation& where, const char* user, const char* group, mode_t mode);
+// Gives the directory to `uid` and `gid` with exactly `mode` when root owns
+// it; a link or anything but a directory is left alone. Never reported.
+void EnvHandOverDir(const EnvLocation& where, uid_t uid, gid_t gid, mode_t mode);
 int EnvDeleteFile(const EnvLocation& where, int attempts);
 int EnvDeleteDir(const EnvLocation& where, int attempts);
 // Renames within the directories of both; -303 when the source is missing.
 int EnvMoveFile(const EnvLocation& from, const EnvLocation& to, int attempts);
 
+// What a file written for an account carries: exactly `mode` and, when
+// `user` names an account, that account as owner with its primary group.
+ZybRewriteAttributes EnvAccountAttributes(const char* user, mode_t mode);
 // The user's id and primary group; false when there is no such user.
 bool EnvLookupUser(const char* user, uid_t* uid, gid_t* gid);
 // One whole line without its line feed; false at the end.

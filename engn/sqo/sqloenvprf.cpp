@@ -45,23 +45,45 @@ int parseLine(const std::string& line, std::vector<EnvValue>* list, bool* insert
   return EnvPrfAddToList(index, value, list);
 }
 
-char quoteFor(const std::string& value) {
-  return value.find('\'') != std::string::npos ? '"' : '\'';
+bool holdsBlank(const std::string& value) {
+  for (char c : value)
+    if (isBlank(c)) return true;
+  return false;
 }
 
-std::string profileText(const SEnvProfile& profile) {
-  std::string text;
+// How a value is written so that it reads back the same: between single
+// quotes, between double quotes when it holds a single quote, and bare when
+// it holds both (only a hand-edited file holds such a value; bare, it reads
+// back whole as long as it holds no blank and does not begin with a quote).
+// False when it cannot be written so.
+bool quotedValue(const std::string& value, std::string* out) {
+  const bool single = value.find('\'') != std::string::npos;
+  const bool doubled = value.find('"') != std::string::npos;
+  if (value.find('\n') != std::string::npos) return false;
+  if (!single || !doubled) {
+    const char quote = single ? '"' : '\'';
+    *out = quote + value + quote;
+    return true;
+  }
+  if (holdsBlank(value) || value[0] == '\'' || value[0] == '"') return false;
+  *out = value;
+  return true;
+}
+
+// The file's text; false when a value cannot be written in the format (a
+// rewrite never changes a value it was not asked to change).
+bool profileText(const SEnvProfile& profile, std::string* text) {
+  text->clear();
+  std::string written;
   for (const EnvValue& v : profile.values) {
     if (!envIndexValid(v.index)) continue;
-    const char quote = quoteFor(v.value);
-    text += EnvVarList[v.index].name;
-    text += '=';
-    text += quote;
-    text += v.value;
-    text += quote;
-    text += '\n';
+    if (!quotedValue(v.value, &written)) return false;
+    *text += EnvVarList[v.index].name;
+    *text += '=';
+    *text += written;
+    *text += '\n';
   }
-  return text;
+  return true;
 }
 
 // Rewrites the file from the value list. A set write gives the file mode
@@ -69,21 +91,16 @@ std::string profileText(const SEnvProfile& profile) {
 // user's primary group; a delete write keeps owner and mode.
 int writeProfile(SEnvProfile* profile, bool setWrite) {
   URETraceScope t("EnvPrfWrite");
-  ZybRewriteAttributes attributes{};
-  if (setWrite) {
-    attributes.setMode = 1;
-    attributes.mode = PROFILE_MODE;
-    uid_t uid;
-    gid_t gid;
-    if ((profile->flags & ENV_PRF_GLOBAL) == 0 && EnvLookupUser(profile->instance, &uid, &gid)) {
-      attributes.setOwner = 1;
-      attributes.uid = uid;
-      attributes.gid = gid;
-    }
+  const ZybRewriteAttributes attributes = EnvAccountAttributes(
+      (profile->flags & ENV_PRF_GLOBAL) == 0 ? profile->instance : nullptr, PROFILE_MODE);
+  std::string text;
+  if (!profileText(*profile, &text)) {
+    ureTraceText(t.name(), 10, profile->path);
+    return t.ret(SQLO_RC_BAD_ARGUMENT);
   }
   bool missing = false;
-  int rc = EnvRewriteFile(profile->location, profileText(*profile), PROFILE_MODE,
-                          setWrite ? &attributes : nullptr, ENV_FILE_ATTEMPTS, &missing);
+  int rc = EnvRewriteFile(profile->location, text, PROFILE_MODE, setWrite ? &attributes : nullptr,
+                          ENV_FILE_ATTEMPTS, &missing);
   if (missing) return t.ret(SQLO_RC_NOT_REGISTERED);
   if (rc == 0) profile->flags &= ~ENV_PRF_FILE_MISSING;
   return t.ret(rc);
@@ -133,6 +150,8 @@ void EnvParseValData(const char* text, int upper, char* out, int* length) {
 
 bool EnvPrfValueWritable(const char* value) {
   if (value == nullptr) return true;
+  // A longer value would read back cut.
+  if (strlen(value) > static_cast<size_t>(ENV_VALUE_MAX)) return false;
   if (strchr(value, '\n') != nullptr) return false;
   return strchr(value, '\'') == nullptr || strchr(value, '"') == nullptr;
 }

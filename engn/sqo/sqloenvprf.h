@@ -2,9 +2,12 @@
 // profile or a node profile) with its values, and the profile text format.
 //
 // Format: one line per value, NAME='value' (NAME="value" for a value that
-// holds a single quote). Reading skips blank and '#' lines and names that are
-// not in the variable table, takes a quoted value up to its closing quote and
-// any other value up to the first blank, and cuts values to 255 characters.
+// holds a single quote, NAME=value for one that holds both kinds of quote,
+// no blank and no leading quote; a rewrite that cannot write a value so that
+// it reads back the same is refused and leaves the file as it was). Reading
+// skips blank and '#' lines and names that are not in the variable table,
+// takes a quoted value up to its closing quote and any other value up to the
+// first blank, and cuts values to 255 characters.
 #ifndef SQLOENVPRF_H
 #define SQLOENVPRF_H
 
@@ -51,8 +54,9 @@ int EnvPrfGetValue(SEnvProfile* profile, int index, char** value);
 // The value at a position of the list: 0, or SQLO_RC_NO_MORE with index -1
 // and null stored; either output may be null.
 int EnvPrfGetValue(SEnvProfile* profile, int position, int* index, char** value);
-// A value holding a line feed, or both kinds of quote, cannot be written in
-// the format and is refused with SQLO_RC_BAD_ARGUMENT.
+// A value holding a line feed or both kinds of quote, or longer than
+// ENV_VALUE_MAX (a read would answer it cut), is refused with
+// SQLO_RC_BAD_ARGUMENT.
 int EnvPrfSetValue(SEnvProfile* profile, int index, const char* value, int batch, int write);
 int EnvPrfDelValue(SEnvProfile* profile, int index, int batch);
 int EnvPrfExecBatch(SEnvProfile* profile);

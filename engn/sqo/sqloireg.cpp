@@ -17,7 +17,7 @@ struct sqlo_iregscan {
 
 namespace {
 
-const mode_t NODE_LIST_MODE = 0644;
+const mode_t NODE_LIST_MODE = 0664;
 const mode_t NODE_DIR_MODE = 0775;
 const char NODE_LIST[] = "nodes.reg";
 
@@ -59,6 +59,30 @@ bool recordWritable(const sqlo_ireg* record) {
                             record->field5})
     if (field != nullptr && strchr(field, '\n') != nullptr) return false;
   return true;
+}
+
+// The node list and the node directory are the instance account's, with
+// that account's primary group, as its profile is: root's writes give them
+// to it (the directory when root owns it, made now or by an earlier run), so
+// that the account can update them later. An instance without an account
+// keeps the writer's owner.
+void handOverNodeDirectory(const char* instance, const ZybRewriteAttributes& attributes) {
+  EnvLocation nodes;
+  if (attributes.setOwner == 0 ||
+      EnvKeyName(&nodes, ENV_KEY_HOME_FILE, instance, ENV_KEY_NODE_DIR) != 0)
+    return;
+  EnvHandOverDir(nodes, attributes.uid, attributes.gid, NODE_DIR_MODE);
+}
+
+// Rewrites the node list (or the key's file) with the text, for the
+// instance's account; 0 or a code, with *missing set when its directory does
+// not exist.
+int writeNodeList(const char* instance, const EnvLocation& where, const std::string& text,
+                  bool* missing) {
+  const ZybRewriteAttributes attributes = EnvAccountAttributes(instance, NODE_LIST_MODE);
+  int rc = EnvRewriteFile(where, text, NODE_LIST_MODE, &attributes, ENV_FILE_ATTEMPTS, missing);
+  if (rc == 0) handOverNodeDirectory(instance, attributes);
+  return rc;
 }
 
 }  // namespace
@@ -116,7 +140,7 @@ int IRegWriteNodes(const char* instance, int count, const std::vector<std::strin
   std::string text = std::to_string(count) + "\n";
   for (const std::string& record : records) text += record + "\n";
   bool missing = false;
-  rc = EnvRewriteFile(where, text, NODE_LIST_MODE, nullptr, ENV_FILE_ATTEMPTS, &missing);
+  rc = writeNodeList(instance, where, text, &missing);
   if (missing) return t.ret(SQLO_RC_NO_NODE_LIST);
   if (rc != 0) return t.ret(rc);
   return t.ret(static_cast<size_t>(count) != records.size() ? SQLO_RC_BAD_ARGUMENT : 0);
@@ -159,7 +183,7 @@ int sqloIRegCreateNodeCfgKey(const char* instance, const char* key) {
   rc = IRegINodesKey(&where, instance, key);
   if (rc != 0) return t.ret(rc);
   bool missing = false;
-  rc = EnvRewriteFile(where, "0\n", NODE_LIST_MODE, nullptr, ENV_FILE_ATTEMPTS, &missing);
+  rc = writeNodeList(instance, where, "0\n", &missing);
   return t.ret(missing ? SQLO_RC_FILE_OP : rc);
 }
 
