@@ -35,9 +35,21 @@ int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, in
 
 int IValidatorFailingStep::failFormatted(int number, int result) {
   URETraceScope t("IValidatorFailingStep::failFormatted");
+  return t.ret(failFormattedWith(number, nullptr, result));
+}
+
+int IValidatorFailingStep::failFormatted(int number, const char* token, int result) {
+  URETraceScope t("IValidatorFailingStep::failFormatted");
+  // An empty holder still fills the markers: each one without a token reads empty.
+  MsgTokenHolder tokens(token);
+  return t.ret(failFormattedWith(number, &tokens, result));
+}
+
+int IValidatorFailingStep::failFormattedWith(int number, MsgTokenHolder* tokens, int result) {
+  URETraceScope t("IValidatorFailingStep::failFormattedWith");
   ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  populateXIQErrorString(number, nullptr);
+  populateXIQErrorString(number, tokens);
   return t.ret(result);
 }
 
