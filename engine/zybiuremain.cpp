@@ -133,6 +133,8 @@ bool hasFreeSpace(const char* directory, uint64_t neededKB) {
 struct Outcome {
   int result = 0;
   std::unique_ptr<MsgTokenHolder> tokens;
+  // The run loop has logged the final message of a failed run itself.
+  bool loggedByRun = false;
 
   void set(int code, const char* token) {
     result = code;
@@ -188,6 +190,7 @@ void setRunOutcome(int result, char* product, Outcome& outcome) {
   }
   outcome.set(result, product);
   outcome.tokens->addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
+  outcome.loggedByRun = true;
 }
 
 // The message that tells the outcome: a run of a named product tells it
@@ -216,14 +219,16 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
   printWrapped(text.data(), PRINT_SIZE);
 }
 
-// The install log keeps the outcome too: the final message as printed and
-// the exit code the entry returns.
+// The install log keeps the outcome too: the final message as printed (once:
+// a failed run has logged its own) and the exit code the entry returns.
 void logFinalReport(const Outcome& outcome, const char* product, int exitCode) {
   URETraceScope t("logFinalReport");
   if (outcome.result == 0) return;
-  const int message = finalMessage(outcome.result, product);
-  ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
-              outcome.tokens.get(), 0, 1);
+  if (!outcome.loggedByRun) {
+    const int message = finalMessage(outcome.result, product);
+    ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
+                outcome.tokens.get(), 0, 1);
+  }
   MsgTokenHolder code;
   code.addToken(static_cast<int32_t>(exitCode));
   code.addToken(static_cast<int32_t>(outcome.result));

@@ -105,6 +105,15 @@ bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
+size_t occurrences(const std::string& haystack, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 std::string writeFile(const std::string& path, const std::string& body) {
   std::ofstream(path) << body;
   return path;
@@ -190,6 +199,13 @@ class SilentTest : public ::testing::Test {
     EXPECT_EQ(stopped.run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
     stopped.logText = zybReadFile(log);
     EXPECT_TRUE(contains(stopped.logText, validatorReport(message))) << stopped.logText;
+    // The refusal stands once in the log, then the exit code.
+    EXPECT_EQ(occurrences(stopped.logText, "The response file " + rsp + " is not valid"), 1u)
+        << stopped.logText;
+    EXPECT_EQ(occurrences(stopped.logText,
+                          "The installation ends with the exit code 5273 (result 5273)."),
+              1u)
+        << stopped.logText;
     // No task ran: no result line, no package.
     EXPECT_FALSE(contains(stopped.logText, ":.......")) << stopped.logText;
     EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
@@ -404,7 +420,13 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   EXPECT_EQ(run.code, 1603);
   // The product and the log are named, then where the details are.
   EXPECT_TRUE(contains(run.out, finalReport(5402, {"Runtime client", log}, log))) << run.out;
-  EXPECT_TRUE(contains(zybReadFile(log), text(3509) + ":......." + text(5268)));
+  const std::string logText = zybReadFile(log);
+  EXPECT_TRUE(contains(logText, text(3509) + ":......." + text(5268)));
+  // The log tells the failure once, then the exit code.
+  EXPECT_EQ(occurrences(logText, "The installation of Runtime client failed."), 1u) << logText;
+  EXPECT_EQ(occurrences(logText, "The installation ends with the exit code 1603 (result 5078)."),
+            1u)
+      << logText;
   struct stat info;
   EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
 }
