@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 #include "zybibounded.h"
 #include "zybicodes.h"
@@ -57,6 +58,21 @@ void copyValue(char* target, const char* value) {
   iCopyCut(target, VALUE_SIZE, value);
 }
 
+// The response file and the image directory are used whole or not at all: a
+// shortened path would name another file or directory. A value that does not
+// fit is refused with a line naming the option, and the option counts as not
+// given.
+void copyWholeValue(char* target, const char* option, const char* value) {
+  URETraceScope t("copyWholeValue");
+  if (strlen(value) < VALUE_SIZE) {
+    copyValue(target, value);
+    return;
+  }
+  target[0] = '\0';
+  ureTraceText(t.name(), 10, option);
+  printf("The value of the option %s is %d bytes or longer and is not used.\n", option, VALUE_SIZE);
+}
+
 // Options are matched without regard to case; one that takes a value and
 // stands last is ignored, except that "-t" still switches tracing on.
 void readOptions(int argc, char** argv, SilentOptions& options) {
@@ -66,10 +82,11 @@ void readOptions(int argc, char** argv, SilentOptions& options) {
     if (option == nullptr) continue;
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     char* target = nullptr;
+    char* wholeTarget = nullptr;
     if (strcasecmp(option, "-r") == 0 || strcasecmp(option, "-u") == 0) {
-      target = options.responseFile;
+      wholeTarget = options.responseFile;
     } else if (strcasecmp(option, "-idir") == 0) {
-      target = options.imageDirectory;
+      wholeTarget = options.imageDirectory;
     } else if (strcasecmp(option, "-l") == 0) {
       target = options.logFile;
     } else if (strcasecmp(option, "-profile") == 0) {
@@ -85,7 +102,11 @@ void readOptions(int argc, char** argv, SilentOptions& options) {
       }
       URETrace::getInstance()->setEnabled(1);
     }
-    if (target != nullptr && value != nullptr) {
+    if (value == nullptr) continue;
+    if (wholeTarget != nullptr) {
+      copyWholeValue(wholeTarget, option, value);
+      ++i;
+    } else if (target != nullptr) {
       copyValue(target, value);
       ++i;
     }
@@ -110,6 +131,24 @@ void openLog(URE* engine, const char* logFile) {
   MsgTokenHolder tokens(logFile);
   if (ureGetString(rc, text.data(), LOOKUP_SIZE, &tokens) != 0) return;
   printWrapped(text.data(), PRINT_SIZE);
+}
+
+// Every text of the install comes from the image's message catalogue. When
+// that cannot be opened (an image directory without its install/ folder, or
+// one that does not exist), one line of the engine's own says so, on the
+// console and in the log (on standard error when the log was refused).
+void reportUnreadableCatalogue(const char* imageDirectory) {
+  URETraceScope t("reportUnreadableCatalogue");
+  char probe[PRINT_WIDTH + 1] = {0};
+  if (ureGetString(URE_MSG_SEE_LOG, probe, sizeof(probe), nullptr) != URE_RC_CATALOGUE_MISSING) {
+    return;
+  }
+  char path[VALUE_SIZE] = {0};
+  iGetStringCataloguePath(path, sizeof(path));
+  std::string line = std::string("The message catalogue of the install image directory ") +
+                     imageDirectory + " could not be opened (" + path + ").";
+  printf("%s\n", line.c_str());
+  ureSendInfoString(URE_TYPE_LOG, "iSilentInstallMain", 20, URE_RC_CATALOGUE_MISSING, &line[0], 0);
 }
 
 // More open files than the default may be needed by the package tool; when the
@@ -322,6 +361,7 @@ int iSilentInstallMain(int argc, char** argv) {
     reportMissingImage();
   }
   openLog(engine, options.logFile);
+  if (options.imageDirectory[0] != '\0') reportUnreadableCatalogue(options.imageDirectory);
   engine->setSilentInstall(1);
 
   char product[PRODUCT_SIZE] = {0};

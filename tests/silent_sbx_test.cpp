@@ -684,3 +684,58 @@ TEST_F(SilentTest, ADatabaseStepStopsTheInstallBeforeAnythingChanges) {
     }
   }
 }
+
+// An image directory whose message catalogue cannot be opened (the image's
+// folder without its install/ subfolder, or a directory that is not there)
+// leaves every message without its text: one line of the engine's own names
+// the directory, on the console and in the log, or on standard error when
+// the log was refused; the result stays.
+TEST_F(SilentTest, AnImageDirectoryWithoutCatalogueIsNamed) {
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  for (const std::string& dir : {image, scratch + "/nothing"}) {
+    SCOPED_TRACE(dir);
+    const std::string line = "The message catalogue of the install image directory " + dir +
+                             " could not be opened (" + dir + "/locale/en_US/zybistring.cat).\n";
+    const std::string log = scratch + "/image.log";
+    unlink(log.c_str());
+    Outcome run = runSilent({"-idir", dir, "-r", rsp, "-l", log});
+    EXPECT_EQ(run.code, 5273);
+    EXPECT_EQ(run.out, line + "rc = 5273\n");
+    EXPECT_TRUE(contains(zybReadFile(log), line)) << zybReadFile(log);
+
+    Outcome refusedLog = runSilent({"-idir", dir, "-r", rsp, "-l", scratch + "/no/such/log"});
+    EXPECT_EQ(refusedLog.code, 5273);
+    EXPECT_EQ(refusedLog.out, line + "rc = 5273\n");
+    EXPECT_TRUE(contains(refusedLog.err, line)) << refusedLog.err;
+  }
+  // The image's install/ folder has the catalogue: no such line.
+  Outcome good = runSilent({"-idir", image + "/install", "-r", rsp});
+  EXPECT_EQ(good.code, 5273);
+  EXPECT_FALSE(contains(good.out, "could not be opened")) << good.out;
+}
+
+// A response file or image directory of 1024 bytes or more is refused, with
+// a line that names the option, and counts as not given; 1023 bytes are taken.
+TEST_F(SilentTest, OverlongPathsAreRefusedNotCut) {
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  const std::string base = scratch + "/";
+  const std::string overlong = base + std::string(1024 - base.size(), 'a');
+  const std::string longest = base + std::string(1023 - base.size(), 'a');
+  const std::string refusedR =
+      "The value of the option -r is 1024 bytes or longer and is not used.\n";
+  const std::string refusedIdir =
+      "The value of the option -IDIR is 1024 bytes or longer and is not used.\n";
+  Outcome longResponse = runSilent({"-r", overlong});
+  EXPECT_EQ(longResponse.code, 5272);
+  EXPECT_EQ(longResponse.out, refusedR + noImage() + finalReport(5272, {}));
+
+  Outcome longImage = runSilent({"-IDIR", overlong, "-r", rsp});
+  EXPECT_EQ(longImage.code, 5273);
+  EXPECT_EQ(longImage.out, refusedIdir + noImage() + finalReport(5273, {rsp}));
+
+  Outcome longestResponse = runSilent({"-r", longest});
+  EXPECT_EQ(longestResponse.code, 5273);
+  EXPECT_EQ(longestResponse.out, noImage() + finalReport(5273, {longest}));
+}
