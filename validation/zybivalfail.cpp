@@ -21,8 +21,10 @@ const uint32_t WALK_VALUE_SIZE = 1024;
 
 int IValidatorFailingStep::fail(int number, const char* token, int result) {
   URETraceScope t("IValidatorFailingStep::fail");
+  // The holder goes with the message even without a token: a numbered
+  // marker of the text then reads empty rather than as the marker itself.
   MsgTokenHolder tokens(token);
-  return t.ret(failWithTokens(number, token != nullptr ? &tokens : nullptr, result));
+  return t.ret(failWithTokens(number, &tokens, result));
 }
 
 int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, int result) {

@@ -9,8 +9,9 @@
 
 class IValidatorFailingStep : public IValidatorStep {
  protected:
-  // Makes the message from the installer's catalogue (a null token gives
-  // one without tokens), traces the failure and answers result.
+  // Makes the message from the installer's catalogue (with a null token its
+  // numbered marker, if any, reads empty), traces the failure and answers
+  // result.
   int fail(int number, const char* token, int result);
   // The same with the tokens of the holder (null: none).
   int failWithTokens(int number, MsgTokenHolder* tokens, int result);
