@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 #include "zybibounded.h"
 #include "zybicodes.h"
@@ -57,6 +58,21 @@ void copyValue(char* target, const char* value) {
   iCopyCut(target, VALUE_SIZE, value);
 }
 
+// The response file and the image directory are used whole or not at all: a
+// shortened path would name another file or directory. A value that does not
+// fit is refused with a line naming the option, and the option counts as not
+// given.
+void copyWholeValue(char* target, const char* option, const char* value) {
+  URETraceScope t("copyWholeValue");
+  if (strlen(value) < VALUE_SIZE) {
+    copyValue(target, value);
+    return;
+  }
+  target[0] = '\0';
+  ureTraceText(t.name(), 10, option);
+  printf("The value of the option %s is %d bytes or longer and is not used.\n", option, VALUE_SIZE);
+}
+
 // Options are matched without regard to case; one that takes a value and
 // stands last is ignored, except that "-t" still switches tracing on.
 void readOptions(int argc, char** argv, SilentOptions& options) {
@@ -66,10 +82,11 @@ void readOptions(int argc, char** argv, SilentOptions& options) {
     if (option == nullptr) continue;
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     char* target = nullptr;
+    char* wholeTarget = nullptr;
     if (strcasecmp(option, "-r") == 0 || strcasecmp(option, "-u") == 0) {
-      target = options.responseFile;
+      wholeTarget = options.responseFile;
     } else if (strcasecmp(option, "-idir") == 0) {
-      target = options.imageDirectory;
+      wholeTarget = options.imageDirectory;
     } else if (strcasecmp(option, "-l") == 0) {
       target = options.logFile;
     } else if (strcasecmp(option, "-profile") == 0) {
@@ -85,7 +102,11 @@ void readOptions(int argc, char** argv, SilentOptions& options) {
       }
       URETrace::getInstance()->setEnabled(1);
     }
-    if (target != nullptr && value != nullptr) {
+    if (value == nullptr) continue;
+    if (wholeTarget != nullptr) {
+      copyWholeValue(wholeTarget, option, value);
+      ++i;
+    } else if (target != nullptr) {
       copyValue(target, value);
       ++i;
     }
@@ -112,6 +133,24 @@ void openLog(URE* engine, const char* logFile) {
   printWrapped(text.data(), PRINT_SIZE);
 }
 
+// Every text of the install comes from the image's message catalogue. When
+// that cannot be opened (an image directory without its install/ folder, or
+// one that does not exist), one line of the engine's own says so, on the
+// console and in the log (on standard error when the log was refused).
+void reportUnreadableCatalogue(const char* imageDirectory) {
+  URETraceScope t("reportUnreadableCatalogue");
+  char probe[PRINT_WIDTH + 1] = {0};
+  if (ureGetString(URE_MSG_SEE_LOG, probe, sizeof(probe), nullptr) != URE_RC_CATALOGUE_MISSING) {
+    return;
+  }
+  char path[VALUE_SIZE] = {0};
+  iGetStringCataloguePath(path, sizeof(path));
+  std::string line = std::string("The message catalogue of the install image directory ") +
+                     imageDirectory + " could not be opened (" + path + ").";
+  printf("%s\n", line.c_str());
+  ureSendInfoString(URE_TYPE_LOG, "iSilentInstallMain", 20, URE_RC_CATALOGUE_MISSING, &line[0], 0);
+}
+
 // More open files than the default may be needed by the package tool; when the
 // system refuses, the install goes on with the limit it has.
 void raiseOpenFileLimit() {
@@ -133,6 +172,8 @@ bool hasFreeSpace(const char* directory, uint64_t neededKB) {
 struct Outcome {
   int result = 0;
   std::unique_ptr<MsgTokenHolder> tokens;
+  // The run loop has logged the final message of a failed run itself.
+  bool loggedByRun = false;
 
   void set(int code, const char* token) {
     result = code;
@@ -188,6 +229,7 @@ void setRunOutcome(int result, char* product, Outcome& outcome) {
   }
   outcome.set(result, product);
   outcome.tokens->addToken(URELogObserver::getInstance()->getLogFileName(nullptr));
+  outcome.loggedByRun = true;
 }
 
 // The message that tells the outcome: a run of a named product tells it
@@ -216,14 +258,16 @@ void printFinalReport(const Outcome& outcome, const char* product, const char* l
   printWrapped(text.data(), PRINT_SIZE);
 }
 
-// The install log keeps the outcome too: the final message as printed and
-// the exit code the entry returns.
+// The install log keeps the outcome too: the final message as printed (once:
+// a failed run has logged its own) and the exit code the entry returns.
 void logFinalReport(const Outcome& outcome, const char* product, int exitCode) {
   URETraceScope t("logFinalReport");
   if (outcome.result == 0) return;
-  const int message = finalMessage(outcome.result, product);
-  ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
-              outcome.tokens.get(), 0, 1);
+  if (!outcome.loggedByRun) {
+    const int message = finalMessage(outcome.result, product);
+    ureSendInfo(URE_TYPE_LOG_ERROR, "iSilentInstallMain", 900, outcome.result, message,
+                outcome.tokens.get(), 0, 1);
+  }
   MsgTokenHolder code;
   code.addToken(static_cast<int32_t>(exitCode));
   code.addToken(static_cast<int32_t>(outcome.result));
@@ -317,6 +361,7 @@ int iSilentInstallMain(int argc, char** argv) {
     reportMissingImage();
   }
   openLog(engine, options.logFile);
+  if (options.imageDirectory[0] != '\0') reportUnreadableCatalogue(options.imageDirectory);
   engine->setSilentInstall(1);
 
   char product[PRODUCT_SIZE] = {0};

@@ -176,12 +176,11 @@ TEST_F(InstanceStepsTest, PropertiesStepWithoutASection) {
 // The TCP/IP service of an instance
 // ---------------------------------------------------------------------------
 
-// The engine catalogue's text of 1702 with the token, or without one.
+// The engine's message 1702 as the user reads it, with the token in its
+// place, or with nothing there when the step has no token to give.
 std::string refusedText(const char* token) {
-  MsgTokenHolder tokens(token);
-  char buffer[1024] = {0};
-  EXPECT_EQ(ureGetXIQMsg(1702, buffer, sizeof(buffer), token != nullptr ? &tokens : nullptr), 0);
-  return buffer;
+  return std::string("The service name and port ") + (token != nullptr ? token : "") +
+         " could not be added to the services file.";
 }
 
 struct ProtocolCase {

@@ -359,3 +359,79 @@ TEST_F(ProjectCatalogueTest, TokensAppearInTheirTexts) {
     EXPECT_EQ(strchr(text, '%'), nullptr) << text;
   }
 }
+
+namespace {
+
+// A numbered marker ("%" and a digit) left in a text the user reads.
+bool hasMarker(const char* text) {
+  for (const char* p = strchr(text, '%'); p != nullptr; p = strchr(p + 1, '%')) {
+    if (p[1] >= '0' && p[1] <= '9') return true;
+  }
+  return false;
+}
+
+struct Lookup {
+  const char* catalogue;
+  int (*lookUp)(int, char*, int, MsgTokenHolder*);
+  int first;
+  int last;
+};
+
+// Both catalogues: the installer's under every number the engine uses, the
+// engine's (Xiq) under 1001 to 1999.
+const Lookup kCatalogues[] = {{"installer", ureGetString, 1, 9999},
+                              {"engine", ureGetXIQMsg, 1001, 1999}};
+
+// The messages that are sent or shown with no token holder at all: names and
+// labels (editions, products, filesets, database roles, summary labels, task
+// names, the log's labels), the prerequisite texts and the engine's
+// directory-service message (whose C conversions their senders fill), and
+// the events and step messages sent without tokens. Every other message goes
+// with a holder, which fills each numbered marker (empty past its tokens).
+struct Range {
+  int catalogue;  // index into kCatalogues
+  int first;
+  int last;
+};
+const Range kWithoutHolder[] = {
+    {0, 1, 999},     {0, 1002, 1002}, {0, 1039, 1045}, {0, 2000, 2001},
+    {0, 2003, 2004}, {0, 2009, 2009}, {0, 2500, 3999}, {0, 5002, 5003},
+    {0, 5020, 5020}, {0, 5046, 5046}, {0, 5101, 5101}, {0, 5268, 5268},
+    {0, 5270, 5270}, {0, 5303, 5303}, {0, 5534, 5534}, {1, 1131, 1131},
+};
+
+}  // namespace
+
+// Every message of the project's catalogues reads whole in each form the
+// engine and its steps send it: with a holder of any number of tokens, and
+// without one where it is sent without one. No "%1" reaches a user.
+TEST_F(ProjectCatalogueTest, NoMessageKeepsAMarkerInAnyFormItIsSent) {
+  size_t found = 0;
+  for (const Lookup& catalogue : kCatalogues) {
+    for (int number = catalogue.first; number <= catalogue.last; ++number) {
+      char text[8192] = {0};
+      if (catalogue.lookUp(number, text, sizeof(text), nullptr) == 5005) continue;
+      ++found;
+      MsgTokenHolder tokens;
+      for (int count = 0; count <= 10; ++count) {
+        if (count > 0) tokens.addToken(("T" + std::to_string(count)).c_str());
+        catalogue.lookUp(number, text, sizeof(text), &tokens);
+        EXPECT_FALSE(hasMarker(text))
+            << catalogue.catalogue << " " << number << " with " << count << " tokens: " << text;
+      }
+    }
+  }
+  EXPECT_GT(found, 500u) << "the build's catalogues were not read";
+
+  for (const Range& range : kWithoutHolder) {
+    const Lookup& catalogue = kCatalogues[range.catalogue];
+    for (int number = range.first; number <= range.last; ++number) {
+      char text[8192] = {0};
+      const int rc = catalogue.lookUp(number, text, sizeof(text), nullptr);
+      if (rc == 5005) continue;
+      EXPECT_EQ(rc, 0) << catalogue.catalogue << " " << number;
+      EXPECT_FALSE(hasMarker(text))
+          << catalogue.catalogue << " " << number << " without tokens: " << text;
+    }
+  }
+}

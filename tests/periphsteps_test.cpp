@@ -33,6 +33,7 @@ struct Outcome {
   int number;
   std::vector<std::string> tokens;
   bool formatted;
+  std::string shown = "";  // the text as the user reads it, when the case gives it
 };
 
 const Outcome kValid = {0, 0, {}, false};
@@ -75,7 +76,9 @@ class PeriphStepsTest : public ZybStepTest {
                                const Outcome& expected) {
     ZybGivenRetriever retriever(values, false);
     expectFrom(step, silent, retriever, expected.rc, expected.number,
-               expected.number == 0 ? "" : text(expected));
+               expected.number == 0     ? ""
+               : expected.shown.empty() ? text(expected)
+                                        : expected.shown);
     return retriever.read;
   }
 
@@ -287,7 +290,8 @@ TEST_F(TirvStepsTest, TheServicesOfTheFileLinkManager) {
   const char* P = "tirv.TIRV_PORT";
   const char* R = "TIRV_OQACOPYD_PORT";
   const std::string longName(15, 'n');
-  const Outcome refused = {1, 1702, {}, true};
+  const Outcome refused = {
+      1, 1702, {}, true, "The service name and port  could not be added to the services file."};
   // Silent cases run for the file-link manager's product, the section taken
   // from the first INSTANCE value.
   auto silent = [](ZybGivenValues values) {

@@ -105,6 +105,15 @@ bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
+size_t occurrences(const std::string& haystack, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 std::string writeFile(const std::string& path, const std::string& body) {
   std::ofstream(path) << body;
   return path;
@@ -190,6 +199,13 @@ class SilentTest : public ::testing::Test {
     EXPECT_EQ(stopped.run.out, validatorReport(message) + finalReport(5273, {rsp}, log));
     stopped.logText = zybReadFile(log);
     EXPECT_TRUE(contains(stopped.logText, validatorReport(message))) << stopped.logText;
+    // The refusal stands once in the log, then the exit code.
+    EXPECT_EQ(occurrences(stopped.logText, "The response file " + rsp + " is not valid"), 1u)
+        << stopped.logText;
+    EXPECT_EQ(occurrences(stopped.logText,
+                          "The installation ends with the exit code 5273 (result 5273)."),
+              1u)
+        << stopped.logText;
     // No task ran: no result line, no package.
     EXPECT_FALSE(contains(stopped.logText, ":.......")) << stopped.logText;
     EXPECT_EQ(shellOutput("rpm -qa 2>/dev/null | sort"), packagesBefore);
@@ -404,7 +420,13 @@ TEST_F(SilentTest, AFatalTaskFailureEndsWith1603) {
   EXPECT_EQ(run.code, 1603);
   // The product and the log are named, then where the details are.
   EXPECT_TRUE(contains(run.out, finalReport(5402, {"Runtime client", log}, log))) << run.out;
-  EXPECT_TRUE(contains(zybReadFile(log), text(3509) + ":......." + text(5268)));
+  const std::string logText = zybReadFile(log);
+  EXPECT_TRUE(contains(logText, text(3509) + ":......." + text(5268)));
+  // The log tells the failure once, then the exit code.
+  EXPECT_EQ(occurrences(logText, "The installation of Runtime client failed."), 1u) << logText;
+  EXPECT_EQ(occurrences(logText, "The installation ends with the exit code 1603 (result 5078)."),
+            1u)
+      << logText;
   struct stat info;
   EXPECT_NE(stat("/opt/zyb/v81/.filesets/BASE_CLIENT", &info), 0);
 }
@@ -661,4 +683,59 @@ TEST_F(SilentTest, ADatabaseStepStopsTheInstallBeforeAnythingChanges) {
       for (const char* secret : {"OnePw1", "QzDbPw5"}) EXPECT_FALSE(contains(output, secret)) << secret;
     }
   }
+}
+
+// An image directory whose message catalogue cannot be opened (the image's
+// folder without its install/ subfolder, or a directory that is not there)
+// leaves every message without its text: one line of the engine's own names
+// the directory, on the console and in the log, or on standard error when
+// the log was refused; the result stays.
+TEST_F(SilentTest, AnImageDirectoryWithoutCatalogueIsNamed) {
+  const std::string& image = sharedSampleImage();
+  ASSERT_FALSE(image.empty());
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  for (const std::string& dir : {image, scratch + "/nothing"}) {
+    SCOPED_TRACE(dir);
+    const std::string line = "The message catalogue of the install image directory " + dir +
+                             " could not be opened (" + dir + "/locale/en_US/zybistring.cat).\n";
+    const std::string log = scratch + "/image.log";
+    unlink(log.c_str());
+    Outcome run = runSilent({"-idir", dir, "-r", rsp, "-l", log});
+    EXPECT_EQ(run.code, 5273);
+    EXPECT_EQ(run.out, line + "rc = 5273\n");
+    EXPECT_TRUE(contains(zybReadFile(log), line)) << zybReadFile(log);
+
+    Outcome refusedLog = runSilent({"-idir", dir, "-r", rsp, "-l", scratch + "/no/such/log"});
+    EXPECT_EQ(refusedLog.code, 5273);
+    EXPECT_EQ(refusedLog.out, line + "rc = 5273\n");
+    EXPECT_TRUE(contains(refusedLog.err, line)) << refusedLog.err;
+  }
+  // The image's install/ folder has the catalogue: no such line.
+  Outcome good = runSilent({"-idir", image + "/install", "-r", rsp});
+  EXPECT_EQ(good.code, 5273);
+  EXPECT_FALSE(contains(good.out, "could not be opened")) << good.out;
+}
+
+// A response file or image directory of 1024 bytes or more is refused, with
+// a line that names the option, and counts as not given; 1023 bytes are taken.
+TEST_F(SilentTest, OverlongPathsAreRefusedNotCut) {
+  const std::string rsp = writeFile(scratch + "/bad.rsp", "NOT_A_KEYWORD = 1\n");
+  const std::string base = scratch + "/";
+  const std::string overlong = base + std::string(1024 - base.size(), 'a');
+  const std::string longest = base + std::string(1023 - base.size(), 'a');
+  const std::string refusedR =
+      "The value of the option -r is 1024 bytes or longer and is not used.\n";
+  const std::string refusedIdir =
+      "The value of the option -IDIR is 1024 bytes or longer and is not used.\n";
+  Outcome longResponse = runSilent({"-r", overlong});
+  EXPECT_EQ(longResponse.code, 5272);
+  EXPECT_EQ(longResponse.out, refusedR + noImage() + finalReport(5272, {}));
+
+  Outcome longImage = runSilent({"-IDIR", overlong, "-r", rsp});
+  EXPECT_EQ(longImage.code, 5273);
+  EXPECT_EQ(longImage.out, refusedIdir + noImage() + finalReport(5273, {rsp}));
+
+  Outcome longestResponse = runSilent({"-r", longest});
+  EXPECT_EQ(longestResponse.code, 5273);
+  EXPECT_EQ(longestResponse.out, noImage() + finalReport(5273, {longest}));
 }

@@ -108,13 +108,14 @@ TEST_F(UserStepsTest, OwnerStepChecksTheInstanceOwner) {
       {"an existing account with another password line", existing + "inst1.PASSWORD = x\n", "",
        {}, kValid, kValid},
       {"a new account with what it needs", fresh, "", {}, kValid, kValid},
-      // The instance's name.
+      // The instance's name: the wizard asks for a name it was not given and
+      // shows the message for one it cannot use.
       {"no NAME", std::string(kSection) + "inst1.GROUP_NAME = zybgrpn\n", "", {},
-       {1, 5258, {""}}, {1, 5258, {""}}},
+       {1, 5258, {""}}, {5, 5258, {""}}},
       {"a NAME of nine characters", kSection, "inst1.NAME = zybinst12", {}, {1, 5258, {""}},
-       {1, 5258, {""}}},
+       {4, 5258, {""}}},
       {"an empty NAME", kSection, "", {{"inst1.NAME", value("")}}, {1, 5258, {""}},
-       {1, 5258, {""}}},
+       {4, 5258, {""}}},
       // The user id.
       {"a user id of another account", fresh + "inst1.UID = 2402\n", "", {},
        {4, 5234, {"2402", "zybnew1", "zybfen1"}}, {4, 5234, {"2402", "zybnew1", "zybfen1"}}},

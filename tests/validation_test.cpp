@@ -14,6 +14,8 @@
 #include "zybitasks.h"
 #include "zybitrc.h"
 #include "zybivald.h"
+#include "zybivaldbrole.h"
+#include "zybivalfed.h"
 #include "zybivalmgr.h"
 #include "zybivalret.h"
 #include "zybrecorder.h"
@@ -676,3 +678,42 @@ TEST_F(ValidatorTaskTest, TaskRunsTheSilentListOfTheResponseFile) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Step lifetimes
+// ---------------------------------------------------------------------------
+
+// The federated home steps and the role database steps trace their making
+// and their end, each under its own class name.
+TEST_F(ValidationTest, StepsTraceTheirConstructorAndDestructor) {
+  const std::vector<std::pair<std::string, std::function<IValidatorStep*()>>> steps = {
+      {"IValidatorOracle", [] { return new IValidatorOracle(); }},
+      {"IValidatorSybase", [] { return new IValidatorSybase(); }},
+      {"IValidatorMarbel", [] { return new IValidatorMarbel(); }},
+      {"IValidatorSQLServer", [] { return new IValidatorSQLServer(); }},
+      {"IValidatorDBMetadata", [] { return new IValidatorDBMetadata(); }},
+      {"IValidatorDBWHC", [] { return new IValidatorDBWHC(); }},
+      {"IValidatorDBToolsCatalog", [] { return new IValidatorDBToolsCatalog(); }},
+      {"IValidatorDBYERK", [] { return new IValidatorDBYERK(); }},
+      {"IValidatorDBMetadataSchema", [] { return new IValidatorDBMetadataSchema(); }},
+      {"IValidatorDBSatelite", [] { return new IValidatorDBSatelite(); }},
+  };
+  URETrace* trace = URETrace::getInstance();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.first);
+    ZybRecorder traced;
+    ASSERT_EQ(trace->addObserver(traced), 0);
+    trace->setEnabled(1);
+    delete step.second();
+    trace->setEnabled(0);
+    trace->deleteObserver(traced);
+    std::vector<std::string> entered;
+    for (const ZybRecordedEvent& record : traced.events) {
+      if (record.info == 1 && record.function.rfind(step.first + "::", 0) == 0) {
+        entered.push_back(record.function);
+      }
+    }
+    EXPECT_EQ(entered, (std::vector<std::string>{step.first + "::" + step.first,
+                                                 step.first + "::~" + step.first}));
+  }
+}

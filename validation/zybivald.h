@@ -102,6 +102,12 @@ class IValidatorStep {
   bool allocateMessage(uint32_t size);
 };
 
+// The constructor and destructor of a step class that keeps nothing of its
+// own: both only traced.
+#define VALIDATOR_STEP_LIFETIME(Class)                    \
+  Class::Class() { URETraceScope t(#Class "::" #Class); } \
+  Class::~Class() { URETraceScope t(#Class "::~" #Class); }
+
 // The getID of a step class: traced, answering its id.
 #define VALIDATOR_STEP_ID(Class, id)                 \
   unsigned long Class::getID() const {               \

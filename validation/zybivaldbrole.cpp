@@ -41,6 +41,7 @@ const int32_t ROLE_METADATA = 4;
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBWHC)
+VALIDATOR_STEP_LIFETIME(IValidatorDBWHC)
 VALIDATOR_STEP_ID(IValidatorDBWHC, VALIDATOR_ID_DB_WHC)
 
 int IValidatorDBWHC::check(char** message) {
@@ -62,6 +63,7 @@ int IValidatorDBWHC::check(char** message) {
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBToolsCatalog)
+VALIDATOR_STEP_LIFETIME(IValidatorDBToolsCatalog)
 VALIDATOR_STEP_ID(IValidatorDBToolsCatalog, VALIDATOR_ID_DB_TOOLS_CATALOG)
 
 // The pointer is read in both modes: without one there is no tools catalogue.
@@ -89,6 +91,7 @@ int IValidatorDBToolsCatalog::check(char** message) {
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBYERK)
+VALIDATOR_STEP_LIFETIME(IValidatorDBYERK)
 VALIDATOR_STEP_ID(IValidatorDBYERK, VALIDATOR_ID_DB_YERK)
 
 // Local or remote; a remote one needs its host, service, user and password.
@@ -111,6 +114,7 @@ int IValidatorDBYERK::check(char** message) {
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBSatelite)
+VALIDATOR_STEP_LIFETIME(IValidatorDBSatelite)
 VALIDATOR_STEP_ID(IValidatorDBSatelite, VALIDATOR_ID_DB_SATELITE)
 
 int IValidatorDBSatelite::check(char** message) {
@@ -130,6 +134,7 @@ int IValidatorDBSatelite::check(char** message) {
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBMetadata)
+VALIDATOR_STEP_LIFETIME(IValidatorDBMetadata)
 VALIDATOR_STEP_ID(IValidatorDBMetadata, VALIDATOR_ID_DB_METADATA)
 
 int IValidatorDBMetadata::check(char** message) {
@@ -171,6 +176,7 @@ int IValidatorDBMetadata::check(char** message) {
 // ---------------------------------------------------------------------------
 
 DB_ROLE_STEP_IS_VALID(IValidatorDBMetadataSchema)
+VALIDATOR_STEP_LIFETIME(IValidatorDBMetadataSchema)
 VALIDATOR_STEP_ID(IValidatorDBMetadataSchema, VALIDATOR_ID_DB_METADATA_SCHEMA)
 
 int IValidatorDBMetadataSchema::check(char** message) {

@@ -13,6 +13,8 @@
 // The metadata database.
 class IValidatorDBMetadata : public IValidatorDBBase {
  public:
+  IValidatorDBMetadata();
+  ~IValidatorDBMetadata() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -23,6 +25,8 @@ class IValidatorDBMetadata : public IValidatorDBBase {
 // The warehouse control database.
 class IValidatorDBWHC : public IValidatorDBBase {
  public:
+  IValidatorDBWHC();
+  ~IValidatorDBWHC() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -33,6 +37,8 @@ class IValidatorDBWHC : public IValidatorDBBase {
 // The tools catalogue database.
 class IValidatorDBToolsCatalog : public IValidatorDBBase {
  public:
+  IValidatorDBToolsCatalog();
+  ~IValidatorDBToolsCatalog() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -43,6 +49,8 @@ class IValidatorDBToolsCatalog : public IValidatorDBBase {
 // The information catalogue database.
 class IValidatorDBYERK : public IValidatorDBBase {
  public:
+  IValidatorDBYERK();
+  ~IValidatorDBYERK() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -53,6 +61,8 @@ class IValidatorDBYERK : public IValidatorDBBase {
 // The metadata schemas.
 class IValidatorDBMetadataSchema : public IValidatorDBBase {
  public:
+  IValidatorDBMetadataSchema();
+  ~IValidatorDBMetadataSchema() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -63,6 +73,8 @@ class IValidatorDBMetadataSchema : public IValidatorDBBase {
 // The satellite control database.
 class IValidatorDBSatelite : public IValidatorDBBase {
  public:
+  IValidatorDBSatelite();
+  ~IValidatorDBSatelite() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 

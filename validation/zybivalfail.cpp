@@ -21,8 +21,10 @@ const uint32_t WALK_VALUE_SIZE = 1024;
 
 int IValidatorFailingStep::fail(int number, const char* token, int result) {
   URETraceScope t("IValidatorFailingStep::fail");
+  // The holder goes with the message even without a token: a numbered
+  // marker of the text then reads empty rather than as the marker itself.
   MsgTokenHolder tokens(token);
-  return t.ret(failWithTokens(number, token != nullptr ? &tokens : nullptr, result));
+  return t.ret(failWithTokens(number, &tokens, result));
 }
 
 int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, int result) {
@@ -35,9 +37,21 @@ int IValidatorFailingStep::failWithTokens(int number, MsgTokenHolder* tokens, in
 
 int IValidatorFailingStep::failFormatted(int number, int result) {
   URETraceScope t("IValidatorFailingStep::failFormatted");
+  return t.ret(failFormattedWith(number, nullptr, result));
+}
+
+int IValidatorFailingStep::failFormatted(int number, const char* token, int result) {
+  URETraceScope t("IValidatorFailingStep::failFormatted");
+  // An empty holder still fills the markers: each one without a token reads empty.
+  MsgTokenHolder tokens(token);
+  return t.ret(failFormattedWith(number, &tokens, result));
+}
+
+int IValidatorFailingStep::failFormattedWith(int number, MsgTokenHolder* tokens, int result) {
+  URETraceScope t("IValidatorFailingStep::failFormattedWith");
   ureTraceErrorInt(t.name(), TRACE_FAILED_MESSAGE, number);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, result);
-  populateXIQErrorString(number, nullptr);
+  populateXIQErrorString(number, tokens);
   return t.ret(result);
 }
 

@@ -9,13 +9,18 @@
 
 class IValidatorFailingStep : public IValidatorStep {
  protected:
-  // Makes the message from the installer's catalogue (a null token gives
-  // one without tokens), traces the failure and answers result.
+  // Makes the message from the installer's catalogue (with a null token its
+  // numbered marker, if any, reads empty), traces the failure and answers
+  // result.
   int fail(int number, const char* token, int result);
   // The same with the tokens of the holder (null: none).
   int failWithTokens(int number, MsgTokenHolder* tokens, int result);
-  // The same from the engine's catalogue, without tokens.
+  // The same from the engine's catalogue, without tokens (a C conversion in
+  // the text is filled in afterwards).
   int failFormatted(int number, int result);
+  // The same with the token in the text's numbered marker, or the marker
+  // left empty when the token is null, so that the text reads whole.
+  int failFormatted(int number, const char* token, int result);
   // Hands out the message of a result that is not valid; answers rc.
   int handOut(int rc, char** message);
   // Whether the silent install drives the check (else the wizard does).
@@ -30,6 +35,9 @@ class IValidatorFailingStep : public IValidatorStep {
   // answers whether one did. The walk ends at the first read that fails.
   static bool findListedValue(const char* keyword, uint32_t size,
                               const std::function<bool(const char*)>& matches);
+
+ private:
+  int failFormattedWith(int number, MsgTokenHolder* tokens, int result);
 };
 
 #endif

@@ -49,6 +49,7 @@ int IValidatorOracle::isValid(char** message) {
   return t.ret(handOut(check(), message));
 }
 
+VALIDATOR_STEP_LIFETIME(IValidatorOracle)
 VALIDATOR_STEP_ID(IValidatorOracle, VALIDATOR_ID_ORACLE)
 
 int IValidatorOracle::check() {
@@ -77,6 +78,7 @@ int IValidatorSybase::isValid(char** message) {
   return t.ret(handOut(check(), message));
 }
 
+VALIDATOR_STEP_LIFETIME(IValidatorSybase)
 VALIDATOR_STEP_ID(IValidatorSybase, VALIDATOR_ID_SYBASE)
 
 int IValidatorSybase::check() {
@@ -102,6 +104,7 @@ int IValidatorMarbel::isValid(char** message) {
   return t.ret(handOut(check(), message));
 }
 
+VALIDATOR_STEP_LIFETIME(IValidatorMarbel)
 VALIDATOR_STEP_ID(IValidatorMarbel, VALIDATOR_ID_MARBEL)
 
 int IValidatorMarbel::check() {
@@ -153,6 +156,7 @@ int IValidatorSQLServer::isValid(char** message) {
   return t.ret(handOut(check(), message));
 }
 
+VALIDATOR_STEP_LIFETIME(IValidatorSQLServer)
 VALIDATOR_STEP_ID(IValidatorSQLServer, VALIDATOR_ID_SQLSERVER)
 
 int IValidatorSQLServer::check() {

@@ -9,6 +9,8 @@
 // The Oracle client home of an instance.
 class IValidatorOracle : public IValidatorFailingStep {
  public:
+  IValidatorOracle();
+  ~IValidatorOracle() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -19,6 +21,8 @@ class IValidatorOracle : public IValidatorFailingStep {
 // The Sybase client home of an instance.
 class IValidatorSybase : public IValidatorFailingStep {
  public:
+  IValidatorSybase();
+  ~IValidatorSybase() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -29,6 +33,8 @@ class IValidatorSybase : public IValidatorFailingStep {
 // The Marbel client home of an instance, and the server home paired with it.
 class IValidatorMarbel : public IValidatorFailingStep {
  public:
+  IValidatorMarbel();
+  ~IValidatorMarbel() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 
@@ -41,6 +47,8 @@ class IValidatorMarbel : public IValidatorFailingStep {
 // file and trace path.
 class IValidatorSQLServer : public IValidatorFailingStep {
  public:
+  IValidatorSQLServer();
+  ~IValidatorSQLServer() override;
   int isValid(char** message) override;
   unsigned long getID() const override;
 

@@ -101,7 +101,7 @@ int IValidatorProtocol::isValidTCPIP() {
   const int defaultRc = protocol->getDefaultService(instanceName, defaultName, &defaultPort);
   if (defaultRc != URE_OK) {
     ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, defaultRc);
-    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, defaultRc));
+    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, nullptr, defaultRc));
   }
   if (portRc != URE_OK) {
     if (nameRc != URE_OK) return t.ret(VAL_STEP_INVALID);
@@ -118,8 +118,5 @@ int IValidatorProtocol::acceptService(ITCP* protocol, const char* serviceName,
   const int rc = protocol->setService(serviceName, port);
   if (rc == URE_OK) return t.ret(VAL_STEP_VALID);
   ureTraceErrorInt(t.name(), TRACE_FAILED_RESULT, rc);
-  if (token == nullptr) return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, rc));
-  MsgTokenHolder tokens(token);
-  populateXIQErrorString(VAL_MSG_TIRV_SERVICE_REFUSED, &tokens);
-  return t.ret(rc);
+  return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, token, rc));
 }

@@ -114,18 +114,18 @@ int IValidatorTirvTCPIP::checkService(unsigned long* port) {
   }
   *port = static_cast<uint32_t>(givenPort);
   if (portRc == URE_RC_KEYWORD_ABSENT && services()->generatePort(name, port) != URE_OK) {
-    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, VAL_STEP_INVALID));
+    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, nullptr, VAL_STEP_INVALID));
   }
   char generated[IServiceFile::NAME_BUFFER] = {0};
   const char* serviceName = name;
   if (nameRc == URE_RC_KEYWORD_ABSENT) {
     if (services()->generateServiceName(TIRV_SERVICE_BASE, generated, 0) != URE_OK) {
-      return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, VAL_STEP_INVALID));
+      return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, nullptr, VAL_STEP_INVALID));
     }
     serviceName = generated;
   }
   if (services()->validate(serviceName, *port) != URE_OK) {
-    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, VAL_STEP_INVALID));
+    return t.ret(failFormatted(VAL_MSG_TIRV_SERVICE_REFUSED, nullptr, VAL_STEP_INVALID));
   }
   return t.ret(CONTINUE_CHECK);
 }

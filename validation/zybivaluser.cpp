@@ -65,6 +65,14 @@ void qualifiedKeyword(char (&out)[QUALIFIED_KEYWORD_SIZE], const char* prefix,
   if (iCopyBounded(out, keyword) != 0) out[0] = '\0';
 }
 
+// The result of an owner name that cannot be read: in the wizard a name the
+// page did not give at all is missing, as the password of a new account is;
+// an empty name or one longer than 8 characters is a message on the page.
+int unreadableNameResult(int readRc) {
+  if (URE::getInstance()->isSilentInstall() != 0) return VAL_STEP_INVALID;
+  return readRc == URE_RC_KEYWORD_ABSENT ? VAL_STEP_VALUE_MISSING : VAL_STEP_INVALID_WIZARD;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -264,9 +272,11 @@ int IValidatorInstanceUserInformation::check() {
   // The owner's name is the instance's: without one the instance cannot be
   // made, so the install must not begin.
   char instanceName[INSTANCE_NAME_SIZE] = {0};
-  if (getControlValueVerify(OWNER_NAME, prefix, instanceName, sizeof(instanceName)) != URE_OK) {
+  const int nameRc = getControlValueVerify(OWNER_NAME, prefix, instanceName, sizeof(instanceName));
+  if (nameRc != URE_OK) {
     MsgTokenHolder tokens(instanceName);
-    return t.ret(failWithTokens(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, VAL_STEP_INVALID));
+    return t.ret(
+        failWithTokens(VAL_MSG_INSTANCE_NAME_UNREADABLE, &tokens, unreadableNameResult(nameRc)));
   }
   int rc = isValidUser(prefix, OWNER_NAME, OWNER_UID, OWNER_GROUP, OWNER_GID, OWNER_PASSWORD,
                        OWNER_HOME);
