@@ -7,8 +7,8 @@
 // does without one that cannot be opened. Nothing rests on the kernel's
 // fs.protected_symlinks, protected_fifos or protected_regular (0 here).
 // Runs inside scripts/sandbox (accounts, /etc, /tmp's fixed names).
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
