@@ -50,12 +50,15 @@ const char* refusalReason(const char* name) {
   return nullptr;
 }
 
-// One line on the standard error stream for a file that was refused, naming
-// it and saying why.
-void reportRefused(const char* what, const char* name) {
-  URETraceScope t("reportRefused");
+// Opens the log or the history file; a file refused there gets one line on
+// the standard error stream that names it and says why.
+FILE* openLogStream(const char* what, const char* name, const char* mode) {
+  URETraceScope t("openLogStream");
+  FILE* stream = iFopenNoFollow(name, mode, LOG_FILE_MODE);
+  if (stream != nullptr) return stream;
   const char* reason = refusalReason(name);
   if (reason != nullptr) fprintf(stderr, "%s %s is not used: %s.\n", what, name, reason);
+  return nullptr;
 }
 
 bool isBlankText(const char* text) {
@@ -128,16 +131,13 @@ int URELogObserver::openLogFile(const char* name) {
   const char* wanted = name ? name : "";
   iCopyCut(logFileName, sizeof(logFileName), wanted);
   if (!historyFile) {
-    historyFile = iFopenNoFollow(HISTORY_FILE, "a", LOG_FILE_MODE);
-    if (!historyFile) {
-      ureTraceErrorInt(t.name(), 10, errno);
-      reportRefused("The history file", HISTORY_FILE);
-    }
+    historyFile = openLogStream("The history file", HISTORY_FILE, "a");
+    if (!historyFile) ureTraceErrorInt(t.name(), 10, errno);
   }
   // A name that does not fit is not opened under a shortened name.
   FILE* file = nullptr;
   if (*wanted && strlen(wanted) < sizeof(logFileName)) {
-    file = iFopenNoFollow(wanted, "w", LOG_FILE_MODE);
+    file = openLogStream("The install log", wanted, "w");
   }
   if (file) {
     logFile = file;
@@ -145,7 +145,6 @@ int URELogObserver::openLogFile(const char* name) {
     logHeader();
   } else {
     ureTraceErrorText(t.name(), 20, wanted);
-    reportRefused("The install log", wanted);
     logFile = stderr;
     openFailed = 1;
   }
