@@ -31,9 +31,35 @@ const size_t PREFIX_SPARE = 256;
 const size_t MAX_MESSAGE_SIZE = 1u << 20;
 
 // The log and the history file live in the world-writable /tmp: they are
-// opened without following a symbolic link at their names, and only their
-// owner may write them.
+// opened by the guarded rule (no link followed, no FIFO waited for, only a
+// regular file of the running user with one name, truncated only after that
+// check), and only their owner may write them.
 const unsigned int LOG_FILE_MODE = 0644;
+
+// Why the guarded open refused the file at the name, as far as it shows on
+// the name itself (some kernels refuse a link of another user in /tmp with
+// EACCES before the open sees it); null when nothing is wrong with what is
+// there, or nothing is (no such directory, no permission).
+const char* refusalReason(const char* name) {
+  struct stat st;
+  if (lstat(name, &st) != 0) return nullptr;
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_uid != geteuid()) return "it belongs to another user";
+  if (st.st_nlink != 1) return "it has further names";
+  return nullptr;
+}
+
+// Opens the log or the history file; a file refused there gets one line on
+// the standard error stream that names it and says why.
+FILE* openLogStream(const char* what, const char* name, const char* mode) {
+  URETraceScope t("openLogStream");
+  FILE* stream = iFopenNoFollow(name, mode, LOG_FILE_MODE);
+  if (stream != nullptr) return stream;
+  const char* reason = refusalReason(name);
+  if (reason != nullptr) fprintf(stderr, "%s %s is not used: %s.\n", what, name, reason);
+  return nullptr;
+}
 
 bool isBlankText(const char* text) {
   for (; *text != '\0'; ++text) {
@@ -105,13 +131,13 @@ int URELogObserver::openLogFile(const char* name) {
   const char* wanted = name ? name : "";
   iCopyCut(logFileName, sizeof(logFileName), wanted);
   if (!historyFile) {
-    historyFile = iFopenNoFollow(HISTORY_FILE, "a", LOG_FILE_MODE);
+    historyFile = openLogStream("The history file", HISTORY_FILE, "a");
     if (!historyFile) ureTraceErrorInt(t.name(), 10, errno);
   }
   // A name that does not fit is not opened under a shortened name.
   FILE* file = nullptr;
   if (*wanted && strlen(wanted) < sizeof(logFileName)) {
-    file = iFopenNoFollow(wanted, "w", LOG_FILE_MODE);
+    file = openLogStream("The install log", wanted, "w");
   }
   if (file) {
     logFile = file;

@@ -169,7 +169,9 @@ int URE::isTaskEnvDisabled(int taskId) {
 
 int URE::profile(const char* fileName) {
   URETraceScope t("URE::profile");
-  FILE* file = fileName ? fopen(fileName, "a+") : nullptr;
+  // Opened by the guarded rule: the profile may be named in /tmp, where
+  // another user can plant a link or a FIFO under its name.
+  FILE* file = fileName ? iFopenNoFollow(fileName, "a+") : nullptr;
   if (file == nullptr) return t.ret(URE_RC_FILE_OPEN_FAILED);
   fprintf(file, "********************Profile Beginning**********************\n");
   InstallTaskList tasks;

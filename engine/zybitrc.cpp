@@ -6,6 +6,7 @@
 
 #include "zybibounded.h"
 #include "zybicodes.h"
+#include "zybiutility.h"
 
 URETrace* URETrace::pInstance = nullptr;
 bool URETrace::active = false;
@@ -39,7 +40,10 @@ int URETrace::openTraceFile(const char* name, const char* mode) {
   iCopyCut(traceFileName, sizeof traceFileName, name);
   closeTraceFile();
   if (name == nullptr || name[0] == '\0') return URE_RC_FILE_OPEN_FAILED;
-  FILE* file = fopen(name, mode);
+  // The trace file lies in /tmp as often as not: a link, a FIFO or a file
+  // another user made there first is refused like a file that cannot be
+  // opened, before anything is truncated or written.
+  FILE* file = iFopenGuarded(name, mode);
   if (file == nullptr) return URE_RC_FILE_OPEN_FAILED;
   setvbuf(file, nullptr, _IONBF, 0);
   traceFile = file;

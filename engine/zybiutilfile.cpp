@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "base/zybguard.h"
 #include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybifileguard.h"
@@ -122,7 +123,7 @@ int openFlagsOfMode(const char* mode, std::string& streamMode) {
   if (strchr(mode, 'x') != nullptr) flags |= O_EXCL;
   for (const char* p = mode; *p != '\0'; ++p)
     if (*p != 'x' && *p != 'e') streamMode += *p;
-  return flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  return flags;
 }
 
 }  // namespace
@@ -306,19 +307,32 @@ int iFclose(FILE* stream) {
   return t.ret(fclose(stream));
 }
 
-FILE* iFopenNoFollow(const char* path, const char* mode, unsigned int createMode) {
-  URETraceScope t("iFopenNoFollow");
-  if (path == nullptr || mode == nullptr) return nullptr;
-  std::string streamMode;
-  const int flags = openFlagsOfMode(mode, streamMode);
-  if (flags < 0) return nullptr;
-  const int fd = open(path, flags, static_cast<mode_t>(createMode));
-  if (fd < 0) {
-    ureTraceErrorInt(t.name(), 10, errno);
+FILE* iFopenGuarded(const char* path, const char* mode, unsigned int createMode) {
+  if (path == nullptr || mode == nullptr) {
+    errno = EINVAL;
     return nullptr;
   }
+  std::string streamMode;
+  const int flags = openFlagsOfMode(mode, streamMode);
+  if (flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = zybOpenGuarded(path, flags, static_cast<mode_t>(createMode), ZYB_GUARD_NO_ACCOUNT);
+  if (fd < 0) return nullptr;
   FILE* stream = fdopen(fd, streamMode.c_str());
-  if (stream == nullptr) close(fd);
+  if (stream == nullptr) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return stream;
+}
+
+FILE* iFopenNoFollow(const char* path, const char* mode, unsigned int createMode) {
+  URETraceScope t("iFopenNoFollow");
+  FILE* stream = iFopenGuarded(path, mode, createMode);
+  if (stream == nullptr) ureTraceErrorInt(t.name(), 10, errno);
   return stream;
 }
 

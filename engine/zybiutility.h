@@ -135,10 +135,15 @@ int iPutFileInBuffer(const char* path, char** out);
 FILE* iFopen(const char* path, const char* mode);
 size_t iFread(void* buffer, size_t size, size_t count, FILE* stream);
 int iFclose(FILE* stream);
-// fopen that never follows a symbolic link in the last path component; for
-// files with fixed names in shared directories such as /tmp. Modes as fopen
-// ("r", "w", "a", with "+"); created files get createMode less the umask.
+// fopen for files in directories another account can write, such as /tmp:
+// opened by the base library's guarded rule (base/zybguard.h: no symbolic
+// link followed, no blocking on a FIFO, then a regular file of the running
+// user with one link; truncated for "w" only after that check). Modes as
+// fopen ("r", "w", "a", with "+"); created files get createMode less the
+// umask. Null when the file cannot be opened or is refused.
 FILE* iFopenNoFollow(const char* path, const char* mode, unsigned int createMode = 0666);
+// The same without trace records, for the trace's own file.
+FILE* iFopenGuarded(const char* path, const char* mode, unsigned int createMode = 0666);
 
 // ---------------------------------------------------------------------------
 // Environment, locale, host and platform

@@ -4,10 +4,12 @@
 
 #include <grp.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 #include "zybibounded.h"
 #include "zybicodes.h"
 #include "zybiexp.h"
@@ -103,6 +105,53 @@ void reportKeywordErrors(ResponseFile& file) {
   }
 }
 
+// Root's group ids and supplementary groups as they were before the first
+// switch away from the superuser: a switch to an account gives the process
+// that account's groups, and the switch back to 0 gives root's back.
+struct RootGroups {
+  bool saved = false;
+  gid_t realGroup = 0;
+  gid_t effectiveGroup = 0;
+  std::vector<gid_t> groups;
+};
+
+RootGroups& rootGroups() {
+  static RootGroups kept;
+  return kept;
+}
+
+// Keeps root's groups, once, while the process is still the superuser.
+void saveRootGroups() {
+  URETraceScope t("saveRootGroups");
+  RootGroups& kept = rootGroups();
+  if (kept.saved || geteuid() != 0) return;
+  const int count = getgroups(0, nullptr);
+  if (count < 0) return;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  if (got < 0) return;
+  groups.resize(static_cast<size_t>(got));
+  kept.groups.swap(groups);
+  kept.realGroup = getgid();
+  kept.effectiveGroup = getegid();
+  kept.saved = true;
+}
+
+// After the switch back to uid 0, which gives the rights for it: root's
+// supplementary groups, then its group ids. Nothing to do when no switch
+// away from root saved them, or while the effective user is not root.
+int restoreRootGroups() {
+  URETraceScope t("restoreRootGroups");
+  const RootGroups& kept = rootGroups();
+  if (!kept.saved || geteuid() != 0) return t.ret(0);
+  if (setgroups(kept.groups.size(), kept.groups.data()) != 0 ||
+      setregid(kept.realGroup, kept.effectiveGroup) != 0) {
+    ureTraceErrorInt(t.name(), 10, errno);
+    return t.ret(-1);
+  }
+  return t.ret(0);
+}
+
 // Gives the process the account's groups: its supplementary groups first, so
 // that none of the previous identity's groups (root's, say) stay behind, then
 // its primary group. Needs the rights of the superuser.
@@ -120,6 +169,7 @@ int switchAccount(const char* account, int (*switchUser)(int)) {
   if (!account) return t.ret(0);
   IUser user(account, nullptr, nullptr, nullptr, -1, -1);
   if (!user.exists()) return t.ret(0);
+  saveRootGroups();
   if (geteuid() == 0) {
     if (setAccountGroups(user, account) != 0) {
       ureTraceErrorInt(t.name(), 10, static_cast<int32_t>(user.getGID()));
@@ -136,14 +186,24 @@ int switchAccount(const char* account, int (*switchUser)(int)) {
   return t.ret(0);
 }
 
+// Sets one of the user ids: the superuser's groups are kept before a switch
+// away from 0 and given back, after the uid, by a switch to 0.
+int switchUserId(int uid, uid_t realId, uid_t effectiveId) {
+  URETraceScope t("switchUserId");
+  if (uid != 0) saveRootGroups();
+  const int rc = setreuid(realId, effectiveId);
+  if (rc != 0 || uid != 0) return t.ret(rc);
+  return t.ret(restoreRootGroups());
+}
+
 int switchRealUser(int uid) {
   URETraceScope t("switchRealUser");
-  return t.ret(setreuid(static_cast<uid_t>(uid), static_cast<uid_t>(-1)));
+  return t.ret(switchUserId(uid, static_cast<uid_t>(uid), static_cast<uid_t>(-1)));
 }
 
 int switchEffectiveUser(int uid) {
   URETraceScope t("switchEffectiveUser");
-  return t.ret(setreuid(static_cast<uid_t>(-1), static_cast<uid_t>(uid)));
+  return t.ret(switchUserId(uid, static_cast<uid_t>(-1), static_cast<uid_t>(uid)));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 #include "zybimage.h"
 #include "zybure.h"
 
@@ -39,6 +42,38 @@ bool holdsRootGroup() {
   return false;
 }
 
+// The ids and groups a switch changes, groups sorted.
+struct Identity {
+  uid_t uid, euid;
+  gid_t gid, egid;
+  std::vector<gid_t> groups;
+  bool operator==(const Identity& other) const {
+    return uid == other.uid && euid == other.euid && gid == other.gid && egid == other.egid &&
+           groups == other.groups;
+  }
+};
+
+Identity currentIdentity() {
+  Identity now{getuid(), geteuid(), getgid(), getegid(), {}};
+  now.groups.resize(256);
+  const int count = getgroups(256, now.groups.data());
+  now.groups.resize(count < 0 ? 0 : static_cast<size_t>(count));
+  std::sort(now.groups.begin(), now.groups.end());
+  return now;
+}
+
+// The group of a file the process makes now.
+gid_t groupOfNewFile() {
+  char name[] = "/tmp/zybswfile.XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return static_cast<gid_t>(-1);
+  struct stat st;
+  const bool known = fstat(fd, &st) == 0;
+  close(fd);
+  unlink(name);
+  return known ? st.st_gid : static_cast<gid_t>(-1);
+}
+
 // Runs the check in a child; its exit status is what the check answered.
 int inChild(const std::function<int()>& check) {
   pid_t child = fork();
@@ -51,8 +86,12 @@ int inChild(const std::function<int()>& check) {
 class UserSwitchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The third account belongs to a further group besides its own.
     ready = inSandbox && getuid() == 0 && addAccount("zybswone", one) &&
-            addAccount("zybswtwo", two);
+            addAccount("zybswtwo", two) &&
+            system(
+                "groupadd zybswextra >/dev/null 2>&1 && "
+                "useradd -U -M -G zybswextra zybswthree >/dev/null 2>&1") == 0;
   }
   void SetUp() override {
     if (!ready) GTEST_SKIP() << "needs root in the sandbox and useradd";
@@ -120,6 +159,45 @@ TEST_F(UserSwitchTest, NumericSwitches) {
               return 0;
             }),
             0);
+}
+
+// A switch to an account and back to 0 gives root all it had: ids, group
+// ids and supplementary groups, and so the group of the files it makes.
+TEST_F(UserSwitchTest, ARoundTripToAnAccountRestoresRootsGroups) {
+  struct RoundTrip {
+    const char* what;
+    std::function<int(URE*)> away;
+    std::function<int(URE*)> back;
+  };
+  const RoundTrip trips[] = {
+      {"effective, by name", [](URE* e) { return e->changeEffectiveUser("zybswthree"); },
+       [](URE* e) { return e->changeEffectiveUser(0); }},
+      {"real, by name", [](URE* e) { return e->changeRealUser("zybswthree"); },
+       [](URE* e) { return e->changeRealUser(0); }},
+      {"effective, twice",
+       [](URE* e) {
+         return e->changeEffectiveUser("zybswthree") || e->changeEffectiveUser(0) ||
+                e->changeEffectiveUser("zybswone");
+       },
+       [](URE* e) { return e->changeEffectiveUser(0); }},
+  };
+  for (const RoundTrip& trip : trips) {
+    SCOPED_TRACE(trip.what);
+    EXPECT_EQ(inChild([&trip] {
+                URE* engine = URE::getInstance();
+                const Identity before = currentIdentity();
+                if (trip.away(engine) != 0) return 1;
+                if (currentIdentity() == before) return 2;  // the switch changed the groups
+                if (trip.back(engine) != 0) return 3;
+                const Identity after = currentIdentity();
+                if (after.uid != before.uid || after.euid != before.euid) return 4;
+                if (after.gid != before.gid || after.egid != before.egid) return 5;
+                if (after.groups != before.groups) return 6;
+                if (groupOfNewFile() != before.egid) return 7;
+                return 0;
+              }),
+              0);
+  }
 }
 
 }  // namespace

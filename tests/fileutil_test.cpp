@@ -350,11 +350,18 @@ TEST_F(FileUtil, WholeFileIntoABufferThatGrows) {
   EXPECT_EQ(untouched, nullptr);
 }
 
-TEST_F(FileUtil, NoFollowOpenRefusesLinksAndKeepsModes) {
+TEST_F(FileUtil, NoFollowOpenRefusesLinksFifosAndSecondNamesAndKeepsModes) {
   makeFile("target", "old");
   ASSERT_EQ(symlink(path("target").c_str(), path("link").c_str()), 0);
   EXPECT_EQ(iFopenNoFollow(path("link").c_str(), "w"), nullptr);
   EXPECT_EQ(iFopenNoFollow(path("link").c_str(), "a"), nullptr);
+  // A FIFO is refused without waiting for its other end, a file with a
+  // second name before it is truncated.
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(iFopenNoFollow(path("fifo").c_str(), "w"), nullptr);
+  EXPECT_EQ(iFopenNoFollow(path("fifo").c_str(), "a+"), nullptr);
+  ASSERT_EQ(link(path("target").c_str(), path("second").c_str()), 0);
+  EXPECT_EQ(iFopenNoFollow(path("second").c_str(), "w"), nullptr);
   char* text = nullptr;
   ASSERT_EQ(iPutFileInBuffer(path("target").c_str(), &text), 0);
   EXPECT_STREQ(text, "old");

@@ -186,7 +186,11 @@ TEST_F(InstallLogTest, LinksAtTheFixedNamesInTmpAreNotFollowed) {
   ASSERT_EQ(log->setLogFileName("/tmp/zybsetup.log"), 0);
   sendError("C");
   std::string errors = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors, "value C missing\n");
+  // Each refused file is named once; the log's lines follow.
+  EXPECT_EQ(errors,
+            "The history file /tmp/zybsetup.his is not used: it is a symbolic link.\n"
+            "The install log /tmp/zybsetup.log is not used: it is a symbolic link.\n"
+            "value C missing\n");
   EXPECT_EQ(zybReadFile(victim), "keep\n");
   ::testing::internal::CaptureStderr();
   log->closeLog();  // its end block goes to the standard error stream too

@@ -3,8 +3,11 @@
 // switch-off and the trace. Runs inside scripts/sandbox (it writes /tmp's
 // fixed names, installs packages and mounts a small file system).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -406,6 +409,62 @@ TEST_F(SilentTest, LauncherExitStatusIsTheResultsLowByte) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
   }
+}
+
+// Starts the program with core dumps allowed, in its own directory, waits
+// until it has opened the FIFO for reading (it then waits for the text), and
+// kills it with SIGSEGV; answers the wait status. A program that never opens
+// the FIFO ends by its alarm.
+int statusKilledWhileReading(const std::vector<std::string>& args, const std::string& fifo,
+                             const std::string& directory) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_CORE, &unlimited) != 0 || chdir(directory.c_str()) != 0) _exit(97);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(98);
+    alarm(60);
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(99);
+  }
+  int status = 0;
+  int writer = -1;
+  while (writer < 0 && waitpid(child, &status, WNOHANG) == 0) {
+    writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) usleep(10000);
+  }
+  if (writer < 0) return status;  // it ended without reading
+  kill(child, SIGSEGV);
+  waitpid(child, &status, 0);
+  close(writer);
+  return status;
+}
+
+// The launcher reads passwords from the response file: killed by a signal
+// that dumps core, with core dumps allowed, it leaves none. A plain program
+// killed the same way shows that this machine writes them.
+TEST_F(SilentTest, TheLauncherLeavesNoCoreDump) {
+  const std::string launcher = std::string(ZYB_BINARY_DIR) + "/bin/zybsetup";
+  ASSERT_EQ(access(launcher.c_str(), X_OK), 0) << "build the zybsetup target";
+  const std::string fifo = scratch + "/answers.rsp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string plain = scratch + "/plain", installer = scratch + "/installer";
+  ASSERT_EQ(mkdir(plain.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(installer.c_str(), 0700), 0);
+
+  const int control = statusKilledWhileReading({"/bin/cat", fifo}, fifo, plain);
+  ASSERT_TRUE(WIFSIGNALED(control) && WTERMSIG(control) == SIGSEGV) << control;
+  if (!WCOREDUMP(control)) GTEST_SKIP() << "this machine writes no core dumps";
+
+  const int status = statusKilledWhileReading(
+      {launcher, "-r", fifo, "-l", scratch + "/install.log"}, fifo, installer);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_FALSE(WCOREDUMP(status));
+  EXPECT_EQ(shellOutput("ls -A '" + installer + "'"), "");
 }
 
 // A broken package makes the install fail fatally: message 5402 with the
