@@ -30,6 +30,7 @@
 #include "zybiload.h"
 #include "zybimage.h"
 #include "zybinsttest.h"
+#include "zybiproc.h"
 #include "zybiquote.h"
 #include "zybischema.h"
 #include "zybitasks.h"
@@ -301,13 +302,29 @@ TEST_F(DatabaseSandboxTest, EveryFormTakesTheSameStatementsAndAnswersAlike) {
       {"GET NOTIFICATION LIST", one, 0, 0, "Ops\nDB20000I"},
       {"update dbm config using SVCENAME zybsvc2", one, 4, -1093, "SQL1093N"},
   };
-  auto run = [&](const Case& c, const std::string& arguments) {
+  auto prepare = [&](const Case& c) {
     directory(OWNER2, c.databases);
     unlink((sqllib(OWNER2) + "/zybtoolscat").c_str());
     EXPECT_EQ(zybWriteFile(notify, "Ops\n"), 0);
     EXPECT_EQ(shell(std::string("chown ") + OWNER2 + " '" + notify + "'"), 0);
+  };
+  auto run = [&](const Case& c, const std::string& arguments) {
+    prepare(c);
     const int status = shell(zyb + arguments + " > '" + out + "' 2>&1");
     return FormRun{WEXITSTATUS(status), zybReadFile(out)};
+  };
+  // The statement sent to the owner's instance through the administration
+  // server, with the SQL code of the record it hands back.
+  auto remote = [&](const Case& c, int* sqlcode) {
+    prepare(c);
+    InstallProcess process(c.statement, nullptr, 1, 0, 0);
+    process.setHostname("remotehost");
+    process.setRemoteInstance(OWNER2);
+    EXPECT_EQ(process.execute(1, 0), 0) << c.statement;
+    unsigned long exitCode = 99;
+    EXPECT_EQ(process.exitCode(exitCode), 0) << c.statement;
+    EXPECT_EQ(process.getSQLCode(sqlcode), 0) << c.statement;
+    return FormRun{static_cast<int>(exitCode), stdoutOf(process)};
   };
   auto words = [](const std::string& statement) {
     std::string quoted;
@@ -331,6 +348,38 @@ TEST_F(DatabaseSandboxTest, EveryFormTakesTheSameStatementsAndAnswersAlike) {
     EXPECT_NE(forms[1].out.find("sqlcode: " + std::to_string(c.sqlcode) + " "), std::string::npos)
         << c.statement << "\n"
         << forms[1].out;
+    // The administration server answers alike; a warning's exit code is its
+    // SQL code there.
+    int sqlcode = 0;
+    const FormRun served = remote(c, &sqlcode);
+    EXPECT_EQ(served.out, printout) << c.statement;
+    EXPECT_EQ(sqlcode, c.sqlcode) << c.statement;
+    EXPECT_EQ(served.exitCode, c.sqlcode > 0 ? c.sqlcode : c.exitCode) << c.statement;
+  }
+}
+
+// The engine's check for databases of an instance on another host reads the
+// named instance's directory through the administration server.
+TEST_F(DatabaseSandboxTest, RemoteDatabaseCheckReadsTheNamedInstance) {
+  char host[] = "remotehost";
+  char owner[] = "zybdbo2";
+  char nobody[] = "zybnone";
+  struct Case {
+    const char* databases;
+    char* instance;
+    int rc;
+    unsigned exists;
+  } cases[] = {
+      {"ONE\tONE\t0\t\t/home/zybdbo2\n", owner, 0, 1},
+      {"", owner, 0, 0},
+      {"ONE\tONE\t0\t\t/home/zybdbo2\n", nobody, -1, 7},
+  };
+  for (const Case& c : cases) {
+    directory(OWNER2, c.databases);
+    unsigned exists = 7;
+    EXPECT_EQ(iDoAnyDatabasesExistRemotely(host, c.instance, nullptr, &exists), c.rc)
+        << c.instance << " " << c.databases;
+    EXPECT_EQ(exists, c.exists) << c.instance << " " << c.databases;
   }
 }
 

@@ -415,6 +415,9 @@ TEST_F(LoaderTest, RemoteDatabaseDirectory) {
       {"LIST DB DIRECTORY\t0\t0\n", "", 0, 1, 0, 0},
       {"LIST DB DIRECTORY\t1057\t1057\n", "", 0, 0, 0, 0},
       {"LIST DB DIRECTORY\t-1031\t4\n", "", -1, 7, 1, 0},
+      // No answer line: the server lists the instance's directory, and this
+      // machine has no instance of that name.
+      {"", "", -1, 7, 1, 0},
       {"", "isysZybkivRunZYBCmd=-1", 5011, 7, 0, 1},
   };
   char host[] = "remotehost";

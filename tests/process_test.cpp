@@ -583,6 +583,39 @@ TEST_F(ProductTest, RemoteStatementThroughTheAdministrationServer) {
   EXPECT_TRUE(sent);
 }
 
+// Without an answer line the server runs the statement as the local processor
+// does, on the named instance of this machine: one it does not know fails,
+// and so does any statement for an instance that does not exist.
+TEST_F(ProductTest, RemoteStatementIsAnsweredAsTheProcessorAnswersIt) {
+  struct Case {
+    const char* statement;
+    unsigned long exitCode;
+    int sqlcode;
+    const char* shown;
+  } cases[] = {
+      {"FROB THE DATABASE", 4, -104, "SQL0104N  An unexpected token \"FROB\""},
+      {"LIST DB DIRECTORY", 4, -1390, "SQL1390N  The instance \"zybnone\" does not exist."},
+      {"CREATE DATABASE NEWDB", 4, -1390, "SQL1390N"},
+  };
+  IUser account("root", nullptr, nullptr, nullptr, -1, -1);
+  for (const Case& c : cases) {
+    InstallProcess process(c.statement, nullptr, 1, 0, 0);
+    process.setHostname("remotehost");
+    process.setRemoteInstance("zybnone");
+    process.setUser(&account);
+    ASSERT_EQ(process.execute(1, 0), 0) << c.statement;
+    unsigned long exit = 0;
+    ASSERT_EQ(process.exitCode(exit), 0) << c.statement;
+    EXPECT_EQ(exit, c.exitCode) << c.statement;
+    int sqlcode = 0;
+    EXPECT_EQ(process.getSQLCode(&sqlcode), 0) << c.statement;
+    EXPECT_EQ(sqlcode, c.sqlcode) << c.statement;
+    const std::string out = stdoutOf(process);
+    EXPECT_EQ(out.rfind(std::string(c.statement) + "\n", 0), 0u) << out;
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+  }
+}
+
 TEST_F(ProductTest, RemoteSystemCommandRunsOnTheServer) {
   InstallProcess process("echo remote; exit 5");
   process.setHostname("remotehost");

@@ -15,6 +15,7 @@
 #include "zybisys.h"
 #include "zybrewrite.h"
 #include "zybstandin.h"
+#include "zybstatement.h"
 
 #define ISYS_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -117,8 +118,22 @@ int isysSqlo_create_init_app_data(int32_t stamp) {
   return standinFailure("isysSqlo_create_init_app_data", &code) ? code : 0;
 }
 
-// A statement sent to the administration server: answered like the local
-// processor would, with its output in memory the caller releases.
+namespace {
+
+// The server's exit code for a statement it ran: the processor's (an answer
+// line's own, 4 for an error, 0 for success), but a warning's SQL code for a
+// warning (1057 for an empty database directory).
+int32_t serverExitCode(const ClpAnswer& answer) {
+  if (answer.exitCode == 0 && answer.sqlcode > 0) return answer.sqlcode;
+  return clpExitCode(answer);
+}
+
+}  // namespace
+
+// A statement sent to the administration server: run as the local processor
+// runs it (zybstatement.h) on the named instance of this machine (the
+// processor's own when none is named), with its output in memory the caller
+// releases.
 int isysZybkivRunZYBCmd(int32_t stamp, KivZYBCommandRequest* request, struct sqlca* ca) {
   standinRecord("isysZybkivRunZYBCmd %d host=%s instance=%s user=%s password=%s command=%s", stamp,
                 orNone(request->host), orNone(request->instance), orNone(request->user),
@@ -126,12 +141,15 @@ int isysZybkivRunZYBCmd(int32_t stamp, KivZYBCommandRequest* request, struct sql
                 standinEscape(orNone(request->command)).c_str());
   int rc = deliveryOutcome("isysZybkivRunZYBCmd", ca);
   if (rc != 0 || ca->sqlcode != 0) return rc;
-  std::string statement = request->command ? request->command : "";
-  if (!statement.empty() && statement.back() == ';') statement.pop_back();
-  ClpAnswer answer = clpAnswerFor(statement);
+  std::string text = request->command ? request->command : "";
+  if (!text.empty() && text.back() == ';') text.pop_back();
+  ZybStatement statement = zybStatementFromText(text);
+  if (request->instance != nullptr && request->instance[0] != '\0')
+    statement.instance = request->instance;
+  const ClpAnswer answer = zybRunStatement(statement);
   fillSqlca(&request->ca, answer.sqlcode, answer.sqlstate, answer.tokens);
-  request->exitCode = answer.exitCode;
-  request->output = copyForCaller(statement + "\n" + answer.message + "\n");
+  request->exitCode = serverExitCode(answer);
+  request->output = copyForCaller(text + "\n" + zybAnswerPrintout(answer));
   return 0;
 }
 

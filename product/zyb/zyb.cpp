@@ -49,8 +49,7 @@ void record(Form form, const ZybStatement& statement, int argc, char** argv) {
 
 void print(Form form, const ZybStatement& statement, const ClpAnswer& answer) {
   if (form != Form::WORDS) printf("%s\n", statement.text.c_str());
-  for (const std::string& line : answer.lines) printf("%s\n", line.c_str());
-  if (!answer.message.empty()) printf("%s\n", answer.message.c_str());
+  fputs(zybAnswerPrintout(answer).c_str(), stdout);
   if (form == Form::SQLCA) printSqlca(answer);
   if (form == Form::SQL_CODE) printf("%d\n", answer.sqlcode);
 }

@@ -1,4 +1,5 @@
-// The processor's database commands on its instance's database directory.
+// The processor's database commands on the statement's instance's database
+// directory.
 #ifndef ZYBDBCMD_H
 #define ZYBDBCMD_H
 
@@ -8,6 +9,6 @@
 // CREATE DATABASE NAME [ON PATH] [ALIAS ALIAS].
 ClpAnswer zybCreateDatabase(const ZybStatement& statement);
 // LIST DB DIRECTORY: every entry, or SQL1057W for an empty directory.
-ClpAnswer zybListDbDirectory();
+ClpAnswer zybListDbDirectory(const ZybStatement& statement);
 
 #endif

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include "zybdbcmd.h"
 #include "zybdbmcfg.h"
+#include "zybinststate.h"
 #include "zybkivstmt.h"
 #include "zybtoolscat.h"
 
@@ -15,6 +16,7 @@ const char* const BLANKS = " \t\r\n";
 ZybStatement zybStatementFromText(const std::string& text) {
   ZybStatement statement;
   statement.text = text;
+  statement.instance = standinProcessorInstance();
   size_t at = text.find_first_not_of(BLANKS);
   while (at != std::string::npos) {
     const size_t end = text.find_first_of(BLANKS, at);
@@ -27,6 +29,7 @@ ZybStatement zybStatementFromText(const std::string& text) {
 ZybStatement zybStatementFromWords(const std::vector<std::string>& words) {
   ZybStatement statement;
   statement.words = words;
+  statement.instance = standinProcessorInstance();
   for (const std::string& word : words)
     statement.text += (statement.text.empty() ? "" : " ") + word;
   return statement;
@@ -46,7 +49,14 @@ ClpAnswer zybRunStatement(const ZybStatement& statement) {
   if (zybIsToolsCatalogStatement(statement)) return zybCreateToolsCatalog(statement);
   if (zybStatementBegins(statement, {"CREATE", "DATABASE"})) return zybCreateDatabase(statement);
   if (statement.words.size() == 3 && zybStatementBegins(statement, {"LIST", "DB", "DIRECTORY"}))
-    return zybListDbDirectory();
-  if (zybAdminStatement(statement.text, &answer)) return answer;
+    return zybListDbDirectory(statement);
+  if (zybAdminStatement(statement, &answer)) return answer;
   return clpUnknownStatement(statement.text);
+}
+
+std::string zybAnswerPrintout(const ClpAnswer& answer) {
+  std::string printout;
+  for (const std::string& line : answer.lines) printout += line + "\n";
+  if (!answer.message.empty()) printout += answer.message + "\n";
+  return printout;
 }

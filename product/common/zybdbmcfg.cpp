@@ -18,7 +18,7 @@ bool zybIsDbmConfigStatement(const ZybStatement& statement) {
 
 ClpAnswer zybUpdateDbmConfig(const ZybStatement& statement) {
   std::string why;
-  const int sqlcode = standinWriteParameter(standinProcessorInstance(), statement.words[NAME_WORD],
+  const int sqlcode = standinWriteParameter(statement.instance, statement.words[NAME_WORD],
                                             statement.words[VALUE_WORD], &why);
   if (sqlcode == 0)
     return clpAnswerWithMessage(

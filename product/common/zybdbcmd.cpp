@@ -1,4 +1,4 @@
-// CREATE DATABASE adds a local entry to the processor's instance's database
+// CREATE DATABASE adds a local entry to the statement's instance's database
 // directory ("zybdbdir", zybinststate.h); LIST DB DIRECTORY lists it.
 #include "zybdbcmd.h"
 
@@ -68,7 +68,7 @@ ClpAnswer zybCreateDatabase(const ZybStatement& statement) {
   if (!usableName(name) || !usableName(alias))
     return refuse("SQL1001N", "\"" + name + "\" or \"" + alias + "\" is not a valid name.");
 
-  const std::string instance = standinProcessorInstance();
+  const std::string& instance = statement.instance;
   const std::string directory = standinInstanceDir(instance);
   if (directory.empty() || !isDirectory(directory))
     return refuse("SQL1390N", "The instance \"" + instance + "\" does not exist.");
@@ -90,8 +90,8 @@ ClpAnswer zybCreateDatabase(const ZybStatement& statement) {
   return clpAnswerWithMessage("DB20000I  The CREATE DATABASE command completed successfully.");
 }
 
-ClpAnswer zybListDbDirectory() {
-  const std::string instance = standinProcessorInstance();
+ClpAnswer zybListDbDirectory(const ZybStatement& statement) {
+  const std::string& instance = statement.instance;
   const std::string directory = standinInstanceDir(instance);
   if (directory.empty())
     return refuse("SQL1390N", "The instance \"" + instance + "\" does not exist.");

@@ -1,6 +1,6 @@
 // The processor's update of the database manager's configuration:
 //   UPDATE DBM CONFIG USING NAME VALUE
-// writes the parameter into the processor's instance's "zybsystm" at its
+// writes the parameter into the statement's instance's "zybsystm" at its
 // place in its type (zybinststate.h), or writes nothing.
 #ifndef ZYBDBMCFG_H
 #define ZYBDBMCFG_H

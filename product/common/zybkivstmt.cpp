@@ -101,10 +101,10 @@ Answer contacts() {
   return answer;
 }
 
-// The notification list of the processor's instance; empty when the
-// instance has no directory.
-std::string notificationList() {
-  const std::string directory = standinInstanceDir(standinProcessorInstance());
+// The notification list of the instance; empty when the instance has no
+// directory.
+std::string notificationList(const std::string& instance) {
+  const std::string directory = standinInstanceDir(instance);
   return directory.empty() ? directory : directory + "/zybnotify";
 }
 
@@ -119,14 +119,14 @@ Answer listNames(const std::string& path) {
   return answer;
 }
 
-Answer addToNotificationList(const std::string& literalText) {
+Answer addToNotificationList(const std::string& instance, const std::string& literalText) {
   Answer answer;
   std::string name;
   if (!literal(literalText, &name) || !kivFieldFits(name)) {
     answer.sqlcode = SQL_SYNTAX;
     return answer;
   }
-  const std::string path = notificationList();
+  const std::string path = notificationList(instance);
   if (path.empty()) {
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
@@ -156,17 +156,18 @@ std::string messageFor(int sqlcode) {
 
 }  // namespace
 
-bool zybAdminStatement(const std::string& statement, ClpAnswer* out) {
+bool zybAdminStatement(const ZybStatement& statement, ClpAnswer* out) {
+  const std::string& text = statement.text;
   std::string rest;
   Answer answer;
-  if (startsWith(statement, "GET ADMIN CONFIGURATION", &rest) && rest.empty())
+  if (startsWith(text, "GET ADMIN CONFIGURATION", &rest) && rest.empty())
     answer = adminConfiguration();
-  else if (startsWith(statement, "GET CONTACTS", &rest) && rest.empty())
+  else if (startsWith(text, "GET CONTACTS", &rest) && rest.empty())
     answer = contacts();
-  else if (startsWith(statement, "GET NOTIFICATION LIST", &rest) && rest.empty())
-    answer = listNames(notificationList());
-  else if (startsWith(statement, "UPDATE NOTIFICATION LIST ADD CONTACT", &rest))
-    answer = addToNotificationList(rest);
+  else if (startsWith(text, "GET NOTIFICATION LIST", &rest) && rest.empty())
+    answer = listNames(notificationList(statement.instance));
+  else if (startsWith(text, "UPDATE NOTIFICATION LIST ADD CONTACT", &rest))
+    answer = addToNotificationList(statement.instance, rest);
   else
     return false;
   *out = clpAnswerWithMessage(messageFor(answer.sqlcode));

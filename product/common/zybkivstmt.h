@@ -8,19 +8,19 @@
 //   UPDATE NOTIFICATION LIST ADD CONTACT 'NAME'
 //                                 adds the name (a literal whose single
 //                                 quotes are doubled) to the notification
-//                                 list of the processor's instance; SQL code
+//                                 list of the statement's instance; SQL code
 //                                 22013 when it is on the list already
 //   GET NOTIFICATION LIST         one line per name on that list
-// The processor's instance is the one zybinststate.h names (ZYBINSTANCE, else
-// the calling user); its list is "zybnotify" in the instance's directory (the
-// owner's home "/sqllib"), one name a line.
+// The statement's instance is the processor's own (ZYBINSTANCE, else the
+// calling user) unless its caller names another; its list is "zybnotify" in
+// the instance's directory (the owner's home "/sqllib"), one name a line.
 #ifndef ZYBKIVSTMT_H
 #define ZYBKIVSTMT_H
 
-#include <string>
 #include "zybclpanswer.h"
+#include "zybstatement.h"
 
 // True when the statement is one of these; *answer is then its answer.
-bool zybAdminStatement(const std::string& statement, ClpAnswer* answer);
+bool zybAdminStatement(const ZybStatement& statement, ClpAnswer* answer);
 
 #endif

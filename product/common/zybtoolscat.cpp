@@ -1,7 +1,7 @@
-// The tools catalog of the processor's instance (ZYBINSTANCE, else the
-// calling user's): DATABASE must be one of its local databases; the catalog
-// made is kept as "database<TAB>schema" in the instance's "zybtoolscat". A
-// database that has a catalog already takes another only with FORCE.
+// The tools catalog of the statement's instance: DATABASE must be one of its
+// local databases; the catalog made is kept as "database<TAB>schema" in the
+// instance's "zybtoolscat". A database that has a catalog already takes
+// another only with FORCE.
 // ZYB_PRODUCT_FAIL=zybtoolscat=N makes it exit with N before it changes
 // anything.
 #include "zybtoolscat.h"
@@ -41,7 +41,9 @@ bool zybIsToolsCatalogStatement(const ZybStatement& statement) {
 ClpAnswer zybCreateToolsCatalog(const ZybStatement& statement) {
   ClpAnswer asked;
   if (standinCommandFails("zybtoolscat", &asked.exitCode)) return asked;
-  const StandinDbInstance instance = standinDbInstance();
+  StandinDbInstance instance;
+  instance.name = statement.instance;
+  instance.dir = standinInstanceDir(instance.name);
   if (instance.dir.empty()) return clpAnswerWithMessage(STANDIN_MSG_NO_INSTANCE);
   const std::string& database = statement.words[DATABASE_WORD];
   const std::string& schema = statement.words[SCHEMA_WORD];
