@@ -28,6 +28,7 @@
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsqloenv.h"
+#include "zybtrap.h"
 #include "zybure.h"
 
 namespace {
@@ -247,6 +248,65 @@ TEST_F(KivTest, ServerCommandsRefuseWhatTheProductWould) {
       << "only the server's user starts it";
   EXPECT_EQ(run(zybkivcfg + " -d drop zkadm14 >/dev/null"), 0);
   EXPECT_EQ(access(RECORD, F_OK), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Traps the server's account plants in its home before a root run
+// ---------------------------------------------------------------------------
+
+const unsigned BOUND_SECONDS = 60;
+
+// A directory and a file of the superuser's that the traps point at, as
+// /etc and a file in it would be.
+class KivTrapTest : public KivTest {
+ protected:
+  void SetUp() override {
+    KivTest::SetUp();
+    if (HasFatalFailure()) return;
+    target = scratch + "/etc";
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    targetFile = target + "/passwd";
+    ASSERT_EQ(zybWriteFile(targetFile, "root:x:0:0::/root:/bin/sh\n"), 0);
+    before = targets();
+  }
+  std::vector<ZybFileState> targets() const {
+    return {zybFileState(target), zybFileState(targetFile)};
+  }
+  void expectTargetsUnchanged() const {
+    const std::vector<ZybFileState> now = targets();
+    for (size_t i = 0; i < now.size(); ++i)
+      EXPECT_TRUE(now[i] == before[i]) << before[i].text() << " became " << now[i].text();
+  }
+  // The shell words with T standing for the target directory.
+  std::string withTarget(const std::string& command) const {
+    return "T=" + iShellQuote(target.c_str()) + "; " + command;
+  }
+
+  std::string target, targetFile;
+  std::vector<ZybFileState> before;
+};
+
+TEST_F(KivTrapTest, CreationHandsOverNothingThroughWhatTheAccountPlanted) {
+  // Each run as the account in its home.
+  const ZybTrap traps[] = {
+      {"zktrap1", "ln -s \"$T\" sqllib"},
+      {"zktrap2", "mkdir sqllib && ln -s \"$T\" sqllib/bin"},
+      {"zktrap3", "mkdir -p sqllib/bin && ln -s \"$T/passwd\" sqllib/bin/zybadmin"},
+      {"zktrap4", "mkdir -p sqllib/bin && mkfifo sqllib/bin/zybadmin"},
+  };
+  const std::string kivcrt = iShellQuote((install + "/instance/kivcrt").c_str());
+  for (const ZybTrap& trap : traps) {
+    SCOPED_TRACE(trap.plant);
+    unlink(RECORD);
+    ASSERT_TRUE(zybEnsureAccount(trap.account));
+    ASSERT_EQ(zybAsAccount(trap.account, withTarget("cd && " + trap.plant)), 0);
+    const int status = run("timeout " + std::to_string(BOUND_SECONDS) + " " + kivcrt + " -u " +
+                           trap.account + " -d >/dev/null 2>&1");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "refused, in bounded time";
+    expectTargetsUnchanged();
+    EXPECT_NE(access((target + "/bin").c_str(), F_OK), 0);
+    EXPECT_NE(access(RECORD, F_OK), 0) << "no server recorded";
+  }
 }
 
 // ---------------------------------------------------------------------------
