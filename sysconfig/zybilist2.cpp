@@ -1,12 +1,15 @@
 // The instance list, the machine's instances and the engine's instance
 // manager.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include "zybiinfo.h"
+#include "base/zybguard.h"
 #include "zybibounded.h"
 #include "zybicurinst.h"
 #include "zybiexp.h"
+#include "zybiinfo.h"
 #include "zybiinst.h"
 #include "zybiinstops.h"
 #include "zybiload.h"
@@ -14,6 +17,7 @@
 #include "zybisqlca.h"
 #include "zybisyscodes.h"
 #include "zybitrc.h"
+#include "zybiuser.h"
 #include "zybiutility.h"
 #include "zybsqloenv.h"
 #include "zybure.h"
@@ -28,6 +32,21 @@ const size_t SERVICE_FIELD = 15;
 // Names the profile registry lists: at most 11 characters.
 const size_t REGISTRY_NAME_SIZE = 12;
 const size_t LIST_NAME_SIZE = 11;
+
+// Reads the first bytes of an instance's configuration file into config
+// (CONFIG_READ_SIZE bytes) in one read. The file lies in the owner's home:
+// it is opened without following a link and without blocking, and only a
+// regular file with one name that the owner or the running user owns is
+// read. The count read, or -1 when the file cannot be opened so.
+ssize_t readConfigFile(const char* path, const char* ownerName, unsigned char* config) {
+  IUser owner(ownerName, nullptr, nullptr, nullptr, -1, -1);
+  const uid_t account = owner.exists() ? static_cast<uid_t>(owner.getUID()) : ZYB_GUARD_NO_ACCOUNT;
+  const int fd = zybOpenGuarded(path, O_RDONLY, 0, account);
+  if (fd < 0) return -1;
+  const ssize_t got = read(fd, config, CONFIG_READ_SIZE);
+  close(fd);
+  return got;
+}
 
 const int INSTANCE_TYPE_ORDINARY = 1;
 const int INSTANCE_TYPE_FILE_LINK = 8;
@@ -152,14 +171,15 @@ void OldInstances::getInstancesInfo() {
     }
     if (path[strlen(path) - 1] != '/' && iAppendBounded(path, "/") != 0) continue;
     if (iAppendBounded(path, "zybsystm") != 0) continue;
-    FILE* file = fopen(path, "rb");
-    if (!file) {
+    char owner[InstanceData::NAME_SIZE];
+    instance->getName(owner);
+    unsigned char config[CONFIG_READ_SIZE];
+    const ssize_t count = readConfigFile(path, owner, config);
+    if (count < 0) {
       ureTraceErrorText(t.name(), 20, path);
       continue;
     }
-    unsigned char config[CONFIG_READ_SIZE];
-    const size_t got = fread(config, 1, sizeof(config), file);
-    fclose(file);
+    const size_t got = static_cast<size_t>(count);
     if (got < NODE_TYPE_OFFSET + 2) {
       // Too short for a node type: the instance counts as a client.
       ureTraceErrorText(t.name(), 30, path);

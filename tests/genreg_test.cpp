@@ -341,14 +341,15 @@ TEST_F(GenRegEditTest, AnUnopenableFileGivesADescribedCode) {
   }
   struct stat info;
   EXPECT_NE(stat((scratch + "/nocfg").c_str(), &info), 0);
-  // A link in the file's place is never written through.
+  // A link in the file's place is neither read nor written through.
   const std::string target = writeFile("target", "ORACLE_HOME=/kept\n");
   ASSERT_EQ(symlink(target.c_str(), (scratch + "/link.ini").c_str()), 0);
   unsigned int code = 0;
   GenRegVarVal linked((scratch + "/link.ini").c_str(), &code);
   GenRegVarRec found = variable("ORACLE_HOME");
   GenRegVarRec changed = variable("ORACLE_HOME", "/changed");
-  EXPECT_EQ(linked.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &changed), GENREG_RC_WRITE_FAILED);
+  EXPECT_EQ(linked.Get(GENREG_MASK_NAME, &found, &changed), GENREG_RC_READ_FAILED);
+  EXPECT_EQ(linked.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &changed), GENREG_RC_READ_FAILED);
   EXPECT_EQ(zybReadFile(target), "ORACLE_HOME=/kept\n");
 }
 

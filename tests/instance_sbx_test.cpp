@@ -25,6 +25,7 @@
 #include "zybscratch.h"
 #include "zybsqloenv.h"
 #include "zybtoolcover.h"
+#include "zybtrap.h"
 #include "zybure.h"
 
 namespace {
@@ -372,6 +373,54 @@ TEST_F(MachineInstancesTest, OldNodeTypeAndServiceFromTheConfigurationFile) {
   EXPECT_EQ(zybReadFile("/var/zyb/v81/profiles.reg"), before);
   struct stat info;
   EXPECT_NE(stat((homeOf("zybsz0") + "/sqllib/profile.env").c_str(), &info), 0);
+}
+
+// Configuration files an owner replaced with a trap count as missing: the
+// list is made in bounded time, with node type 2 and no old service, and the
+// file the trap points at is left alone.
+TEST_F(MachineInstancesTest, ConfigurationFilesOwnersPlantedCountAsMissing) {
+  std::string config(4096, '\0');
+  config[40] = 4;
+  config.replace(100, 9, "zybsecret");
+  const std::string target = writeFile("target", config);
+  const ZybFileState before = zybFileState(target);
+  // Each run as the owner in its instance directory.
+  const ZybTrap traps[] = {
+      {"zybtrl", "ln -s '" + target + "' zybsystm"},
+      {"zybtrf", "mkfifo zybsystm"},
+      {"zybtrh", "head -c 4096 /dev/zero > own && ln own zybsystm"},
+      {"zybtrd", "mkdir zybsystm"},
+  };
+  for (const ZybTrap& trap : traps) {
+    makeInstance(trap.account, -1);
+    const std::string sqllib = homeOf(trap.account) + "/sqllib";
+    ASSERT_EQ(shell("chown " + std::string(trap.account) + " '" + sqllib + "'"), 0);
+    ASSERT_EQ(zybAsAccount(trap.account, "cd '" + sqllib + "' && " + trap.plant), 0) << trap.plant;
+  }
+  // A file of a third owner, put there by the superuser.
+  makeInstance("zybtro", 4096);
+  ASSERT_EQ(shell("chown 4722 '" + homeOf("zybtro") + "/sqllib/zybsystm'"), 0);
+
+  const int answer = zybRunBounded(
+      [&] {
+        OldInstances machine("");
+        int wrong = 0;
+        for (const char* owner : {"zybtrl", "zybtrf", "zybtrh", "zybtrd", "zybtro"}) {
+          Instance* instance = nullptr;
+          char service[80] = {0};
+          if (machine.getInstance(owner, &instance) == 0) instance->getServiceName(service);
+          if (instance == nullptr || instance->getOldNodeType() != 2 || service[0] != '\0') {
+            fprintf(stderr, "%s: node type %d, service \"%s\"\n", owner,
+                    instance ? instance->getOldNodeType() : -1, service);
+            wrong = 1;
+          }
+        }
+        return wrong;
+      },
+      60);
+  EXPECT_EQ(answer, 0) << "each a missing file, in bounded time";
+  EXPECT_TRUE(zybFileState(target) == before)
+      << before.text() << " became " << zybFileState(target).text();
 }
 
 TEST_F(MachineInstancesTest, UpdatableOnlyWithItsDirectoriesAndTemplate) {

@@ -28,6 +28,7 @@
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsqloenv.h"
+#include "zybtrap.h"
 #include "zybure.h"
 
 namespace {
@@ -276,6 +277,50 @@ TEST_F(InstanceOpsTest, ParametersAreWrittenByTheProcessorAsTheOwnerAndReadBack)
   ASSERT_EQ(tcp.getServiceName(service), 0);
   EXPECT_STREQ(service, "zybsvc9");
   EXPECT_EQ(tcp.getPortNumber(), 50009u);
+}
+
+// A configuration file the owner replaced with a trap is refused by the
+// engine's library with its I/O code (-902), in bounded time and within a
+// small address space; the file the trap points at is left alone.
+TEST_F(InstanceOpsTest, ConfigurationFilesTheOwnerPlantedAreRefused) {
+  std::string config(SYSTEM_FILE_SIZE, '\0');
+  config.replace(100, 9, "zybsecret");
+  const std::string target = writeFile("target", config);
+  const ZybFileState before = zybFileState(target);
+  const std::string dir = sqllib(OWNER1);
+  const std::string traps[] = {
+      "ln -s '" + target + "' zybsystm",
+      "mkfifo zybsystm",
+      "truncate -s 3G zybsystm",
+      "head -c 4096 /dev/zero > own && ln own zybsystm",
+  };
+  const std::string lib = scratch + "/inst/lib";
+  ASSERT_EQ(iSwitchCurrentZYBInstance(OWNER1), 0);
+  auto readService = [&] {
+    UREFunction read = nullptr;
+    if (ureCacheGetFunction(lib.c_str(), URE_FN_isysSqlfxsys, &read, 0) != 0) return 2;
+    char service[15] = "";
+    SqlfParameterRequest request = {};
+    request.token = 24;
+    request.value = service;
+    struct sqlca ca;
+    const int rc = ureFunctionAs<IsysSqlfxsysFn>(read)(1, &request, &ca);
+    if (rc != -902) fprintf(stderr, "answered %d with \"%s\"\n", rc, service);
+    return rc == -902 ? 0 : 1;
+  };
+  for (const std::string& trap : traps) {
+    SCOPED_TRACE(trap);
+    ASSERT_EQ(zybAsAccount(OWNER1, "cd '" + dir + "' && rm -f zybsystm own && " + trap), 0);
+    EXPECT_EQ(zybRunBounded(readService, 60, 1UL << 30), 0);
+  }
+  // One of a third owner, put there by the superuser.
+  ASSERT_EQ(system(("rm -f '" + dir + "/zybsystm' && head -c 4096 /dev/zero > '" + dir +
+                    "/zybsystm' && chown 4722 '" + dir + "/zybsystm'")
+                       .c_str()),
+            0);
+  EXPECT_EQ(zybRunBounded(readService, 60), 0);
+  EXPECT_TRUE(zybFileState(target) == before)
+      << before.text() << " became " << zybFileState(target).text();
 }
 
 TEST_F(InstanceOpsTest, VariablesAreSetThroughTheRegistryCommandAndReadBack) {

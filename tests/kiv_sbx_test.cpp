@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include "zybenginetest.h"
@@ -28,6 +29,7 @@
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsqloenv.h"
+#include "zybtrap.h"
 #include "zybure.h"
 
 namespace {
@@ -247,6 +249,151 @@ TEST_F(KivTest, ServerCommandsRefuseWhatTheProductWould) {
       << "only the server's user starts it";
   EXPECT_EQ(run(zybkivcfg + " -d drop zkadm14 >/dev/null"), 0);
   EXPECT_EQ(access(RECORD, F_OK), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Traps the server's account plants in its home before a root run
+// ---------------------------------------------------------------------------
+
+// The server's code for a state file it cannot read or write.
+const int STATE_UNREADABLE = -4402;
+const int NOT_CONFIGURED = -4400;
+const unsigned BOUND_SECONDS = 60;
+
+// A directory and a file of the superuser's that the traps point at, as
+// /etc and a file in it would be.
+class KivTrapTest : public KivTest {
+ protected:
+  void SetUp() override {
+    KivTest::SetUp();
+    if (HasFatalFailure()) return;
+    target = scratch + "/etc";
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    targetFile = target + "/passwd";
+    ASSERT_EQ(zybWriteFile(targetFile, "root:x:0:0::/root:/bin/sh\n"), 0);
+    before = targets();
+  }
+  std::vector<ZybFileState> targets() const {
+    return {zybFileState(target), zybFileState(targetFile)};
+  }
+  void expectTargetsUnchanged() const {
+    const std::vector<ZybFileState> now = targets();
+    for (size_t i = 0; i < now.size(); ++i)
+      EXPECT_TRUE(now[i] == before[i]) << before[i].text() << " became " << now[i].text();
+  }
+  // The shell words with T standing for the target directory.
+  std::string withTarget(const std::string& command) const {
+    return "T=" + iShellQuote(target.c_str()) + "; " + command;
+  }
+
+  std::string target, targetFile;
+  std::vector<ZybFileState> before;
+};
+
+TEST_F(KivTrapTest, CreationHandsOverNothingThroughWhatTheAccountPlanted) {
+  // Each run as the account in its home.
+  const ZybTrap traps[] = {
+      {"zktrap1", "ln -s \"$T\" sqllib"},
+      {"zktrap2", "mkdir sqllib && ln -s \"$T\" sqllib/bin"},
+      {"zktrap3", "mkdir -p sqllib/bin && ln -s \"$T/passwd\" sqllib/bin/zybadmin"},
+      {"zktrap4", "mkdir -p sqllib/bin && mkfifo sqllib/bin/zybadmin"},
+  };
+  const std::string kivcrt = iShellQuote((install + "/instance/kivcrt").c_str());
+  for (const ZybTrap& trap : traps) {
+    SCOPED_TRACE(trap.plant);
+    unlink(RECORD);
+    ASSERT_TRUE(zybEnsureAccount(trap.account));
+    ASSERT_EQ(zybAsAccount(trap.account, withTarget("cd && " + trap.plant)), 0);
+    const int status = run("timeout " + std::to_string(BOUND_SECONDS) + " " + kivcrt + " -u " +
+                           trap.account + " -d >/dev/null 2>&1");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "refused, in bounded time";
+    expectTargetsUnchanged();
+    EXPECT_NE(access((target + "/bin").c_str(), F_OK), 0);
+    EXPECT_NE(access(RECORD, F_OK), 0) << "no server recorded";
+  }
+}
+
+// The engine's server functions, each in a child process cut off after a
+// bound; the child's answer is 0 when every call gave its expected code.
+struct StateCall {
+  const char* what;
+  std::function<int()> call;
+};
+
+int expectCodes(const std::vector<StateCall>& calls, int expected) {
+  int failed = 0;
+  for (const StateCall& c : calls) {
+    const int rc = c.call();
+    if (rc != expected) {
+      fprintf(stderr, "%s answered %d, not %d\n", c.what, rc, expected);
+      failed = 1;
+    }
+  }
+  return failed;
+}
+
+TEST_F(KivTrapTest, StateFilesTheAccountPlantedAreRefusedNeverReadOrReplaced) {
+  const char* const user = "zktrap5";
+  makeServer(user);
+  ASSERT_EQ(iZybKivCfgSet(nullptr, nullptr, nullptr, nullptr, 1013, "mail", 8010000), 0);
+  UREFunction add = nullptr;
+  ASSERT_EQ(ureCacheGetFunction((scratch + "/img").c_str(), URE_FN_isysAddContact, &add, 1), 0);
+  IsysAddContactFn addContact = ureFunctionAs<IsysAddContactFn>(add);
+  ASSERT_EQ(addContact("", "", "", nullptr, "c1", "a@b", 1, "d", 80), 0);
+  const std::vector<StateCall> calls = {
+      {"get",
+       [] {
+         char value[1024];
+         return iZybKivCfgGet(nullptr, nullptr, nullptr, nullptr, 1013, value, 8010000);
+       }},
+      {"set", [] { return iZybKivCfgSet(nullptr, nullptr, nullptr, nullptr, 1002, "g", 8010000); }},
+      {"contacts",
+       [] {
+         char names[64];
+         return iZybGetContacts(nullptr, names, sizeof(names));
+       }},
+      {"add", [&] { return addContact("", "", "", nullptr, "c2", "c@d", 0, "d", 80); }},
+  };
+  const std::string home = "/home/" + std::string(user) + "/sqllib";
+  struct Trap {
+    const char* what;
+    const char* plant;  // run as the account in the server's directory
+  } traps[] = {
+      {"links", "ln -s \"$T/passwd\" zybkivcfg.dat && ln -s \"$T/passwd\" zybcontacts"},
+      {"FIFOs", "mkfifo zybkivcfg.dat zybcontacts"},
+      {"3 GB sparse files", "truncate -s 3G zybkivcfg.dat && truncate -s 3G zybcontacts"},
+      {"second names", "ln ../.bashrc zybkivcfg.dat && ln ../.bashrc zybcontacts"},
+  };
+  for (const Trap& trap : traps) {
+    SCOPED_TRACE(trap.what);
+    ASSERT_EQ(
+        zybAsAccount(user, withTarget("cd " + home + " && rm -f zybkivcfg.dat zybcontacts && " +
+                                      trap.plant)),
+        0);
+    const ZybFileState values = zybFileState(home + "/zybkivcfg.dat");
+    const ZybFileState contacts = zybFileState(home + "/zybcontacts");
+    EXPECT_EQ(zybRunBounded([&] { return expectCodes(calls, STATE_UNREADABLE); }, BOUND_SECONDS,
+                            1UL << 30),
+              0);
+    EXPECT_TRUE(zybFileState(home + "/zybkivcfg.dat") == values) << values.text();
+    EXPECT_TRUE(zybFileState(home + "/zybcontacts") == contacts) << contacts.text();
+    expectTargetsUnchanged();
+  }
+
+  // Files of a third owner, made by the superuser for the test.
+  ASSERT_EQ(run("cd " + home + " && rm -f zybkivcfg.dat zybcontacts && echo '1013\tx' > " +
+                "zybkivcfg.dat && echo 'c1\ta@b\t1\t\td' > zybcontacts && chown 4722 " +
+                "zybkivcfg.dat zybcontacts"),
+            0);
+  EXPECT_EQ(zybRunBounded([&] { return expectCodes(calls, STATE_UNREADABLE); }, BOUND_SECONDS), 0);
+
+  // The server's directory swapped for a link after the server was made:
+  // no server there, and nothing written into the link's target.
+  ASSERT_EQ(zybAsAccount(user, withTarget("cd && mv sqllib old && ln -s \"$T\" sqllib")), 0);
+  EXPECT_EQ(zybRunBounded([&] { return expectCodes(calls, NOT_CONFIGURED); }, BOUND_SECONDS), 0);
+  expectTargetsUnchanged();
+  EXPECT_NE(access((target + "/zybkivcfg.dat").c_str(), F_OK), 0);
+  EXPECT_NE(access((target + "/zybcontacts").c_str(), F_OK), 0);
 }
 
 // ---------------------------------------------------------------------------

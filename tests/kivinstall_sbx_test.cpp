@@ -15,6 +15,7 @@
 #include "zybimage.h"
 #include "zybrunnertest.h"
 #include "zybscratch.h"
+#include "zybtrap.h"
 
 namespace {
 
@@ -52,31 +53,41 @@ SetupRun runSetup(const std::string& dir, const std::string& image, const std::s
   return run;
 }
 
+// The sample image, built into dir, and a response file of it with the
+// server's lines in force; false when either could not be made.
+bool serverSetup(const std::string& dir, std::string* image, std::string* rsp) {
+  *image = dir + "/image";
+  const std::string tool = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image";
+  if (shell("'" + tool + "' '" ZYB_BINARY_DIR "' '" + *image + "' > '" + dir +
+            "/build.log' 2>&1") != 0) {
+    ADD_FAILURE() << zybReadFile(dir + "/build.log");
+    return false;
+  }
+  // A server edition installed earlier left its level file.
+  if (shell("mkdir -p /opt/zyb/v81/cfg && touch /opt/zyb/v81/cfg/zybsol.lvl") != 0) return false;
+  *rsp = dir + "/server.rsp";
+  // The sample with its server lines in force.
+  const std::string sample = zybReadFile(*image + "/sample.rsp");
+  const size_t user = sample.find("* KIV_USERNAME = zybkiv1\n");
+  if (user == std::string::npos) {
+    ADD_FAILURE() << sample;
+    return false;
+  }
+  return zybWriteFile(*rsp, sample.substr(0, user) +
+                                "KIV_USERNAME = zybkiv1\n"
+                                "KIV_PASSWORD = Kiv0Secret9\n"
+                                "KIV_GROUP_NAME = zkgrpe\n"
+                                "KIV_SMTP_SERVER = mail.example.com\n"
+                                "CONTACT = OPS\n"
+                                "OPS.CONTACT_NAME = Operations\n"
+                                "OPS.EMAIL = ops@example.com\n"
+                                "OPS.INSTANCE = ZYBINST\n") == 0;
+}
+
 TEST(AdministrationServerInstall, CreatedOnceThenLeftAlone) {
   ZybScratchDir scratch;
-  const std::string image = scratch.path + "/image";
-  const std::string tool = std::string(ZYB_SOURCE_DIR) + "/tools/build_sample_image";
-  ASSERT_EQ(shell("'" + tool + "' '" ZYB_BINARY_DIR "' '" + image + "' > '" + scratch.path +
-                  "/build.log' 2>&1"),
-            0)
-      << zybReadFile(scratch.path + "/build.log");
-  // A server edition installed earlier left its level file.
-  ASSERT_EQ(shell("mkdir -p /opt/zyb/v81/cfg && touch /opt/zyb/v81/cfg/zybsol.lvl"), 0);
-  const std::string rsp = scratch.path + "/server.rsp";
-  // The sample with its server lines in force.
-  const std::string sample = zybReadFile(image + "/sample.rsp");
-  const size_t user = sample.find("* KIV_USERNAME = zybkiv1\n");
-  ASSERT_NE(user, std::string::npos) << sample;
-  ASSERT_EQ(zybWriteFile(rsp, sample.substr(0, user) +
-                                  "KIV_USERNAME = zybkiv1\n"
-                                  "KIV_PASSWORD = Kiv0Secret9\n"
-                                  "KIV_GROUP_NAME = zkgrpe\n"
-                                  "KIV_SMTP_SERVER = mail.example.com\n"
-                                  "CONTACT = OPS\n"
-                                  "OPS.CONTACT_NAME = Operations\n"
-                                  "OPS.EMAIL = ops@example.com\n"
-                                  "OPS.INSTANCE = ZYBINST\n"),
-            0);
+  std::string image, rsp;
+  ASSERT_TRUE(serverSetup(scratch.path, &image, &rsp));
 
   const SetupRun first = runSetup(scratch.path + "/first", image, rsp);
   ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
@@ -108,6 +119,38 @@ TEST(AdministrationServerInstall, CreatedOnceThenLeftAlone) {
     EXPECT_EQ(run->out.find(kPassword), std::string::npos);
     EXPECT_EQ(run->log.find(kPassword), std::string::npos);
   }
+}
+
+// The server's account made before the install, with its ~/sqllib a link to
+// /etc (the sandbox's copy): the install refuses the server and hands
+// nothing of /etc over to the account.
+TEST(AdministrationServerInstall, ALinkTheAccountPlantedIsNotFollowed) {
+  ZybScratchDir scratch;
+  std::string image, rsp;
+  ASSERT_TRUE(serverSetup(scratch.path, &image, &rsp));
+  // No server from an earlier test.
+  ASSERT_EQ(shell("rm -rf /var/zyb/kiv /home/zybkiv1/sqllib"), 0);
+  ASSERT_TRUE(zybEnsureAccount("zybkiv1"));
+  ASSERT_EQ(zybAsAccount("zybkiv1", "ln -s /etc ~/sqllib"), 0);
+  struct stat before;
+  ASSERT_EQ(stat("/etc", &before), 0);
+
+  const SetupRun run = runSetup(scratch.path + "/run", image, rsp);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.log;
+  EXPECT_NE(run.log.find("DBI1281E  The administration server could not be created: the "
+                         "directory /home/zybkiv1/sqllib could not be made: Not a directory."),
+            std::string::npos)
+      << run.log;
+  struct stat after;
+  ASSERT_EQ(stat("/etc", &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  for (const char* name : {"/etc/bin", "/etc/zybkivcfg.dat", "/etc/zybcontacts"})
+    EXPECT_NE(access(name, F_OK), 0) << name;
+  EXPECT_NE(access("/var/zyb/kiv/zybkiv.rec", F_OK), 0) << "no server recorded";
+  EXPECT_EQ(run.out.find(kPassword), std::string::npos);
+  EXPECT_EQ(run.log.find(kPassword), std::string::npos);
 }
 
 }  // namespace

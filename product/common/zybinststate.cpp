@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -16,8 +17,10 @@
 #include <sstream>
 
 #include "sqlf_param_info.h"
+#include "zybguard.h"
 #include "zybincfg.h"
 #include "zybrewrite.h"
+#include "zybstandinowned.h"
 
 namespace {
 
@@ -33,6 +36,47 @@ bool readWhole(const std::string& path, std::string* out) {
   text << in.rdbuf();
   *out = text.str();
   return true;
+}
+
+const char* const CONFIGURATION_FILE = "zybsystm";
+// What an instance's configuration file starts as: the node type's template.
+const size_t CONFIGURATION_TEMPLATE_SIZE = 4096;
+
+// The largest configuration file: the template, or the end of the field
+// that lies furthest in, when that is beyond it.
+size_t configurationLimit() {
+  size_t limit = CONFIGURATION_TEMPLATE_SIZE;
+  for (int32_t i = 0; i < sqlf_dbm_param_info_entries; ++i) {
+    const sqlf_param_info& info = sqlf_dbm_param_info[i];
+    if (info.offset >= 0)
+      limit = std::max(limit, static_cast<size_t>(info.offset) + standinFieldSize(info));
+  }
+  return limit;
+}
+
+// The instance's directory, opened without following a link, and its
+// owner's uid; -1 when the instance has none.
+int openInstanceDir(const std::string& instance, uid_t* owner) {
+  StandinAccount account;
+  if (!standinFindAccount(instance.c_str(), account)) return -1;
+  *owner = account.uid;
+  return standinOpenDirectory(account.home + "/sqllib");
+}
+
+// The configuration file of the instance directory `dir`, which lies where
+// its owner writes: read by the guard (no link, no FIFO, no file of a third
+// owner, nothing larger than the file grows). 0, STANDIN_SQL_NO_CONFIG when
+// there is none, or STANDIN_SQL_IO when it is refused.
+int readConfiguration(int dir, uid_t owner, std::string* out) {
+  char* data = nullptr;
+  size_t size = 0;
+  const int rc =
+      zybReadGuardedAt(dir, CONFIGURATION_FILE, configurationLimit(), owner, &data, &size);
+  if (rc == ENOENT) return STANDIN_SQL_NO_CONFIG;
+  if (rc != 0) return STANDIN_SQL_IO;
+  out->assign(data, size);
+  free(data);
+  return 0;
 }
 
 // The configuration command's names of the parameters, with their tokens.
@@ -205,9 +249,12 @@ int standinReadParameter(const std::string& instance, int token, void* out) {
   const sqlf_param_info* info = nullptr;
   sqlf_get_param_info(token, SQLF_KIND_DBM, &info);
   if (info->token < 0 || info->offset < 0) return STANDIN_SQL_BAD_PARAMETER;
-  const std::string path = fileOf(instance, "zybsystm");
+  uid_t owner = 0;
+  StandinFd dir(openInstanceDir(instance, &owner));
+  if (dir.fd < 0) return STANDIN_SQL_NO_CONFIG;
   std::string file;
-  if (path.empty() || !readWhole(path, &file)) return STANDIN_SQL_NO_CONFIG;
+  const int rc = readConfiguration(dir.fd, owner, &file);
+  if (rc != 0) return rc;
   const size_t size = standinFieldSize(*info);
   std::string field(size, '\0');
   const size_t offset = static_cast<size_t>(info->offset);
@@ -237,16 +284,23 @@ int standinWriteParameter(const std::string& instance, const std::string& name,
     *why = "the value \"" + value + "\" does not fit the parameter " + name;
     return STANDIN_SQL_BAD_VALUE;
   }
-  const std::string path = fileOf(instance, "zybsystm");
+  const std::string path = fileOf(instance, CONFIGURATION_FILE);
+  uid_t owner = 0;
+  StandinFd dir(openInstanceDir(instance, &owner));
   std::string file;
-  if (path.empty() || !readWhole(path, &file)) {
+  const int rc = dir.fd < 0 ? STANDIN_SQL_NO_CONFIG : readConfiguration(dir.fd, owner, &file);
+  if (rc == STANDIN_SQL_NO_CONFIG) {
     *why = "the instance " + instance + " has no configuration file";
-    return STANDIN_SQL_NO_CONFIG;
+    return rc;
+  }
+  if (rc != 0) {
+    *why = "the configuration file " + path + " could not be read";
+    return rc;
   }
   const size_t offset = static_cast<size_t>(info->offset);
   if (file.size() < offset + field.size()) file.resize(offset + field.size(), '\0');
   file.replace(offset, field.size(), field);
-  if (zybRewriteFile(path.c_str(), file.data(), file.size(), 0644) != 0) {
+  if (zybRewriteFileAt(dir.fd, CONFIGURATION_FILE, file.data(), file.size(), 0644, nullptr) != 0) {
     *why = "the configuration file " + path + " could not be written";
     return STANDIN_SQL_IO;
   }

@@ -1,11 +1,14 @@
 #include "zybkivstate.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include "zybguard.h"
 #include "zybrewrite.h"
+#include "zybstandinowned.h"
 
 namespace {
 
@@ -24,9 +27,84 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return fields;
 }
 
-bool isDirectory(const std::string& path) {
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+typedef std::vector<std::vector<std::string>> Lines;
+
+// The largest state file the server keeps: room for a thousand of its
+// longest records.
+const size_t STATE_FILE_LIMIT = 1024 * KIV_VALUE_SIZE;
+
+void appendLines(const std::string& text, Lines* lines) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines->push_back(splitTabs(text.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+std::string textOf(const Lines& lines) {
+  std::string text;
+  for (const std::vector<std::string>& fields : lines) {
+    for (size_t i = 0; i < fields.size(); ++i) text += (i ? "\t" : "") + fields[i];
+    text += "\n";
+  }
+  return text;
+}
+
+// The second owner a state file may have besides the running user: the
+// server's account.
+uid_t accountOf(const KivRecord& record) {
+  struct passwd* entry = record.user.empty() ? nullptr : getpwnam(record.user.c_str());
+  return entry != nullptr ? entry->pw_uid : ZYB_GUARD_NO_ACCOUNT;
+}
+
+// The lines of the state file `name` of the server's directory `dir`, opened
+// by the guard (no link, no FIFO, no file of a third owner, bounded); none
+// when it does not exist. 0 or KIV_STANDIN_IO.
+int readStateAt(int dir, const char* name, uid_t account, Lines* lines) {
+  char* data = nullptr;
+  size_t size = 0;
+  int rc = zybReadGuardedAt(dir, name, STATE_FILE_LIMIT, account, &data, &size);
+  if (rc == ENOENT) return 0;
+  if (rc != 0) return KIV_STANDIN_IO;
+  appendLines(std::string(data, size), lines);
+  free(data);
+  return 0;
+}
+
+// Replaces the state file `name` of `dir` with the lines; 0 or a
+// KIV_STANDIN_ code.
+int writeStateAt(int dir, const char* name, const Lines& lines) {
+  const std::string text = textOf(lines);
+  if (text.size() > STATE_FILE_LIMIT) return KIV_STANDIN_TOO_LONG;
+  const int rc = zybRewriteFileAt(dir, name, text.data(), text.size(), 0644, nullptr);
+  return rc == 0 ? 0 : KIV_STANDIN_IO;
+}
+
+// The lines of a state file of the server; 0 or KIV_STANDIN_IO.
+int readState(const KivRecord& record, const char* name, Lines* lines) {
+  StandinFd dir(standinOpenDirectory(record.directory));
+  if (dir.fd < 0) return KIV_STANDIN_IO;
+  return readStateAt(dir.fd, name, accountOf(record), lines);
+}
+
+// Replaces the entry whose first field is fields[0] in the state file, or
+// adds it; the file is read and written through one descriptor of the
+// server's directory. 0 or a KIV_STANDIN_ code, the file unchanged on
+// failure.
+int replaceEntry(const KivRecord& record, const char* name,
+                 const std::vector<std::string>& fields) {
+  StandinFd dir(standinOpenDirectory(record.directory));
+  if (dir.fd < 0) return KIV_STANDIN_IO;
+  Lines lines;
+  int rc = readStateAt(dir.fd, name, accountOf(record), &lines);
+  if (rc != 0) return rc;
+  Lines kept;
+  for (const std::vector<std::string>& line : lines)
+    if (line[0] != fields[0]) kept.push_back(line);
+  kept.push_back(fields);
+  return writeStateAt(dir.fd, name, kept);
 }
 
 // Makes the directory and its parents (mode 0755); 0 or an errno value.
@@ -42,6 +120,9 @@ int makeParents(const std::string& path) {
 std::string stateFile(const KivRecord& record, const char* name) {
   return record.directory + "/" + name;
 }
+
+const char* const VALUES_FILE = "zybkivcfg.dat";
+const char* const CONTACTS_FILE = "zybcontacts";
 
 }  // namespace
 
@@ -64,11 +145,7 @@ std::vector<std::vector<std::string>> kivReadLines(const std::string& path) {
 }
 
 int kivWriteLines(const std::string& path, const std::vector<std::vector<std::string>>& lines) {
-  std::string text;
-  for (const std::vector<std::string>& fields : lines) {
-    for (size_t i = 0; i < fields.size(); ++i) text += (i ? "\t" : "") + fields[i];
-    text += "\n";
-  }
+  const std::string text = textOf(lines);
   return zybRewriteFile(path.c_str(), text.data(), text.size(), 0644);
 }
 
@@ -105,7 +182,9 @@ int kivRemoveRecord() {
 }
 
 bool kivConfigured(KivRecord* out) {
-  return kivReadRecord(out) && isDirectory(out->directory);
+  if (!kivReadRecord(out)) return false;
+  StandinFd directory(standinOpenDirectory(out->directory));
+  return directory.fd >= 0;
 }
 
 std::string kivRunningMark(const KivRecord& record) {
@@ -119,19 +198,20 @@ bool kivIsRunning(const KivRecord& record) {
 int kivSetValue(const KivRecord& record, int parameter, const std::string& value) {
   if (!kivFieldFits(value)) return KIV_STANDIN_BAD_VALUE;
   if (value.size() >= KIV_VALUE_SIZE) return KIV_STANDIN_TOO_LONG;
-  const std::string path = stateFile(record, "zybkivcfg.dat");
-  const std::string number = std::to_string(parameter);
-  std::vector<std::vector<std::string>> lines;
-  for (const std::vector<std::string>& fields : kivReadLines(path))
-    if (fields[0] != number) lines.push_back(fields);
-  lines.push_back({number, value});
-  return kivWriteLines(path, lines) == 0 ? 0 : KIV_STANDIN_IO;
+  return replaceEntry(record, VALUES_FILE, {std::to_string(parameter), value});
+}
+
+int kivReadValues(const KivRecord& record, std::vector<std::pair<int, std::string>>* values) {
+  Lines lines;
+  int rc = readState(record, VALUES_FILE, &lines);
+  for (const std::vector<std::string>& fields : lines)
+    if (fields.size() >= 2) values->emplace_back(atoi(fields[0].c_str()), fields[1]);
+  return rc;
 }
 
 std::vector<std::pair<int, std::string>> kivValues(const KivRecord& record) {
   std::vector<std::pair<int, std::string>> values;
-  for (const std::vector<std::string>& fields : kivReadLines(stateFile(record, "zybkivcfg.dat")))
-    if (fields.size() >= 2) values.emplace_back(atoi(fields[0].c_str()), fields[1]);
+  kivReadValues(record, &values);
   return values;
 }
 
@@ -139,20 +219,22 @@ int kivAddContact(const KivRecord& record, const KivContact& contact) {
   for (const std::string* field : {&contact.name, &contact.address, &contact.pager, &contact.host,
                                    &contact.description})
     if (!kivFieldFits(*field)) return KIV_STANDIN_BAD_VALUE;
-  const std::string path = stateFile(record, "zybcontacts");
-  std::vector<std::vector<std::string>> lines;
-  for (const std::vector<std::string>& fields : kivReadLines(path))
-    if (fields[0] != contact.name) lines.push_back(fields);
-  lines.push_back(
+  return replaceEntry(
+      record, CONTACTS_FILE,
       {contact.name, contact.address, contact.pager, contact.host, contact.description});
-  return kivWriteLines(path, lines) == 0 ? 0 : KIV_STANDIN_IO;
+}
+
+int kivReadContacts(const KivRecord& record, std::vector<KivContact>* contacts) {
+  Lines lines;
+  int rc = readState(record, CONTACTS_FILE, &lines);
+  for (const std::vector<std::string>& fields : lines)
+    if (fields.size() >= 5)
+      contacts->push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+  return rc;
 }
 
 std::vector<KivContact> kivContacts(const KivRecord& record) {
   std::vector<KivContact> contacts;
-  for (const std::vector<std::string>& fields : kivReadLines(stateFile(record, "zybcontacts"))) {
-    if (fields.size() < 5) continue;
-    contacts.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
-  }
+  kivReadContacts(record, &contacts);
   return contacts;
 }

@@ -47,7 +47,8 @@ bool kivReadRecord(KivRecord* out);
 int kivWriteRecord(const KivRecord& record);
 // 0, ENOENT when there is none, or an errno value.
 int kivRemoveRecord();
-// True with the record when it names a directory that exists.
+// True with the record when it names a directory that exists (a link there
+// is no directory of the server).
 bool kivConfigured(KivRecord* out);
 
 std::string kivRunningMark(const KivRecord& record);
@@ -57,13 +58,28 @@ bool kivIsRunning(const KivRecord& record);
 // buffer must hold.
 const size_t KIV_VALUE_SIZE = 1024;
 
+// The state files lie in the server's directory, which belongs to the
+// server's account: they are read and written through a descriptor of that
+// directory, taken without following a link, and a file there that is a
+// link, a FIFO, another owner's (neither the running user's nor the
+// account's), has further names or is larger than a state file grows is
+// refused (KIV_STANDIN_IO), never taken for an empty one. A change reads and
+// rewrites the file through the same descriptor and leaves it as it was
+// when it cannot be read.
+
 // Configuration values by parameter number; setting one replaces it.
 // 0 or a KIV_STANDIN_ code.
 int kivSetValue(const KivRecord& record, int parameter, const std::string& value);
+// The values into *values; 0 or KIV_STANDIN_IO.
+int kivReadValues(const KivRecord& record, std::vector<std::pair<int, std::string>>* values);
+// The values, none when they cannot be read (for the processor's display).
 std::vector<std::pair<int, std::string>> kivValues(const KivRecord& record);
 
 // A name added again replaces its entry. 0 or a KIV_STANDIN_ code.
 int kivAddContact(const KivRecord& record, const KivContact& contact);
+// The contacts into *contacts; 0 or KIV_STANDIN_IO.
+int kivReadContacts(const KivRecord& record, std::vector<KivContact>* contacts);
+// The contacts, none when they cannot be read (for the processor's display).
 std::vector<KivContact> kivContacts(const KivRecord& record);
 
 // Lines of a state file split at tabs ([] when it does not exist).

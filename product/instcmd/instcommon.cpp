@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -20,43 +19,6 @@ namespace {
 const size_t TEMPLATE_SIZE = 4096;
 const size_t SERVICE_OFFSET = 100;
 const size_t SERVICE_FIELD = 15;
-
-struct Fd {
-  int fd;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-// Opens (making when missing) the directory `name` under `parent`, owned by
-// the owner, without following a link.
-int openOwnedDir(int parent, const char* name, const StandinAccount& owner) {
-  if (mkdirat(parent, name, 0755) != 0 && errno != EEXIST) return -1;
-  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (fchown(fd, owner.uid, owner.gid) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-int writeOwned(int dir, const char* name, const std::string& data, mode_t mode,
-               const StandinAccount& owner) {
-  ZybRewriteAttributes attributes = {1, mode, 1, owner.uid, owner.gid};
-  return zybRewriteFileAt(dir, name, data.data(), data.size(), mode, &attributes);
-}
-
-bool readWhole(const std::string& path, std::string& data) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  Fd guard(fd);
-  char buffer[8192];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<size_t>(n));
-  return n == 0;
-}
 
 // A link `name` under `dir` to target, replacing a link left there.
 int linkTo(int dir, const char* name, const std::string& target, const StandinAccount& owner) {
@@ -79,25 +41,14 @@ int fail(const char* what, const std::string& detail) {
 int copyAdmCommand(int adm, const StandinAccount& owner, const std::string& installPath,
                    const char* name) {
   std::string program;
-  if (readWhole(installPath + "/adm/" + name, program) &&
-      writeOwned(adm, name, program, 0755, owner) != 0) {
+  if (standinReadInstallFile(installPath + "/adm/" + name, program) &&
+      standinWriteOwned(adm, name, program, 0755, owner) != 0) {
     return fail("instance command", owner.home + "/sqllib/adm/" + name);
   }
   return 0;
 }
 
 }  // namespace
-
-bool standinFindAccount(const char* name, StandinAccount& account) {
-  if (name == nullptr || name[0] == '\0') return false;
-  struct passwd* entry = getpwnam(name);
-  if (entry == nullptr) return false;
-  account.name = entry->pw_name;
-  account.home = entry->pw_dir ? entry->pw_dir : "";
-  account.uid = entry->pw_uid;
-  account.gid = entry->pw_gid;
-  return true;
-}
 
 int standinIsRegistered(const char* name) {
   std::string copy(name);
@@ -117,16 +68,16 @@ int standinCopyAdmCommand(const StandinAccount& owner, const std::string& instal
                           const char* name) {
   int dir = -1;
   if (standinOpenInstanceDir(owner, &dir) != 0) return 1;
-  Fd sqllib(dir);
-  Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
+  StandinFd sqllib(dir);
+  StandinFd adm(standinOpenOwnedDir(sqllib.fd, "adm", owner));
   if (adm.fd < 0) return fail("instance directory", owner.home + "/sqllib/adm");
   return copyAdmCommand(adm.fd, owner, installPath, name);
 }
 
 int standinOpenInstanceDir(const StandinAccount& owner, int* fd) {
-  int home = open(owner.home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int home = standinOpenDirectory(owner.home);
   if (home < 0) return fail("instance directory", owner.home);
-  Fd guard(home);
+  StandinFd guard(home);
   *fd = openat(home, "sqllib", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (*fd < 0) return fail("instance directory", owner.home + "/sqllib");
   return 0;
@@ -136,7 +87,7 @@ int standinLayInstance(const StandinAccount& owner, const std::string& installPa
                        const char* templateName, const char* service) {
   std::string config;
   const std::string templatePath = installPath + "/cfg/" + templateName;
-  if (!readWhole(templatePath, config) || config.size() < TEMPLATE_SIZE) {
+  if (!standinReadInstallFile(templatePath, config) || config.size() < TEMPLATE_SIZE) {
     fprintf(stderr, "the node type's template %s is missing or short\n", templatePath.c_str());
     return 1;
   }
@@ -148,18 +99,18 @@ int standinLayInstance(const StandinAccount& owner, const std::string& installPa
   }
   config.replace(SERVICE_OFFSET, SERVICE_FIELD, field);
 
-  int home = open(owner.home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int home = standinOpenDirectory(owner.home);
   if (home < 0) return fail("home directory", owner.home);
-  Fd homeGuard(home);
-  Fd sqllib(openOwnedDir(home, "sqllib", owner));
+  StandinFd homeGuard(home);
+  StandinFd sqllib(standinOpenOwnedDir(home, "sqllib", owner));
   if (sqllib.fd < 0) return fail("instance directory", owner.home + "/sqllib");
-  Fd ctrl(openOwnedDir(sqllib.fd, "ctrl", owner));
-  Fd adm(openOwnedDir(sqllib.fd, "adm", owner));
-  Fd cfg(openOwnedDir(sqllib.fd, "cfg", owner));
+  StandinFd ctrl(standinOpenOwnedDir(sqllib.fd, "ctrl", owner));
+  StandinFd adm(standinOpenOwnedDir(sqllib.fd, "adm", owner));
+  StandinFd cfg(standinOpenOwnedDir(sqllib.fd, "cfg", owner));
   if (ctrl.fd < 0 || adm.fd < 0 || cfg.fd < 0)
     return fail("instance directory", owner.home + "/sqllib");
-  if (writeOwned(ctrl.fd, ".instuse", "INSTVER=81\n", 0644, owner) != 0 ||
-      writeOwned(sqllib.fd, "zybsystm", config, 0644, owner) != 0) {
+  if (standinWriteOwned(ctrl.fd, ".instuse", "INSTVER=81\n", 0644, owner) != 0 ||
+      standinWriteOwned(sqllib.fd, "zybsystm", config, 0644, owner) != 0) {
     return fail("instance files", owner.home + "/sqllib");
   }
   if (copyAdmCommand(adm.fd, owner, installPath, "zybstart") != 0) return 1;

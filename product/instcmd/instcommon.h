@@ -8,17 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "zybstandinowned.h"
 #include "zybstandinpath.h"
-
-struct StandinAccount {
-  std::string name;
-  std::string home;
-  uid_t uid = 0;
-  gid_t gid = 0;
-};
-
-// false when no account has the name.
-bool standinFindAccount(const char* name, StandinAccount& account);
 
 // 1 when the profile registry lists the instance.
 int standinIsRegistered(const char* name);

@@ -4,22 +4,20 @@
 // start command "bin/zybadmin", owned by the user, and records the install
 // information (directory, user) in place of a stale one whose directory is
 // gone. Refuses, changing nothing, when not run by the superuser, when the
-// account is missing, or when a server is configured already. Exits 0, 1
+// account is missing, or when a server is configured already; refuses too
+// when the account planted a link (or anything but a directory or a file)
+// where the server's directory, its bin or its command go. Exits 0, 1
 // for a refusal, 2 for a wrong command line. ZYB_PRODUCT_FAIL=kivcrt=N makes
 // it exit with N first.
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include "zybclpanswer.h"
 #include "zybkivstate.h"
-#include "zybrewrite.h"
 #include "zybstandin.h"
+#include "zybstandinowned.h"
 
 namespace {
 
@@ -39,21 +37,20 @@ std::string installPath() {
   return path;
 }
 
-int makeOwnedDirectory(const std::string& path, const struct passwd& owner) {
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-  return chown(path.c_str(), owner.pw_uid, owner.pw_gid) == 0 ? 0 : errno;
-}
-
-int copyStartCommand(const std::string& target, const struct passwd& owner) {
-  std::ifstream in(installPath() + "/kiv/bin/zybadmin", std::ios::binary);
-  if (!in) return ENOENT;
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string bytes = content.str();
-  int rc = zybRewriteFile(target.c_str(), bytes.data(), bytes.size(), 0755);
-  if (rc != 0) return rc;
-  if (chmod(target.c_str(), 0755) != 0) return errno;
-  return chown(target.c_str(), owner.pw_uid, owner.pw_gid) == 0 ? 0 : errno;
+// The server's directory DIRECTORY (the account's home "/sqllib") with its
+// bin/zybadmin, each step through the directory above it and handed over to
+// the account on its descriptor: a link planted anywhere there is refused.
+// 0 or an errno value.
+int makeServerDirectory(const StandinAccount& owner) {
+  std::string program;
+  if (!standinReadInstallFile(installPath() + "/kiv/bin/zybadmin", program)) return ENOENT;
+  StandinFd home(standinOpenDirectory(owner.home));
+  if (home.fd < 0) return errno;
+  StandinFd directory(standinOpenOwnedDir(home.fd, "sqllib", owner));
+  if (directory.fd < 0) return errno;
+  StandinFd bin(standinOpenOwnedDir(directory.fd, "bin", owner));
+  if (bin.fd < 0) return errno;
+  return standinWriteOwned(bin.fd, "zybadmin", program, 0755, owner);
 }
 
 }  // namespace
@@ -78,17 +75,14 @@ int main(int argc, char** argv) {
   }
   if (!haveUser || user.empty()) return refuse("no user given");
   if (getuid() != 0) return refuse("only the superuser can create the administration server");
-  struct passwd* account = getpwnam(user.c_str());
-  if (account == nullptr) return refuse("there is no account " + user);
+  StandinAccount owner;
+  if (!standinFindAccount(user.c_str(), owner)) return refuse("there is no account " + user);
   KivRecord recorded;
   if (kivConfigured(&recorded))
     return refuse("an administration server is configured already (user " + recorded.user +
                   ", directory " + recorded.directory + ")");
-  const struct passwd owner = *account;
-  const std::string directory = std::string(owner.pw_dir) + "/sqllib";
-  int rc = makeOwnedDirectory(directory, owner);
-  if (rc == 0) rc = makeOwnedDirectory(directory + "/bin", owner);
-  if (rc == 0) rc = copyStartCommand(directory + "/bin/zybadmin", owner);
+  const std::string directory = owner.home + "/sqllib";
+  int rc = makeServerDirectory(owner);
   if (rc != 0) return refuse("the directory " + directory + " could not be made: " + strerror(rc));
   rc = kivWriteRecord({directory, user});
   if (rc != 0) return refuse("the install information could not be written: " +

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include "zybclpanswer.h"
 #include "zybisys.h"
 #include "zybkivstate.h"
@@ -59,7 +61,10 @@ int isysZybKivCfgGet(const char* first, const char* second, const char* third, c
   int rc = configuredServer("isysZybKivCfgGet", &record);
   if (rc != 0) return rc;
   if (value == nullptr) return KIV_STANDIN_BAD_VALUE;
-  for (const auto& entry : kivValues(record))
+  std::vector<std::pair<int, std::string>> values;
+  rc = kivReadValues(record, &values);
+  if (rc != 0) return rc;
+  for (const auto& entry : values)
     if (entry.first == parameter && !fillField(value, KIV_VALUE_SIZE, entry.second))
       return KIV_STANDIN_TOO_LONG;
   return 0;
@@ -102,8 +107,14 @@ int isysZYBGetContacts(int size, char* host, char* names) {
   int rc = configuredServer("isysZYBGetContacts", &record);
   if (rc != 0) return rc;
   if (names == nullptr || size <= 0) return KIV_STANDIN_BAD_VALUE;
+  std::vector<KivContact> contacts;
+  rc = kivReadContacts(record, &contacts);
+  if (rc != 0) {
+    names[0] = '\0';
+    return rc;
+  }
   std::string list;
-  for (const KivContact& contact : kivContacts(record))
+  for (const KivContact& contact : contacts)
     if (contact.host == wanted) list += contact.name + "\n";
   if (!fillField(names, static_cast<size_t>(size), list)) {
     names[0] = '\0';

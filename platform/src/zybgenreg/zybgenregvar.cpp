@@ -3,11 +3,15 @@
 // exist in an existing directory holds no variables yet; the first write
 // makes it.
 #include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "zybgenreg.h"
 #include "zybgenregio.h"
+#include "zybguard.h"
 
 int bCompactFormattedLine = 0;
 
@@ -83,14 +87,21 @@ std::string lineOf(const char* name, const char* value) {
          value;
 }
 
+// The directory a path names its file in, and the file's name there.
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool isMissingInExistingDirectory(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                                           : path.substr(0, slash);
-  return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(directoryOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // 0 when the file can be read or is still to be made.
@@ -99,11 +110,36 @@ int checkUsable(const std::string& path) {
   return genreg::checkReadable(path);
 }
 
-// The file's contents; a file still to be made is empty.
+// The largest name=value file: as many lines of the longest variable a
+// record holds as any such file is given.
+const size_t MOST_VARIABLES = 256;
+const size_t VARIABLES_FILE_LIMIT =
+    MOST_VARIABLES * (GENREG_VAR_POOL_SIZE + sizeof FORMATTED_SEPARATOR);
+
+// The file's contents; a file still to be made is empty. The files lie in
+// directories of the accounts they belong to (an instance's use file and
+// federation configuration, in its owner's home): the file is read by the
+// guard, taking the owner of its directory for that account, and a link, a
+// FIFO, a file of a third owner or one larger than such a file grows reads
+// as a failed read.
 int readVariables(const std::string& path, std::string& contents) {
   contents.clear();
   if (!path.empty() && isMissingInExistingDirectory(path)) return 0;
-  return genreg::readWholeFile(path, contents);
+  int rc = genreg::checkReadable(path);
+  if (rc != 0) return rc;
+  const int dir = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return GENREG_RC_READ_FAILED;
+  struct stat info;
+  char* data = nullptr;
+  size_t size = 0;
+  rc = fstat(dir, &info) != 0 ? errno
+                              : zybReadGuardedAt(dir, nameOf(path).c_str(), VARIABLES_FILE_LIMIT,
+                                                 info.st_uid, &data, &size);
+  close(dir);
+  if (rc != 0) return GENREG_RC_READ_FAILED;
+  contents.assign(data, size);
+  free(data);
+  return 0;
 }
 
 int writeVariables(const std::string& path, const std::string& contents) {
