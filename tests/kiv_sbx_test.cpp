@@ -375,6 +375,16 @@ TEST_F(KivTrapTest, StateFilesTheAccountPlantedAreRefusedNeverReadOrReplaced) {
     EXPECT_EQ(zybRunBounded([&] { return expectCodes(calls, STATE_UNREADABLE); }, BOUND_SECONDS,
                             1UL << 30),
               0);
+    // The processor shows the refusal, never an empty list.
+    for (const char* statement : {"GET ADMIN CONFIGURATION", "GET CONTACTS"}) {
+      const std::string out = scratch + "/shown";
+      const int status = run("timeout " + std::to_string(BOUND_SECONDS) + " " +
+                             iShellQuote((install + "/bin/zyb").c_str()) + " -ec -v '" +
+                             statement + "' > " + iShellQuote(out.c_str()));
+      EXPECT_EQ(WEXITSTATUS(status), 4) << statement;
+      EXPECT_NE(zybReadFile(out).find("SQL0902N"), std::string::npos)
+          << statement << ": " << zybReadFile(out);
+    }
     EXPECT_TRUE(zybFileState(home + "/zybkivcfg.dat") == values) << values.text();
     EXPECT_TRUE(zybFileState(home + "/zybcontacts") == contacts) << contacts.text();
     expectTargetsUnchanged();

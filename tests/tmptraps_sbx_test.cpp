@@ -37,16 +37,16 @@ const char* const PROFILE = "/tmp/zybsetup.prf";
 // as one that did not end.
 const unsigned int DEADLINE_SECONDS = 60;
 
-const ZybTrap TRAPS[] = {ZybTrap::LINK, ZybTrap::FIFO, ZybTrap::FOREIGN_FILE};
+const ZybTrapKind TRAPS[] = {ZybTrapKind::LINK, ZybTrapKind::FIFO, ZybTrapKind::FOREIGN_FILE};
 
 // What the guarded open says of each trap on the standard error stream.
-std::string reasonOf(ZybTrap trap) {
+std::string reasonOf(ZybTrapKind trap) {
   switch (trap) {
-    case ZybTrap::LINK:
+    case ZybTrapKind::LINK:
       return "it is a symbolic link";
-    case ZybTrap::FIFO:
+    case ZybTrapKind::FIFO:
       return "it is not a regular file";
-    case ZybTrap::FOREIGN_FILE:
+    case ZybTrapKind::FOREIGN_FILE:
       return "it belongs to another user";
   }
   return "";
@@ -118,7 +118,7 @@ class TmpTrapTest : public ZybScratchTest {
     return run;
   }
 
-  void plant(ZybTrap trap, const std::string& path) {
+  void plant(ZybTrapKind trap, const std::string& path) {
     ASSERT_TRUE(zybPlantAs(PLANTER, trap, path, VICTIM)) << zybTrapName(trap) << " at " << path;
   }
 };
@@ -127,12 +127,12 @@ class TmpTrapTest : public ZybScratchTest {
 struct Name {
   const char* path;
   std::vector<std::string> options;  // beyond the response file, trace and profile
-  std::function<void(const LauncherRun&, ZybTrap)> expect;
+  std::function<void(const LauncherRun&, ZybTrapKind)> expect;
 };
 
 TEST_F(TmpTrapTest, TrapsAtEveryNameAreLeftAloneAndTheInstallDoesWithoutTheFile) {
   const auto logRefused = [](const char* log) {
-    return [log](const LauncherRun& run, ZybTrap trap) {
+    return [log](const LauncherRun& run, ZybTrapKind trap) {
       // One line names the log and why; then the log's lines go to the
       // standard error stream, as the history file shows them.
       const std::string line =
@@ -148,7 +148,7 @@ TEST_F(TmpTrapTest, TrapsAtEveryNameAreLeftAloneAndTheInstallDoesWithoutTheFile)
       {OTHER_LOG, {"-l", OTHER_LOG}, logRefused(OTHER_LOG)},
       {HISTORY,
        {},
-       [](const LauncherRun& run, ZybTrap trap) {
+       [](const LauncherRun& run, ZybTrapKind trap) {
          const std::string line =
              std::string("The history file ") + HISTORY + " is not used: " + reasonOf(trap) + ".\n";
          EXPECT_EQ(run.err, line);
@@ -156,20 +156,20 @@ TEST_F(TmpTrapTest, TrapsAtEveryNameAreLeftAloneAndTheInstallDoesWithoutTheFile)
        }},
       {TRACE,
        {},
-       [](const LauncherRun& run, ZybTrap) {
+       [](const LauncherRun& run, ZybTrapKind) {
          // A trace file that cannot be opened leaves the trace on the
          // standard error stream.
          EXPECT_TRUE(contains(run.err, "URE::setSilentInstall")) << run.err.substr(0, 400);
        }},
       {PROFILE,
        {},
-       [](const LauncherRun& run, ZybTrap) {
+       [](const LauncherRun& run, ZybTrapKind) {
          EXPECT_EQ(run.err, "");
          EXPECT_TRUE(contains(zybReadFile(LOG), "NOT_A_KEYWORD"));
        }},
   };
   for (const Name& name : names) {
-    for (ZybTrap trap : TRAPS) {
+    for (ZybTrapKind trap : TRAPS) {
       SCOPED_TRACE(std::string(zybTrapName(trap)) + " at " + name.path);
       clearNames();
       plant(trap, name.path);
@@ -191,7 +191,7 @@ TEST_F(TmpTrapTest, TrapsAtEveryNameAreLeftAloneAndTheInstallDoesWithoutTheFile)
 TEST_F(TmpTrapTest, ARefusedTraceOrProfileIsAFileThatCannotBeOpened) {
   const char* const paths[] = {TRACE, PROFILE};
   for (const char* path : paths) {
-    for (ZybTrap trap : TRAPS) {
+    for (ZybTrapKind trap : TRAPS) {
       SCOPED_TRACE(std::string(zybTrapName(trap)) + " at " + path);
       clearNames();
       plant(trap, path);

@@ -209,12 +209,6 @@ int kivReadValues(const KivRecord& record, std::vector<std::pair<int, std::strin
   return rc;
 }
 
-std::vector<std::pair<int, std::string>> kivValues(const KivRecord& record) {
-  std::vector<std::pair<int, std::string>> values;
-  kivReadValues(record, &values);
-  return values;
-}
-
 int kivAddContact(const KivRecord& record, const KivContact& contact) {
   for (const std::string* field : {&contact.name, &contact.address, &contact.pager, &contact.host,
                                    &contact.description})
@@ -231,10 +225,4 @@ int kivReadContacts(const KivRecord& record, std::vector<KivContact>* contacts) 
     if (fields.size() >= 5)
       contacts->push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
   return rc;
-}
-
-std::vector<KivContact> kivContacts(const KivRecord& record) {
-  std::vector<KivContact> contacts;
-  kivReadContacts(record, &contacts);
-  return contacts;
 }

@@ -72,15 +72,11 @@ const size_t KIV_VALUE_SIZE = 1024;
 int kivSetValue(const KivRecord& record, int parameter, const std::string& value);
 // The values into *values; 0 or KIV_STANDIN_IO.
 int kivReadValues(const KivRecord& record, std::vector<std::pair<int, std::string>>* values);
-// The values, none when they cannot be read (for the processor's display).
-std::vector<std::pair<int, std::string>> kivValues(const KivRecord& record);
 
 // A name added again replaces its entry. 0 or a KIV_STANDIN_ code.
 int kivAddContact(const KivRecord& record, const KivContact& contact);
 // The contacts into *contacts; 0 or KIV_STANDIN_IO.
 int kivReadContacts(const KivRecord& record, std::vector<KivContact>* contacts);
-// The contacts, none when they cannot be read (for the processor's display).
-std::vector<KivContact> kivContacts(const KivRecord& record);
 
 // Lines of a state file split at tabs ([] when it does not exist).
 std::vector<std::vector<std::string>> kivReadLines(const std::string& path);

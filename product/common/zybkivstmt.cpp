@@ -82,7 +82,12 @@ Answer adminConfiguration() {
     answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
     return answer;
   }
-  for (const auto& entry : kivValues(record)) {
+  std::vector<std::pair<int, std::string>> values;
+  if (kivReadValues(record, &values) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
+  for (const auto& entry : values) {
     const char* name = parameterName(entry.first);
     answer.lines.push_back((name ? name : std::to_string(entry.first)) + " = " + entry.second);
   }
@@ -96,7 +101,12 @@ Answer contacts() {
     answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
     return answer;
   }
-  for (const KivContact& contact : kivContacts(record))
+  std::vector<KivContact> known;
+  if (kivReadContacts(record, &known) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
+  for (const KivContact& contact : known)
     if (contact.host.empty()) answer.lines.push_back(contact.name + " <" + contact.address + ">");
   return answer;
 }

@@ -25,16 +25,19 @@ int zybAsAccount(const std::string& account, const std::string& command) {
 }
 
 bool ZybFileState::operator==(const ZybFileState& other) const {
-  return exists == other.exists && mode == other.mode && uid == other.uid && gid == other.gid &&
+  return exists == other.exists && device == other.device && inode == other.inode &&
+         mode == other.mode && uid == other.uid && gid == other.gid &&
          links == other.links && size == other.size && modified == other.modified &&
          checksum == other.checksum;
 }
 
 std::string ZybFileState::text() const {
   if (!exists) return "(none)";
-  char line[160];
-  snprintf(line, sizeof line, "mode %o owner %u:%u links %lu size %lld modified %lld sum %zx",
-           static_cast<unsigned>(mode), static_cast<unsigned>(uid), static_cast<unsigned>(gid),
+  char line[200];
+  snprintf(line, sizeof line,
+           "inode %llu mode %o owner %u:%u links %lu size %lld modified %lld sum %zx",
+           static_cast<unsigned long long>(inode), static_cast<unsigned>(mode),
+           static_cast<unsigned>(uid), static_cast<unsigned>(gid),
            static_cast<unsigned long>(links), static_cast<long long>(size), modified, checksum);
   return line;
 }
@@ -44,6 +47,8 @@ ZybFileState zybFileState(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return state;
   state.exists = true;
+  state.device = info.st_dev;
+  state.inode = info.st_ino;
   state.mode = info.st_mode;
   state.uid = info.st_uid;
   state.gid = info.st_gid;
@@ -55,6 +60,8 @@ ZybFileState zybFileState(const std::string& path) {
     state.checksum = std::hash<std::string>()(zybReadFile(path));
   return state;
 }
+
+void PrintTo(const ZybFileState& state, std::ostream* out) { *out << state.text(); }
 
 int zybRunBounded(const std::function<int()>& body, unsigned seconds, size_t addressLimit) {
   fflush(nullptr);

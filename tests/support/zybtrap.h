@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 #include <functional>
+#include <ostream>
 #include <string>
 
 // One trap: the account that plants it and the shell words it runs to.
@@ -24,6 +25,8 @@ int zybAsAccount(const std::string& account, const std::string& command);
 // alone.
 struct ZybFileState {
   bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
   mode_t mode = 0;
   uid_t uid = 0;
   gid_t gid = 0;
@@ -33,10 +36,13 @@ struct ZybFileState {
   size_t checksum = 0;
 
   bool operator==(const ZybFileState& other) const;
+  bool operator!=(const ZybFileState& other) const { return !(*this == other); }
   std::string text() const;
 };
 
 ZybFileState zybFileState(const std::string& path);
+// How a failed comparison shows a state.
+void PrintTo(const ZybFileState& state, std::ostream* out);
 
 // Runs `body` in a child process, which is killed after `seconds` and, with
 // `addressLimit` (bytes) not 0, may map no more than that. The child's
