@@ -1,17 +1,22 @@
 #include "zybrewrite.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
+
+#include "zybguard.h"
 
 namespace {
 
@@ -73,12 +78,14 @@ void imposeAttributes(const ZybRewriteAttributes* attributes, Target* target) {
   }
 }
 
+const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const size_t RANDOM_LETTERS = 6;
+
 // A name for the temporary beside the file: "." + its name + "." + six
 // random letters or digits.
 std::string candidateName(const std::string& base) {
-  static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static unsigned long counter = 0;
-  unsigned char random[6];
+  unsigned char random[RANDOM_LETTERS];
   if (getrandom(random, sizeof(random), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(random))) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -92,6 +99,52 @@ std::string candidateName(const std::string& base) {
   std::string name = "." + base + ".";
   for (unsigned char byte : random) name += LETTERS[byte % (sizeof(LETTERS) - 1)];
   return name;
+}
+
+// Whether `name` is one that candidateName makes for `base`.
+bool isTemporaryName(const char* name, const std::string& base) {
+  const size_t length = strlen(name);
+  if (length != base.size() + 2 + RANDOM_LETTERS || name[0] != '.' ||
+      base.compare(0, base.size(), name + 1, base.size()) != 0 || name[base.size() + 1] != '.')
+    return false;
+  const char* letters = name + base.size() + 2;
+  return strspn(letters, LETTERS) == RANDOM_LETTERS;
+}
+
+bool sameFile(int dirFd, const char* name, int fd) {
+  struct stat named;
+  struct stat open;
+  return fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Removes the temporary `name` when it is one a killed rewrite left: a
+// regular file with one link, of the writing user or of `account`, that no
+// live writer holds locked.
+void removeIfStale(int dirFd, const char* name, uid_t account) {
+  const int fd = zybOpenGuardedAt(dirFd, name, O_RDONLY, 0, account);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(dirFd, name, fd)) unlinkat(dirFd, name, 0);
+  close(fd);
+}
+
+// A rewrite killed after naming its temporary and before the rename leaves
+// the temporary, complete, beside the file: the next rewrite of the file
+// removes every such one whose writer is gone. Its names are gathered first
+// so that no removal disturbs the reading of the directory.
+void removeStaleTemporaries(int dirFd, const std::string& base, uid_t account) {
+  const int listFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* listing = fdopendir(listFd);
+  if (listing == nullptr) {
+    close(listFd);
+    return;
+  }
+  std::vector<std::string> found;
+  while (struct dirent* entry = readdir(listing))
+    if (isTemporaryName(entry->d_name, base)) found.push_back(entry->d_name);
+  closedir(listing);
+  for (const std::string& name : found) removeIfStale(dirFd, name.c_str(), account);
 }
 
 int writeAll(int fd, const void* data, size_t size) {
@@ -117,57 +170,87 @@ int syncDirectory(int dirFd) {
 // The temporary file of one rewrite, in the directory `dirFd`. Where the file
 // system allows it, it has no name while it is written, so a process killed
 // before the rename leaves nothing behind; it gets a name only just before it
-// is renamed. Whatever has not been renamed over the original is removed when
-// it goes.
+// is renamed. It is locked (flock) from its creation until the rename, which
+// tells a live writer's temporary from one a killed writer left. Whatever
+// has not been renamed over the original is removed when it goes.
 class Temporary {
  public:
   Temporary(int directory, const std::string& baseName) : dirFd(directory), base(baseName) {}
   ~Temporary() {
     if (fd >= 0) close(fd);
     if (!name.empty()) unlinkat(dirFd, name.c_str(), 0);
+    // The lock goes only once the name has.
+    if (lockFd >= 0) close(lockFd);
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
   int create(mode_t mode);
   int fill(const void* data, size_t size, const Target& target);
-  // How the hook is shown the temporary: its path under `shownDir` once it
-  // has a name, its descriptor's path while it has none.
+  // The path under `shownDir` of the temporary, once it has a name.
   std::string shownPath(const std::string& shownDir) const;
   int giveName();
   int closeFile();
   int replace(const char* original);
 
  private:
+  int createNamed(mode_t mode);
+  int lock();
+  int link(const std::string& candidate);
+
   int dirFd;
   std::string base;
   int fd = -1;
+  int lockFd = -1;       // holds the lock once fd is closed, until the rename
   std::string name;      // its name in the directory, once it has one
-  std::string procPath;  // how an unnamed one is reached
+  std::string procPath;  // how an unnamed one is reached without root
 };
 
+// Root names an unnamed file through its descriptor alone; anyone else
+// through the descriptor's path under /proc.
 int Temporary::create(mode_t mode) {
-  if (access("/proc/self/fd", X_OK) == 0) {
+  if (geteuid() == 0 || access("/proc/self/fd", X_OK) == 0) {
     fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
       procPath = "/proc/self/fd/" + std::to_string(fd);
-      return 0;
+      return lock();
     }
     // Only a file system without unnamed files makes it fall back to a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
   }
+  return createNamed(mode);
+}
+
+// A named temporary is visible before it is locked: when another rewrite
+// took it for a stale one and removed it in between, it is made again.
+int Temporary::createNamed(mode_t mode) {
   for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
     std::string candidate = candidateName(base);
     if (candidate.size() > NAME_MAX) return ENAMETOOLONG;
     fd = openat(dirFd, candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
                 mode);
-    if (fd >= 0) {
-      name = candidate;
-      return 0;
+    if (fd < 0) {
+      if (errno != EEXIST) return errno;
+      continue;
     }
-    if (errno != EEXIST) return errno;
+    name = candidate;
+    int rc = lock();
+    if (rc != 0 || sameFile(dirFd, name.c_str(), fd)) return rc;
+    name.clear();
+    close(fd);
+    fd = -1;
+    close(lockFd);
+    lockFd = -1;
   }
   return EEXIST;
+}
+
+int Temporary::lock() {
+  lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lockFd < 0) return errno;
+  while (flock(lockFd, LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
 }
 
 // Contents, then the owner and the mode (in that order: a change of owner
@@ -192,8 +275,16 @@ int Temporary::fill(const void* data, size_t size, const Target& target) {
 }
 
 std::string Temporary::shownPath(const std::string& shownDir) const {
-  if (name.empty()) return procPath;
   return shownDir.empty() ? name : shownDir + "/" + name;
+}
+
+int Temporary::link(const std::string& candidate) {
+  if (linkat(fd, "", dirFd, candidate.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  // Without the privilege that takes, the kernel answers as if there were no file.
+  if (errno != ENOENT || procPath.empty()) return errno;
+  return linkat(AT_FDCWD, procPath.c_str(), dirFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
 }
 
 int Temporary::giveName() {
@@ -201,11 +292,12 @@ int Temporary::giveName() {
   for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
     std::string candidate = candidateName(base);
     if (candidate.size() > NAME_MAX) return ENAMETOOLONG;
-    if (linkat(AT_FDCWD, procPath.c_str(), dirFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    int rc = link(candidate);
+    if (rc == 0) {
       name = candidate;
       return 0;
     }
-    if (errno != EEXIST) return errno;
+    if (rc != EEXIST) return rc;
   }
   return EEXIST;
 }
@@ -219,6 +311,8 @@ int Temporary::closeFile() {
 int Temporary::replace(const char* original) {
   if (renameat(dirFd, name.c_str(), dirFd, original) != 0) return errno;
   name.clear();
+  close(lockFd);
+  lockFd = -1;
   return 0;
 }
 
@@ -231,17 +325,19 @@ int rewriteAt(int dirFd, const char* name, const void* data, size_t size, mode_t
   int rc = inspectTarget(dirFd, name, newMode, &target);
   if (rc != 0) return rc;
   imposeAttributes(attributes, &target);
+  // A killed rewrite's temporary was given the file's owner before it was left.
+  removeStaleTemporaries(dirFd, name, target.setOwner ? target.uid : ZYB_GUARD_NO_ACCOUNT);
 
   Temporary temporary(dirFd, name);
   // A mode that is set later starts owner-only; a new one is made with its own.
   rc = temporary.create(target.setMode ? 0600 : target.mode);
   if (rc == 0) rc = temporary.fill(data, size, target);
+  if (rc == 0) rc = temporary.giveName();
+  if (rc == 0) rc = temporary.closeFile();
   if (rc == 0 && g_hook != nullptr) {
     std::string shownName = shownDir.empty() ? name : shownDir + "/" + name;
     rc = g_hook(temporary.shownPath(shownDir).c_str(), shownName.c_str());
   }
-  if (rc == 0) rc = temporary.giveName();
-  if (rc == 0) rc = temporary.closeFile();
   if (rc == 0) rc = temporary.replace(name);
   if (rc == 0) rc = syncDirectory(dirFd);
   return rc;

@@ -2,9 +2,21 @@
 // written: the new contents go to a temporary file made exclusively in the
 // same directory, get the original's mode and owner, are flushed and synced,
 // and are renamed over the original. A crash or a full disk leaves the old
-// file or the new one, never half of either, and no temporary file behind
-// (where the file system has unnamed files, the temporary gets its name only
-// just before the rename).
+// file or the new one, never half of either.
+//
+// Where the file system has unnamed files, the temporary gets its name
+// (".NAME.XXXXXX", six random letters or digits) only just before the
+// rename: root names it through its descriptor, anyone else through /proc,
+// and without /proc a user other than root writes a named temporary from the
+// start. The writer holds an flock on its temporary from its creation to the
+// rename. What remains: a process killed between the naming and the rename
+// (or, with a named temporary, at any point of the write) leaves that
+// temporary beside the file. The next rewrite of the same file removes each
+// such temporary of the file's own pattern that is a regular file with one
+// link, is owned by the writing user or by the file's owner, and can be
+// locked (so no live writer holds it); it leaves links, other owners' files
+// and concurrent writers' temporaries alone. A file that is never rewritten
+// again keeps what its last killed rewrite left.
 #ifndef ZYBREWRITE_H
 #define ZYBREWRITE_H
 
@@ -24,10 +36,10 @@ extern "C" {
 // stands and its error is answered all the same).
 int zybRewriteFile(const char* path, const void* data, size_t size, mode_t newMode);
 
-// Called, when set, after the temporary file `tempPath` is complete and
-// synced and before it is renamed over `path`; a non-zero answer is taken as
-// the rename's failure (an errno value). For tests of the failure paths.
-// `tempPath` is a /proc/self/fd path while the temporary has no name yet.
+// Called, when set, after the temporary file `tempPath` is complete, synced
+// and named, just before it is renamed over `path`; a non-zero answer is
+// taken as the rename's failure (an errno value). For tests of the failure
+// paths.
 typedef int (*ZybRewriteHook)(const char* tempPath, const char* path);
 void zybSetRewriteHook(ZybRewriteHook hook);
 

@@ -46,6 +46,8 @@ TEST_F(CfgHandlerTest, SettersRefuseWhatDoesNotApplyOrFailsItsRule) {
   ZybTestInstance instance("zybown1", scratch + "/sqllib", false, "inst1");
   ZYBCfgHandler& own = *instance.getCfgHandler();
   ZYBCfgHandler global(nullptr);
+  // Lives as long as the table that points into it.
+  const std::string tooLong(1100, 'A');
   struct Case {
     ZYBCfgHandler* handler;
     bool parameter;
@@ -66,7 +68,7 @@ TEST_F(CfgHandlerTest, SettersRefuseWhatDoesNotApplyOrFailsItsRule) {
       {&own, false, "ZYBCOMM", "TCPIP", 0},
       {&own, false, "ZYBCOMM", " ", 5059},        // blank: the pending value stays
       {&own, false, "ZYBCOMM", "NETBIOS", 5059},  // the keyword's list has no NETBIOS
-      {&own, false, "ZYBCOMM", std::string(1100, 'A').c_str(), 5059},
+      {&own, false, "ZYBCOMM", tooLong.c_str(), 5059},
       {&global, false, "ZYBCODEPAGE", "1208", 0},
   };
   for (const Case& c : cases) {

@@ -154,7 +154,8 @@ TEST_F(GenRegTest, GlobalRecordsOfBothTypesShareOneFile) {
   GenRegValueRec answer;
   ASSERT_EQ(registry.Get(valueKey, &request, &answer), 0);
   EXPECT_STREQ(answer.value, "second");
-  EXPECT_EQ(answer.mask, value.mask);
+  // The mask stands unaligned in the packed record: compared as copies.
+  EXPECT_EQ(uint64_t{answer.mask}, uint64_t{value.mask});
 
   ASSERT_EQ(registry.Delete(GENREG_FIELD_INSTANCE, &instance), 0);
   EXPECT_EQ(registry.Get(valueKey, &request, &answer), 0) << "the value record stays";

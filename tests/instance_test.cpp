@@ -9,6 +9,7 @@
 #include <vector>
 #include "sqloenvfile.h"
 #include "zybenginetest.h"
+#include "zybgenregtest.h"
 #include "zybiinst.h"
 #include "zybisrvf.h"
 #include "zybiuser.h"
@@ -32,10 +33,13 @@ class InstanceSettingsTest : public ZybEngineTest {
     services = writeFile("services", "zybc_used 50123/tcp\n");
     IServiceFile::cleanup();
     IServiceFile::setLocation(services.c_str());
-    // Instances registered here stay below the scratch directory.
+    // Instances registered here stay below the scratch directory, in the
+    // profile registry and in the global registry's records alike.
     EnvSetRegistryRootForTests(scratch.c_str());
+    records.reset(new ZybGenRegStore(scratch));
   }
   void TearDown() override {
+    records.reset();
     EnvSetRegistryRootForTests(nullptr);
     IServiceFile::cleanup();
     IServiceFile::setLocation(nullptr);
@@ -65,6 +69,7 @@ class InstanceSettingsTest : public ZybEngineTest {
 
   std::string services;
   std::vector<std::unique_ptr<UREInstance>> made;
+  std::unique_ptr<ZybGenRegStore> records;
 };
 
 std::string nameOf(const IUser* user) {
@@ -178,6 +183,8 @@ void registerInstance(const char* instance) {
 
 TEST_F(InstanceSettingsTest, ExistsFlagFollowsTheRegistration) {
   registerInstance(kNew);
+  EXPECT_NE(zybReadFile(records->path).find(std::string("\t") + kNew + "\t"), std::string::npos)
+      << "the global registry's record of the instance";
   EXPECT_EQ(UREInstance(kNew, 0).exists(), 1);
   EXPECT_EQ(UREInstance("zybnone2", 0).exists(), 0);
   // A longer name counts as its first eight characters.

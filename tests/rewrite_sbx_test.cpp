@@ -1,18 +1,24 @@
 // The atomic file rewriter: a rewrite that fails at any step (a full file
 // system, a failing rename, a process killed before the rename) leaves the
-// old file whole with its mode and owner and no temporary beside it; one
-// that succeeds leaves the new file whole with them. Owners of other
-// accounts and small file systems need root: runs inside scripts/sandbox.
+// old file whole with its mode and owner; one that succeeds leaves the new
+// file whole with them, and no temporary beside it, not even one that an
+// earlier, killed rewrite left. Owners of other accounts and small file
+// systems need root: runs inside scripts/sandbox.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@ const bool inSandbox = zybRequireSandbox();
 
 const uid_t OTHER_UID = 4711;
 const gid_t OTHER_GID = 4712;
+const uid_t THIRD_UID = 4713;
 const std::string OLD_TEXT = "old line one\nold line two\n";
 const std::string NEW_TEXT = "the new contents, longer than the old ones\nsecond line\n";
 
@@ -75,6 +82,28 @@ int blockRename(const char*, const char* path) {
 int killSelf(const char*, const char*) {
   kill(getpid(), SIGKILL);
   return 0;
+}
+
+// Runs body in a child process; answers its wait status (body's answer is
+// its exit code).
+template <typename Body>
+int inChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return status;
+}
+
+// The process's own view of the file systems without /proc.
+bool hideProc() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("zybnoproc", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+bool becomeOther() {
+  return setgroups(0, nullptr) == 0 && setgid(OTHER_GID) == 0 && setuid(OTHER_UID) == 0;
 }
 
 // A scratch directory with one file of the old contents, owned by another
@@ -152,22 +181,139 @@ TEST_F(Rewrite, ARenameRefusedByTheFileSystemLeavesNoTemporary) {
   EXPECT_EQ(zybReadFile(file + "/inside"), "x");
 }
 
-TEST_F(Rewrite, AProcessKilledBeforeTheRenameLeavesTheOldFile) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    zybSetRewriteHook(killSelf);
-    rewrite(file, NEW_TEXT);
-    _exit(0);
+// A kill between the naming of the temporary and the rename cannot be kept
+// from leaving it; the next rewrite of the file removes it, whoever wrote it.
+TEST_F(Rewrite, WhatAKillAtTheRenameLeavesTheNextRewriteRemoves) {
+  struct Case {
+    const char* writer;
+    bool withoutProc;
+    bool asOther;
+  };
+  const Case cases[] = {
+      {"root, unnamed temporary", false, false},
+      {"root without /proc, unnamed temporary", true, false},
+      {"the file's owner without /proc, named temporary", true, true},
+  };
+  ASSERT_EQ(chown(dir.c_str(), OTHER_UID, OTHER_GID), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    makeOld(dir, {0640, OTHER_UID, OTHER_GID});
+    const int status = inChild([&] {
+      if ((c.withoutProc && !hideProc()) || (c.asOther && !becomeOther())) return 10;
+      zybSetRewriteHook(killSelf);
+      rewrite(file, NEW_TEXT);
+      return 11;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(zybReadFile(file), OLD_TEXT);
+    const std::vector<std::string> left = strays(dir, {"data"});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].compare(0, 6, ".data."), 0) << left[0];
+    EXPECT_EQ(zybReadFile(dir + "/" + left[0]), NEW_TEXT);
+
+    EXPECT_EQ(rewrite(file, OLD_TEXT + NEW_TEXT), 0);
+    expectWhole(OLD_TEXT + NEW_TEXT, {0640, OTHER_UID, OTHER_GID});
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
-  expectWhole(OLD_TEXT, {0640, OTHER_UID, OTHER_GID});
-  // The next rewrite goes through as if nothing had happened.
+}
+
+// Holds an flock on path from another process while it lives, as a writer
+// does on its temporary.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      close(release[1]);
+      const int fd = open(path.c_str(), O_RDONLY);
+      char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      read(release[0], &byte, 1);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char byte = 'n';
+    locked = read(ready[0], &byte, 1) == 1 && byte == 'y';
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    close(release[1]);
+    if (child > 0) waitpid(child, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool locked = false;
+
+ private:
+  int release[2] = {-1, -1};
+  pid_t child = -1;
+};
+
+// Of the names of its pattern, a rewrite removes only unlocked regular files
+// with one link of its own user or the file's owner.
+TEST_F(Rewrite, OnlyStaleTemporariesOfTheFileAreRemoved) {
+  struct Planted {
+    const char* name;
+    char kind;  // 'f' a file, 'l' a symbolic link, 'h' a second name, 'p' a FIFO
+    uid_t owner;
+    bool removed;
+  };
+  const Planted planted[] = {
+      {".data.Stale1", 'f', 0, true},           // left by a killed rewrite of root
+      {".data.Owner1", 'f', OTHER_UID, true},   // left by one of the file's owner
+      {".data.Live01", 'f', 0, false},          // locked by a live writer below
+      {".data.Forgn1", 'f', THIRD_UID, false},  // another account's
+      {".data.Link01", 'l', 0, false},          // a symbolic link
+      {".data.Hard01", 'h', 0, false},          // another file's second name
+      {".data.Fifo01", 'p', 0, false},          // not a regular file
+      {".data.Short", 'f', 0, false},           // names of other patterns
+      {".data.Stal-1", 'f', 0, false},         {".data.Longer1", 'f', 0, false},
+      {".dat.Stale1", 'f', 0, false},          {"data.Stale1", 'f', 0, false},
+  };
+  const std::string elsewhere = writeFile("elsewhere", "another file\n");
+  std::vector<std::string> kept = {"data", "elsewhere"};
+  for (const Planted& p : planted) {
+    const std::string path = dir + "/" + p.name;
+    int rc = 0;
+    if (p.kind == 'f')
+      rc = zybWriteFile(path, "left over\n") || chown(path.c_str(), p.owner, p.owner);
+    if (p.kind == 'l') rc = symlink(elsewhere.c_str(), path.c_str());
+    if (p.kind == 'h') rc = link(elsewhere.c_str(), path.c_str());
+    if (p.kind == 'p') rc = mkfifo(path.c_str(), 0600);
+    ASSERT_EQ(rc, 0) << p.name;
+    if (!p.removed) kept.push_back(p.name);
+  }
+  LockHolder writer(dir + "/.data.Live01");
+  ASSERT_TRUE(writer.locked);
+
   EXPECT_EQ(rewrite(file, NEW_TEXT), 0);
-  expectWhole(NEW_TEXT, {0640, OTHER_UID, OTHER_GID});
+  EXPECT_EQ(zybReadFile(file), NEW_TEXT);
+  std::vector<std::string> present = strays(dir, {});
+  std::sort(present.begin(), present.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(present, kept);
+  EXPECT_EQ(zybReadFile(elsewhere), "another file\n");
+}
+
+// Root's unnamed temporary needs no /proc: a process killed in the middle of
+// the write (past its file size limit) leaves nothing beside the file.
+TEST_F(Rewrite, RootWritesUnnamedWithoutProc) {
+  const int status = inChild([&] {
+    const struct rlimit noCore = {0, 0};
+    const struct rlimit small = {4096, 4096};
+    if (!hideProc() || setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &small) != 0)
+      return 10;
+    rewrite(file, std::string(64 * 1024, 'x'));
+    return 11;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  expectWhole(OLD_TEXT, {0640, OTHER_UID, OTHER_GID});
 }
 
 TEST_F(Rewrite, AFullFileSystemLeavesTheOldFile) {
@@ -233,9 +379,10 @@ TEST_F(Rewrite, ANewFileGetsTheModeLessTheUmask) {
   }
 }
 
-// Without /proc the temporary is made under a name of its own: the failure
-// paths remove it all the same. The child hides /proc in a mount namespace
-// of its own and answers what went wrong as its exit code.
+// Without /proc another user than root makes the temporary under a name of
+// its own: the failure paths remove it all the same. The child hides /proc
+// in a mount namespace of its own, becomes the file's owner and answers what
+// went wrong as its exit code.
 std::string namedTemporary;
 int recordName(const char* tempPath, const char*) {
   namedTemporary = tempPath;
@@ -243,22 +390,17 @@ int recordName(const char* tempPath, const char*) {
 }
 
 TEST_F(Rewrite, WithoutUnnamedFilesTheNamedTemporaryIsRemoved) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
-        mount("zybnoproc", "/proc", "tmpfs", 0, nullptr) != 0)
-      _exit(10);
+  ASSERT_EQ(chown(dir.c_str(), OTHER_UID, OTHER_GID), 0);
+  const int status = inChild([&] {
+    if (!hideProc() || !becomeOther()) return 10;
     zybSetRewriteHook(recordName);
-    if (rewrite(file, NEW_TEXT) != EIO) _exit(11);
-    if (namedTemporary.compare(0, dir.size() + 7, dir + "/.data.") != 0) _exit(12);
-    if (access(namedTemporary.c_str(), F_OK) == 0) _exit(13);
+    if (rewrite(file, NEW_TEXT) != EIO) return 11;
+    if (namedTemporary.compare(0, dir.size() + 7, dir + "/.data.") != 0) return 12;
+    if (access(namedTemporary.c_str(), F_OK) == 0) return 13;
     zybSetRewriteHook(nullptr);
-    if (rewrite(file, NEW_TEXT) != 0) _exit(14);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (rewrite(file, NEW_TEXT) != 0) return 14;
+    return 0;
+  });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectWhole(NEW_TEXT, {0640, OTHER_UID, OTHER_GID});
