@@ -447,6 +447,9 @@ int statusKilledWhileReading(const std::vector<std::string>& args, const std::st
 // that dumps core, with core dumps allowed, it leaves none. A plain program
 // killed the same way shows that this machine writes them.
 TEST_F(SilentTest, TheLauncherLeavesNoCoreDump) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer catches the signal and writes no core dumps itself";
+#endif
   const std::string launcher = std::string(ZYB_BINARY_DIR) + "/bin/zybsetup";
   ASSERT_EQ(access(launcher.c_str(), X_OK), 0) << "build the zybsetup target";
   const std::string fifo = scratch + "/answers.rsp";

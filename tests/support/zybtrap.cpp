@@ -10,6 +10,12 @@
 #include "zybiquote.h"
 #include "zybscratch.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#define ZYB_UNDER_ADDRESS_SANITIZER 1
+#else
+#define ZYB_UNDER_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 // Larger files (the huge sparse ones) are told apart by size and time alone.
@@ -69,7 +75,9 @@ int zybRunBounded(const std::function<int()>& body, unsigned seconds, size_t add
   if (child < 0) return -1;
   if (child == 0) {
     alarm(seconds);
-    if (addressLimit != 0) {
+    // Under AddressSanitizer the process maps its shadow memory far beyond
+    // any such limit, and its allocator would fail first: no limit there.
+    if (addressLimit != 0 && !ZYB_UNDER_ADDRESS_SANITIZER) {
       struct rlimit limit = {addressLimit, addressLimit};
       setrlimit(RLIMIT_AS, &limit);
     }
