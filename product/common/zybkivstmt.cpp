@@ -124,8 +124,12 @@ Answer listNames(const std::string& path) {
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
   }
-  for (const std::vector<std::string>& fields : kivReadLines(path))
-    answer.lines.push_back(fields[0]);
+  StandinLines lines;
+  if (kivReadLines(path, &lines) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
+  for (const std::vector<std::string>& fields : lines) answer.lines.push_back(fields[0]);
   return answer;
 }
 
@@ -141,7 +145,11 @@ Answer addToNotificationList(const std::string& instance, const std::string& lit
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
   }
-  std::vector<std::vector<std::string>> lines = kivReadLines(path);
+  StandinLines lines;
+  if (kivReadLines(path, &lines) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
   for (const std::vector<std::string>& fields : lines)
     if (fields[0] == name) {
       answer.sqlcode = SQL_ALREADY_ON_LIST;
