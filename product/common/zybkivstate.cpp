@@ -109,16 +109,17 @@ int kivWriteLines(const std::string& path, const StandinLines& lines) {
   return file.rewriteLines(lines, 0644);
 }
 
-bool kivReadRecord(KivRecord* out) {
+int kivLoadRecord(KivRecord* out) {
   const char* directory = getenv("ZYB_KIV_DIR");
   if (directory != nullptr) {
     const char* user = getenv("ZYB_KIV_USER");
     out->directory = directory;
     out->user = user != nullptr ? user : "";
-    return true;
+    return 0;
   }
   Lines lines;
-  if (kivReadLines(kivRecordPath(), &lines) != 0 || lines.empty()) return false;
+  if (kivReadLines(kivRecordPath(), &lines) != 0) return KIV_STANDIN_IO;
+  if (lines.empty()) return KIV_STANDIN_NOT_CONFIGURED;
   KivRecord record;
   for (const std::vector<std::string>& fields : lines) {
     if (fields.size() < 2) continue;
@@ -126,7 +127,7 @@ bool kivReadRecord(KivRecord* out) {
     if (fields[0] == "user") record.user = fields[1];
   }
   *out = record;
-  return true;
+  return 0;
 }
 
 int kivWriteRecord(const KivRecord& record) {
@@ -141,11 +142,16 @@ int kivRemoveRecord() {
   return unlink(kivRecordPath().c_str()) == 0 ? 0 : errno;
 }
 
-bool kivConfigured(KivRecord* out) {
-  if (!kivReadRecord(out)) return false;
+bool kivReadRecord(KivRecord* out) { return kivLoadRecord(out) == 0; }
+
+int kivFindServer(KivRecord* out) {
+  const int rc = kivLoadRecord(out);
+  if (rc != 0) return rc;
   StandinFd directory(standinOpenDirectory(out->directory));
-  return directory.fd >= 0;
+  return directory.fd >= 0 ? 0 : KIV_STANDIN_NOT_CONFIGURED;
 }
+
+bool kivConfigured(KivRecord* out) { return kivFindServer(out) == 0; }
 
 std::string kivRunningMark(const KivRecord& record) {
   return stateFile(record, "zybadmin.running");

@@ -41,15 +41,21 @@ enum : int {
 };
 
 std::string kivRecordPath();
-// True with the record in *out when one exists.
+// 0 with the record in *out, KIV_STANDIN_NOT_CONFIGURED when there is none,
+// or KIV_STANDIN_IO when the record is refused or cannot be read.
+int kivLoadRecord(KivRecord* out);
+// True with the record in *out when one exists and could be read.
 bool kivReadRecord(KivRecord* out);
 // 0 or an errno value; the record's directory must exist for the server to
 // count as configured (kivConfigured).
 int kivWriteRecord(const KivRecord& record);
 // 0, ENOENT when there is none, or an errno value.
 int kivRemoveRecord();
-// True with the record when it names a directory that exists (a link there
-// is no directory of the server).
+// 0 with the record when it names a directory that exists (a link there is
+// no directory of the server), else as kivLoadRecord, or
+// KIV_STANDIN_NOT_CONFIGURED for a directory that is not there.
+int kivFindServer(KivRecord* out);
+// True when kivFindServer finds the server.
 bool kivConfigured(KivRecord* out);
 
 std::string kivRunningMark(const KivRecord& record);

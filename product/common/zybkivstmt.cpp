@@ -75,13 +75,18 @@ const char* parameterName(int parameter) {
   }
 }
 
+// The server's record into *record: 0, or the answer's SQL code (a record
+// that cannot be read is the I/O failure).
+int serverOf(KivRecord* record) {
+  const int rc = kivFindServer(record);
+  return rc == KIV_STANDIN_IO ? SQL_IO : rc;
+}
+
 Answer adminConfiguration() {
   Answer answer;
   KivRecord record;
-  if (!kivConfigured(&record)) {
-    answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
-    return answer;
-  }
+  answer.sqlcode = serverOf(&record);
+  if (answer.sqlcode != 0) return answer;
   std::vector<std::pair<int, std::string>> values;
   if (kivReadValues(record, &values) != 0) {
     answer.sqlcode = SQL_IO;
@@ -97,10 +102,8 @@ Answer adminConfiguration() {
 Answer contacts() {
   Answer answer;
   KivRecord record;
-  if (!kivConfigured(&record)) {
-    answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
-    return answer;
-  }
+  answer.sqlcode = serverOf(&record);
+  if (answer.sqlcode != 0) return answer;
   std::vector<KivContact> known;
   if (kivReadContacts(record, &known) != 0) {
     answer.sqlcode = SQL_IO;

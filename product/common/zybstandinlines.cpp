@@ -92,6 +92,9 @@ StandinStateFile::StandinStateFile(const std::string& path, size_t limit)
 }
 
 int StandinStateFile::readText(std::string* text) const {
+  text->clear();
+  // No directory: no file.
+  if (openError_ == ENOENT) return 0;
   if (openError_ != 0) return openError_;
   return standinReadTextAt(dir_.fd, name_.c_str(), limit_, secondOwner(dirInfo_), text);
 }

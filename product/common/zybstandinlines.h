@@ -36,7 +36,8 @@ class StandinStateFile {
   StandinStateFile(const StandinStateFile&) = delete;
   StandinStateFile& operator=(const StandinStateFile&) = delete;
 
-  // 0 (empty when the file does not exist) or an errno value.
+  // 0 (empty when the file or its directory does not exist) or an errno
+  // value.
   int readText(std::string* text) const;
   int readLines(StandinLines* lines) const;
   // Replaces the file with the text; 0 or an errno value (EFBIG for a text
