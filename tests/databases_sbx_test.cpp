@@ -8,6 +8,7 @@
 // accounts, home directories and the profile registry: runs inside
 // scripts/sandbox.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -39,6 +40,7 @@
 #include "zybrecorder.h"
 #include "zybrunnertest.h"
 #include "zybsqloenv.h"
+#include "zybtrap.h"
 #include "zybure.h"
 
 namespace {
@@ -355,6 +357,82 @@ TEST_F(DatabaseSandboxTest, EveryFormTakesTheSameStatementsAndAnswersAlike) {
     EXPECT_EQ(served.out, printout) << c.statement;
     EXPECT_EQ(sqlcode, c.sqlcode) << c.statement;
     EXPECT_EQ(served.exitCode, c.sqlcode > 0 ? c.sqlcode : c.exitCode) << c.statement;
+  }
+}
+
+// Record files the owner replaced with a trap, read and changed by the
+// superuser: the administration server's statements on the instance answer
+// the I/O failure (-902) and the engine's scan of the directory fails, in
+// bounded time and within a small address space, and the file a trap names
+// is left alone. A record added where there is no file yet makes one the
+// owner's.
+TEST_F(DatabaseSandboxTest, RecordFilesTheOwnerPlantedAreRefused) {
+  const std::string dir = sqllib(OWNER2);
+  const std::string target = writeFile("target", "ROOT\tROOTDB\t0\t\t/root\n");
+  const ZybFileState before = zybFileState(target);
+  ASSERT_EQ(manager->StartZYBInstance(OWNER2), 0);
+  // The SQL code the server's statement hands back.
+  auto served = [](const char* statement) {
+    InstallProcess process(statement, nullptr, 1, 0, 0);
+    process.setHostname("remotehost");
+    process.setRemoteInstance(OWNER2);
+    int sqlcode = 0;
+    if (process.execute(1, 0) != 0 || process.getSQLCode(&sqlcode) != 0) return 1;
+    return sqlcode;
+  };
+  struct Case {
+    const char* file;
+    std::vector<const char*> statements;
+    bool scanned;  // the engine's scan of the directory reads it too
+  } cases[] = {
+      {"zybdbdir", {"LIST DB DIRECTORY", "CREATE DATABASE TWO"}, true},
+      {"zybnotify", {"GET NOTIFICATION LIST", "UPDATE NOTIFICATION LIST ADD CONTACT 'Ann'"}, false},
+  };
+  auto refused = [&](const Case& c) {
+    int failed = 0;
+    for (const char* statement : c.statements) {
+      const int sqlcode = served(statement);
+      if (sqlcode != -902) fprintf(stderr, "%s answered %d\n", statement, sqlcode), failed = 1;
+    }
+    if (c.scanned) {
+      IDataBaseList scanned;
+      const int rc = scanned.setExistingDatabasesForInstance(OWNER2);
+      if (rc != 5101) fprintf(stderr, "the scan answered %d\n", rc), failed = 1;
+    }
+    return failed;
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string traps[] = {
+        "ln -s '" + target + "' " + file,
+        "mkfifo " + file,
+        "truncate -s 3G " + file,
+        "printf 'ONE\\tONE\\t0\\t\\t/x\\n' > own && ln own " + file,
+    };
+    for (const std::string& trap : traps) {
+      SCOPED_TRACE(trap);
+      ASSERT_EQ(zybAsAccount(OWNER2, "cd '" + dir + "' && rm -f " + file + " own && " + trap), 0);
+      const ZybFileState planted = zybFileState(dir + "/" + file);
+      EXPECT_EQ(zybRunBounded([&] { return refused(c); }, 60, 1UL << 30), 0);
+      EXPECT_TRUE(zybFileState(dir + "/" + file) == planted) << "never replaced";
+    }
+    // One of a third owner, put there by the superuser.
+    ASSERT_EQ(shell("rm -f '" + dir + "/" + file + "' && echo 'ONE' > '" + dir + "/" + file +
+                    "' && chown 4722 '" + dir + "/" + file + "'"),
+              0);
+    EXPECT_EQ(zybRunBounded([&] { return refused(c); }, 60), 0) << "a third owner's";
+    EXPECT_TRUE(zybFileState(target) == before)
+        << before.text() << " became " << zybFileState(target).text();
+
+    // Without a file the record is added, in a new file of the owner's.
+    ASSERT_EQ(shell("rm -f '" + dir + "/" + file + "' '" + dir + "/own'"), 0);
+    const char* adding = c.statements.back();
+    EXPECT_EQ(zybRunBounded([&] { return served(adding) == 0 ? 0 : 1; }, 60, 1UL << 30), 0);
+    struct stat made;
+    ASSERT_EQ(lstat((dir + "/" + file).c_str(), &made), 0) << file;
+    EXPECT_EQ(made.st_uid, getpwnam(OWNER2)->pw_uid) << file;
+    EXPECT_EQ(made.st_mode & 07777, 0644u) << file;
+    EXPECT_EQ(made.st_nlink, 1u) << file;
   }
 }
 

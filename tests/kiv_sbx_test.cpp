@@ -39,6 +39,11 @@ const bool inSandbox = zybRequireSandbox();
 const char* const RECORD = "/var/zyb/kiv/zybkiv.rec";
 const char* const PASSWORD = "Kiv0Secret9";
 
+// The server's code for a state file it cannot read or write.
+const int STATE_UNREADABLE = -4402;
+const int NOT_CONFIGURED = -4400;
+const unsigned BOUND_SECONDS = 60;
+
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& line) { return line.find(part) != std::string::npos; });
@@ -149,6 +154,31 @@ TEST_F(KivTest, InstallInformationFieldsAreReadWithinTheirSizes) {
   EXPECT_EQ(info.user[0], '\0');
 }
 
+// An install record that is no plain file of its own is refused with the
+// server's I/O code, never taken for no record, in bounded time.
+TEST_F(KivTest, AnInstallRecordThatIsNoPlainFileIsRefused) {
+  const std::string other = "/var/zyb/kiv/other.rec";
+  ASSERT_EQ(run("mkdir -p /var/zyb/kiv"), 0);
+  ASSERT_EQ(zybWriteFile(other, "directory\t/srv/kiv\nuser\tzkadm0\n"), 0);
+  const char* const records[] = {"ln -s '%s' ", "mkfifo ", "truncate -s 3G ", "ln '%s' "};
+  for (const char* making : records) {
+    std::string command = making;
+    const size_t at = command.find("%s");
+    if (at != std::string::npos) command.replace(at, 2, other);
+    SCOPED_TRACE(command);
+    ASSERT_EQ(run("rm -f " + std::string(RECORD) + " && " + command + RECORD), 0);
+    EXPECT_EQ(zybRunBounded(
+                  [] {
+                    kivInstallInfo info = {};
+                    return iGetKIVinstallInfo(&info) == STATE_UNREADABLE ? 0 : 1;
+                  },
+                  BOUND_SECONDS, 1UL << 30),
+              0);
+  }
+  unlink(RECORD);
+  unlink(other.c_str());
+}
+
 TEST_F(KivTest, StartRunsTheServersCommandAsItsUser) {
   ZybRecorder recorder(ZYB_ON_ENGINE);
   // No information: 5582 with the library's code.
@@ -255,11 +285,6 @@ TEST_F(KivTest, ServerCommandsRefuseWhatTheProductWould) {
 // Traps the server's account plants in its home before a root run
 // ---------------------------------------------------------------------------
 
-// The server's code for a state file it cannot read or write.
-const int STATE_UNREADABLE = -4402;
-const int NOT_CONFIGURED = -4400;
-const unsigned BOUND_SECONDS = 60;
-
 // A directory and a file of the superuser's that the traps point at, as
 // /etc and a file in it would be.
 class KivTrapTest : public KivTest {
@@ -311,6 +336,25 @@ TEST_F(KivTrapTest, CreationHandsOverNothingThroughWhatTheAccountPlanted) {
     EXPECT_NE(access((target + "/bin").c_str(), F_OK), 0);
     EXPECT_NE(access(RECORD, F_OK), 0) << "no server recorded";
   }
+}
+
+// The drop of a server whose account swapped its directory for a link
+// removes the record but nothing in the link's target, not even a file named
+// as the running mark.
+TEST_F(KivTrapTest, DropRemovesNothingThroughADirectoryTheAccountLinked) {
+  const char* const user = "zktrap6";
+  makeServer(user);
+  const std::string mark = target + "/zybadmin.running";
+  ASSERT_EQ(zybWriteFile(mark, "running\n"), 0);
+  const ZybFileState planted = zybFileState(mark);
+  ASSERT_EQ(zybAsAccount(user, withTarget("cd && mv sqllib old && ln -s \"$T\" sqllib")), 0);
+  const std::string zybkivcfg = iShellQuote((install + "/kiv/bin/zybkivcfg").c_str());
+  const int status = run("timeout " + std::to_string(BOUND_SECONDS) + " " + zybkivcfg +
+                         " -d drop " + user + " >/dev/null");
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(access(RECORD, F_OK), 0) << "the record is dropped";
+  EXPECT_TRUE(zybFileState(mark) == planted) << planted.text();
+  EXPECT_EQ(zybFileState(targetFile), before[1]);
 }
 
 // The engine's server functions, each in a child process cut off after a

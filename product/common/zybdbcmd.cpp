@@ -15,6 +15,7 @@ namespace {
 const size_t NAME_LIMIT = 8;
 const size_t PATH_LIMIT = 215;
 const size_t FIRST_WORD = 2;  // after CREATE DATABASE
+const char* const DIRECTORY_UNREADABLE = "The database directory could not be read.";
 
 ClpAnswer refuse(const char* code, const std::string& why) {
   return clpAnswerWithMessage(std::string(code) + "  " + why);
@@ -80,7 +81,9 @@ ClpAnswer zybCreateDatabase(const ZybStatement& statement) {
     return refuse("SQL1052N", "The path \"" + path + "\" is not an existing directory.");
 
   const std::string file = directory + "/zybdbdir";
-  for (const std::vector<std::string>& entry : standinReadRecords(file)) {
+  StandinLines known;
+  if (standinReadRecords(file, &known) != 0) return refuse("SQL0902C", DIRECTORY_UNREADABLE);
+  for (const std::vector<std::string>& entry : known) {
     if (entry.size() < 2) continue;
     if (sameName(entry[0], alias) || sameName(entry[0], name) || sameName(entry[1], name))
       return refuse("SQL1005N", "The database or alias \"" + name + "\" already exists.");
@@ -95,8 +98,11 @@ ClpAnswer zybListDbDirectory(const ZybStatement& statement) {
   const std::string directory = standinInstanceDir(instance);
   if (directory.empty())
     return refuse("SQL1390N", "The instance \"" + instance + "\" does not exist.");
+  StandinLines known;
+  if (standinReadRecords(directory + "/zybdbdir", &known) != 0)
+    return refuse("SQL0902C", DIRECTORY_UNREADABLE);
   std::vector<std::vector<std::string>> entries;
-  for (const std::vector<std::string>& entry : standinReadRecords(directory + "/zybdbdir"))
+  for (const std::vector<std::string>& entry : known)
     if (entry.size() >= 5) entries.push_back(entry);
   if (entries.empty())
     return clpAnswerWithMessage("SQL1057W  The system database directory is empty.");

@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "sqlf_param_info.h"
 #include "zybguard.h"
 #include "zybincfg.h"
 #include "zybrewrite.h"
+#include "zybstandinlines.h"
 #include "zybstandinowned.h"
 
 namespace {
@@ -27,15 +26,6 @@ namespace {
 std::string fileOf(const std::string& instance, const char* name) {
   const std::string directory = standinInstanceDir(instance);
   return directory.empty() ? std::string() : directory + "/" + name;
-}
-
-bool readWhole(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  *out = text.str();
-  return true;
 }
 
 const char* const CONFIGURATION_FILE = "zybsystm";
@@ -193,38 +183,33 @@ int standinMarkRunning(const std::string& instance) {
 
 int standinClearRunning(const std::string& instance) {
   if (!standinIsRunning(instance)) return STANDIN_SQL_NOT_ACTIVE;
-  return unlink(fileOf(instance, "zybrunning").c_str()) == 0 ? 0 : STANDIN_SQL_IO;
+  StandinStateFile mark(fileOf(instance, "zybrunning"), 0);
+  return mark.remove() == 0 ? 0 : STANDIN_SQL_IO;
 }
 
-std::vector<std::vector<std::string>> standinReadRecords(const std::string& path) {
-  std::vector<std::vector<std::string>> records;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-      const size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
-    records.push_back(fields);
-  }
-  return records;
+int standinReadRecords(const std::string& path, StandinLines* records) {
+  StandinStateFile file(path, STANDIN_RECORDS_LIMIT);
+  return file.readLines(records) == 0 ? 0 : STANDIN_SQL_IO;
 }
 
 int standinAppendRecord(const std::string& path, const std::vector<std::string>& fields) {
-  std::string text;
-  if (!readWhole(path, &text)) text.clear();
+  std::string record;
   for (size_t i = 0; i < fields.size(); ++i) {
     // A field never holds a tab or a line feed: the file's separators.
     if (fields[i].find_first_of("\t\n") != std::string::npos) return STANDIN_SQL_BAD_NAME;
-    text += (i == 0 ? "" : "\t") + fields[i];
+    record += (i == 0 ? "" : "\t") + fields[i];
   }
-  text += "\n";
-  return zybRewriteFile(path.c_str(), text.data(), text.size(), 0644) == 0 ? 0 : STANDIN_SQL_IO;
+  StandinStateFile file(path, STANDIN_RECORDS_LIMIT);
+  std::string text;
+  if (file.readText(&text) != 0) return STANDIN_SQL_IO;
+  if (!text.empty() && text.back() != '\n') text += "\n";
+  text += record + "\n";
+  return file.rewriteText(text, 0644) == 0 ? 0 : STANDIN_SQL_IO;
+}
+
+int standinRewriteRecords(const std::string& path, const StandinLines& records) {
+  StandinStateFile file(path, STANDIN_RECORDS_LIMIT);
+  return file.rewriteLines(records, 0644) == 0 ? 0 : STANDIN_SQL_IO;
 }
 
 size_t standinFieldSize(const sqlf_param_info& info) {

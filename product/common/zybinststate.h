@@ -14,8 +14,10 @@
 #ifndef ZYBINSTSTATE_H
 #define ZYBINSTSTATE_H
 
+#include <climits>
 #include <string>
 #include <vector>
+#include "zybstandinlines.h"
 
 struct sqlf_param_info;
 
@@ -42,10 +44,25 @@ int standinMarkRunning(const std::string& instance);
 // 0, STANDIN_SQL_NOT_ACTIVE, or STANDIN_SQL_IO.
 int standinClearRunning(const std::string& instance);
 
-// Lines of a state file split at tabs ([] when it does not exist).
-std::vector<std::vector<std::string>> standinReadRecords(const std::string& path);
-// Appends one record; 0, or STANDIN_SQL_IO.
+// The record files (zybdbdir, zybnodedir, ...) lie in the owner's directory
+// and are read and written as product/common/zybstandinlines.h says: a link,
+// a FIFO, a file with further names or of a third owner, or one larger than
+// STANDIN_RECORDS_LIMIT is refused (STANDIN_SQL_IO), never taken for an
+// empty file, so an append never rewrites a file from nothing. A file the
+// superuser makes there belongs to the directory's owner.
+// The largest record: a path and the short names beside it.
+const size_t STANDIN_RECORD_SIZE = PATH_MAX + 256;
+// The largest record file: a thousand of the largest records.
+const size_t STANDIN_RECORDS_LIMIT = 1024 * STANDIN_RECORD_SIZE;
+
+// The records of the file split at tabs into *records (none when it does
+// not exist); 0 or STANDIN_SQL_IO.
+int standinReadRecords(const std::string& path, StandinLines* records);
+// Appends one record; 0, STANDIN_SQL_BAD_NAME for a field with a tab or a
+// line feed, or STANDIN_SQL_IO (the file as it was).
 int standinAppendRecord(const std::string& path, const std::vector<std::string>& fields);
+// Replaces the file with the records; 0 or STANDIN_SQL_IO.
+int standinRewriteRecords(const std::string& path, const StandinLines& records);
 
 // The value's bytes in a parameter's field (text: length + 1 bytes).
 size_t standinFieldSize(const sqlf_param_info& info);

@@ -5,52 +5,20 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include "zybguard.h"
 #include "zybrewrite.h"
+#include "zybstandinlines.h"
 #include "zybstandinowned.h"
 
 namespace {
 
 const char* const DEFAULT_RECORD = "/var/zyb/kiv/zybkiv.rec";
 
-std::vector<std::string> splitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    const size_t length = tab == std::string::npos ? std::string::npos : tab - start;
-    fields.push_back(line.substr(start, length));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
-typedef std::vector<std::vector<std::string>> Lines;
+typedef StandinLines Lines;
 
 // The largest state file the server keeps: room for a thousand of its
 // longest records.
 const size_t STATE_FILE_LIMIT = 1024 * KIV_VALUE_SIZE;
-
-void appendLines(const std::string& text, Lines* lines) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines->push_back(splitTabs(text.substr(start, end - start)));
-    start = end + 1;
-  }
-}
-
-std::string textOf(const Lines& lines) {
-  std::string text;
-  for (const std::vector<std::string>& fields : lines) {
-    for (size_t i = 0; i < fields.size(); ++i) text += (i ? "\t" : "") + fields[i];
-    text += "\n";
-  }
-  return text;
-}
 
 // The second owner a state file may have besides the running user: the
 // server's account.
@@ -63,20 +31,16 @@ uid_t accountOf(const KivRecord& record) {
 // by the guard (no link, no FIFO, no file of a third owner, bounded); none
 // when it does not exist. 0 or KIV_STANDIN_IO.
 int readStateAt(int dir, const char* name, uid_t account, Lines* lines) {
-  char* data = nullptr;
-  size_t size = 0;
-  int rc = zybReadGuardedAt(dir, name, STATE_FILE_LIMIT, account, &data, &size);
-  if (rc == ENOENT) return 0;
-  if (rc != 0) return KIV_STANDIN_IO;
-  appendLines(std::string(data, size), lines);
-  free(data);
+  std::string text;
+  if (standinReadTextAt(dir, name, STATE_FILE_LIMIT, account, &text) != 0) return KIV_STANDIN_IO;
+  standinSplitLines(text, lines);
   return 0;
 }
 
 // Replaces the state file `name` of `dir` with the lines; 0 or a
 // KIV_STANDIN_ code.
 int writeStateAt(int dir, const char* name, const Lines& lines) {
-  const std::string text = textOf(lines);
+  const std::string text = standinJoinLines(lines);
   if (text.size() > STATE_FILE_LIMIT) return KIV_STANDIN_TOO_LONG;
   const int rc = zybRewriteFileAt(dir, name, text.data(), text.size(), 0644, nullptr);
   return rc == 0 ? 0 : KIV_STANDIN_IO;
@@ -135,30 +99,27 @@ bool kivFieldFits(const std::string& text) {
   return text.find_first_of("\t\n\r") == std::string::npos;
 }
 
-std::vector<std::vector<std::string>> kivReadLines(const std::string& path) {
-  std::vector<std::vector<std::string>> lines;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(splitTabs(line));
-  return lines;
+int kivReadLines(const std::string& path, StandinLines* lines) {
+  StandinStateFile file(path, STATE_FILE_LIMIT);
+  return file.readLines(lines) == 0 ? 0 : KIV_STANDIN_IO;
 }
 
-int kivWriteLines(const std::string& path, const std::vector<std::vector<std::string>>& lines) {
-  const std::string text = textOf(lines);
-  return zybRewriteFile(path.c_str(), text.data(), text.size(), 0644);
+int kivWriteLines(const std::string& path, const StandinLines& lines) {
+  StandinStateFile file(path, STATE_FILE_LIMIT);
+  return file.rewriteLines(lines, 0644);
 }
 
-bool kivReadRecord(KivRecord* out) {
+int kivLoadRecord(KivRecord* out) {
   const char* directory = getenv("ZYB_KIV_DIR");
   if (directory != nullptr) {
     const char* user = getenv("ZYB_KIV_USER");
     out->directory = directory;
     out->user = user != nullptr ? user : "";
-    return true;
+    return 0;
   }
-  std::vector<std::vector<std::string>> lines = kivReadLines(kivRecordPath());
-  if (lines.empty()) return false;
+  Lines lines;
+  if (kivReadLines(kivRecordPath(), &lines) != 0) return KIV_STANDIN_IO;
+  if (lines.empty()) return KIV_STANDIN_NOT_CONFIGURED;
   KivRecord record;
   for (const std::vector<std::string>& fields : lines) {
     if (fields.size() < 2) continue;
@@ -166,7 +127,7 @@ bool kivReadRecord(KivRecord* out) {
     if (fields[0] == "user") record.user = fields[1];
   }
   *out = record;
-  return true;
+  return 0;
 }
 
 int kivWriteRecord(const KivRecord& record) {
@@ -181,11 +142,16 @@ int kivRemoveRecord() {
   return unlink(kivRecordPath().c_str()) == 0 ? 0 : errno;
 }
 
-bool kivConfigured(KivRecord* out) {
-  if (!kivReadRecord(out)) return false;
+bool kivReadRecord(KivRecord* out) { return kivLoadRecord(out) == 0; }
+
+int kivFindServer(KivRecord* out) {
+  const int rc = kivLoadRecord(out);
+  if (rc != 0) return rc;
   StandinFd directory(standinOpenDirectory(out->directory));
-  return directory.fd >= 0;
+  return directory.fd >= 0 ? 0 : KIV_STANDIN_NOT_CONFIGURED;
 }
+
+bool kivConfigured(KivRecord* out) { return kivFindServer(out) == 0; }
 
 std::string kivRunningMark(const KivRecord& record) {
   return stateFile(record, "zybadmin.running");
@@ -193,6 +159,11 @@ std::string kivRunningMark(const KivRecord& record) {
 
 bool kivIsRunning(const KivRecord& record) {
   return access(kivRunningMark(record).c_str(), F_OK) == 0;
+}
+
+int kivClearRunning(const KivRecord& record) {
+  StandinStateFile mark(kivRunningMark(record), 0);
+  return mark.remove();
 }
 
 int kivSetValue(const KivRecord& record, int parameter, const std::string& value) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "zybstandinlines.h"
 
 struct KivRecord {
   std::string directory;
@@ -40,19 +41,28 @@ enum : int {
 };
 
 std::string kivRecordPath();
-// True with the record in *out when one exists.
+// 0 with the record in *out, KIV_STANDIN_NOT_CONFIGURED when there is none,
+// or KIV_STANDIN_IO when the record is refused or cannot be read.
+int kivLoadRecord(KivRecord* out);
+// True with the record in *out when one exists and could be read.
 bool kivReadRecord(KivRecord* out);
 // 0 or an errno value; the record's directory must exist for the server to
 // count as configured (kivConfigured).
 int kivWriteRecord(const KivRecord& record);
 // 0, ENOENT when there is none, or an errno value.
 int kivRemoveRecord();
-// True with the record when it names a directory that exists (a link there
-// is no directory of the server).
+// 0 with the record when it names a directory that exists (a link there is
+// no directory of the server), else as kivLoadRecord, or
+// KIV_STANDIN_NOT_CONFIGURED for a directory that is not there.
+int kivFindServer(KivRecord* out);
+// True when kivFindServer finds the server.
 bool kivConfigured(KivRecord* out);
 
 std::string kivRunningMark(const KivRecord& record);
 bool kivIsRunning(const KivRecord& record);
+// Removes the running mark through a descriptor of the server's directory
+// (a link there is removed, never what it names); 0 or an errno value.
+int kivClearRunning(const KivRecord& record);
 
 // The longest configuration value, terminator included: what a reader's
 // buffer must hold.
@@ -78,10 +88,16 @@ int kivAddContact(const KivRecord& record, const KivContact& contact);
 // The contacts into *contacts; 0 or KIV_STANDIN_IO.
 int kivReadContacts(const KivRecord& record, std::vector<KivContact>* contacts);
 
-// Lines of a state file split at tabs ([] when it does not exist).
-std::vector<std::vector<std::string>> kivReadLines(const std::string& path);
-// Rewrites the file whole with the lines; 0 or an errno value.
-int kivWriteLines(const std::string& path, const std::vector<std::vector<std::string>>& lines);
+// Other files of such lines (the install record, the processor's
+// notification list in an instance directory), reached through a
+// descriptor of their directory and read by the guard as the state files
+// are (product/common/zybstandinlines.h).
+// The lines split at tabs into *lines (none when it does not exist); 0 or
+// KIV_STANDIN_IO for a file that is refused or cannot be read.
+int kivReadLines(const std::string& path, StandinLines* lines);
+// Rewrites the file whole with the lines; 0 or an errno value. A file the
+// superuser makes in another account's directory belongs to that account.
+int kivWriteLines(const std::string& path, const StandinLines& lines);
 // True when the text can stand as one field of a state file.
 bool kivFieldFits(const std::string& text);
 

@@ -75,13 +75,18 @@ const char* parameterName(int parameter) {
   }
 }
 
+// The server's record into *record: 0, or the answer's SQL code (a record
+// that cannot be read is the I/O failure).
+int serverOf(KivRecord* record) {
+  const int rc = kivFindServer(record);
+  return rc == KIV_STANDIN_IO ? SQL_IO : rc;
+}
+
 Answer adminConfiguration() {
   Answer answer;
   KivRecord record;
-  if (!kivConfigured(&record)) {
-    answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
-    return answer;
-  }
+  answer.sqlcode = serverOf(&record);
+  if (answer.sqlcode != 0) return answer;
   std::vector<std::pair<int, std::string>> values;
   if (kivReadValues(record, &values) != 0) {
     answer.sqlcode = SQL_IO;
@@ -97,10 +102,8 @@ Answer adminConfiguration() {
 Answer contacts() {
   Answer answer;
   KivRecord record;
-  if (!kivConfigured(&record)) {
-    answer.sqlcode = KIV_STANDIN_NOT_CONFIGURED;
-    return answer;
-  }
+  answer.sqlcode = serverOf(&record);
+  if (answer.sqlcode != 0) return answer;
   std::vector<KivContact> known;
   if (kivReadContacts(record, &known) != 0) {
     answer.sqlcode = SQL_IO;
@@ -124,8 +127,12 @@ Answer listNames(const std::string& path) {
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
   }
-  for (const std::vector<std::string>& fields : kivReadLines(path))
-    answer.lines.push_back(fields[0]);
+  StandinLines lines;
+  if (kivReadLines(path, &lines) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
+  for (const std::vector<std::string>& fields : lines) answer.lines.push_back(fields[0]);
   return answer;
 }
 
@@ -141,7 +148,11 @@ Answer addToNotificationList(const std::string& instance, const std::string& lit
     answer.sqlcode = SQL_NO_INSTANCE;
     return answer;
   }
-  std::vector<std::vector<std::string>> lines = kivReadLines(path);
+  StandinLines lines;
+  if (kivReadLines(path, &lines) != 0) {
+    answer.sqlcode = SQL_IO;
+    return answer;
+  }
   for (const std::vector<std::string>& fields : lines)
     if (fields[0] == name) {
       answer.sqlcode = SQL_ALREADY_ON_LIST;

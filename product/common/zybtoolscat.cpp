@@ -19,10 +19,13 @@ const size_t SCHEMA_WORD = 3;
 const size_t DATABASE_WORD = 7;
 const size_t FORCE_WORD = 8;
 
-bool hasCatalog(const std::string& state, const std::string& database) {
-  for (const std::vector<std::string>& entry : standinReadRecords(state))
-    if (!entry.empty() && strcasecmp(entry[0].c_str(), database.c_str()) == 0) return true;
-  return false;
+// 1 when the database has a catalog, 0 when not, or STANDIN_SQL_IO.
+int hasCatalog(const std::string& state, const std::string& database) {
+  StandinLines entries;
+  if (standinReadRecords(state, &entries) != 0) return STANDIN_SQL_IO;
+  for (const std::vector<std::string>& entry : entries)
+    if (!entry.empty() && strcasecmp(entry[0].c_str(), database.c_str()) == 0) return 1;
+  return 0;
 }
 
 }  // namespace
@@ -47,10 +50,12 @@ ClpAnswer zybCreateToolsCatalog(const ZybStatement& statement) {
   if (instance.dir.empty()) return clpAnswerWithMessage(STANDIN_MSG_NO_INSTANCE);
   const std::string& database = statement.words[DATABASE_WORD];
   const std::string& schema = statement.words[SCHEMA_WORD];
-  if (!standinDatabaseIsLocal(instance, database))
-    return clpAnswerWithMessage(STANDIN_MSG_NO_DATABASE);
+  if (const char* why = standinLocalDatabaseRefusal(instance, database))
+    return clpAnswerWithMessage(why);
   const std::string state = instance.dir + "/zybtoolscat";
-  if (statement.words.size() == FORCE_WORD && hasCatalog(state, database))
+  const int found = statement.words.size() == FORCE_WORD ? hasCatalog(state, database) : 0;
+  if (found == STANDIN_SQL_IO) return clpAnswerWithMessage(STANDIN_MSG_IO);
+  if (found == 1)
     return clpAnswerWithMessage("SQL22209N  The database already has a tools catalog.");
   if (standinAppendRecord(state, {database, schema}) != 0)
     return clpAnswerWithMessage("SQL0902C  The tools catalog could not be recorded.");

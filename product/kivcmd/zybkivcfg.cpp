@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
            user.c_str());
     return 1;
   }
-  unlink(kivRunningMark(record).c_str());
+  kivClearRunning(record);
   if (kivRemoveRecord() != 0) {
     printf("DBI1284E  The install information of the administration server could not be "
            "removed.\n");

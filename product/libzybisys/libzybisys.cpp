@@ -13,7 +13,6 @@
 #include "zybclpanswer.h"
 #include "zybinststate.h"
 #include "zybisys.h"
-#include "zybrewrite.h"
 #include "zybstandin.h"
 #include "zybstatement.h"
 
@@ -231,7 +230,9 @@ bool directoryName(const char* name) {
 // Appends a record unless a record with the same first field exists.
 int catalogue(struct sqlca* ca, const char* file, const std::vector<std::string>& fields) {
   const std::string path = stateFile(file);
-  for (const std::vector<std::string>& record : standinReadRecords(path))
+  StandinLines records;
+  if (standinReadRecords(path, &records) != 0) return failWith(ca, STANDIN_SQL_IO, "58004");
+  for (const std::vector<std::string>& record : records)
     if (!record.empty() && strcasecmp(record[0].c_str(), fields[0].c_str()) == 0)
       return failWith(ca, STANDIN_SQL_DUPLICATE, "42710");
   const int rc = standinAppendRecord(path, fields);
@@ -331,20 +332,15 @@ int isysCatalogDataBase(const char* database, const char* alias, unsigned char t
     return failWith(ca, STANDIN_SQL_BAD_NAME, "42601");
   // A database of the local directory only is catalogued in place.
   const std::string directory = stateFile("zybdbdir");
-  std::vector<std::vector<std::string>> records = standinReadRecords(directory);
+  StandinLines records;
+  if (standinReadRecords(directory, &records) != 0) return failWith(ca, STANDIN_SQL_IO, "58004");
   for (std::vector<std::string>& record : records) {
     if (record.size() < 5 || strcasecmp(record[0].c_str(), aliasName) != 0 ||
         record[2] != std::string(1, ZYB_DBDIR_LOCAL_DIRECTORY_ONLY) || type != ZYB_DBDIR_LOCAL)
       continue;
     record[2] = std::string(1, ZYB_DBDIR_LOCAL);
-    std::string text;
-    for (const std::vector<std::string>& line : records) {
-      for (size_t i = 0; i < line.size(); ++i) text += (i == 0 ? "" : "\t") + line[i];
-      text += "\n";
-    }
-    return zybRewriteFile(directory.c_str(), text.data(), text.size(), 0644) == 0
-               ? 0
-               : failWith(ca, STANDIN_SQL_IO, "58004");
+    return standinRewriteRecords(directory, records) == 0 ? 0
+                                                          : failWith(ca, STANDIN_SQL_IO, "58004");
   }
   return catalogue(ca, "zybdbdir",
                    {aliasName, database, std::string(1, static_cast<char>(type)),
@@ -379,8 +375,11 @@ int isysOpenDirectoryScan(const char* path, uint16_t* handle, uint16_t* count, s
   if (count != nullptr) *count = 0;
   int rc = currentOutcome("isysOpenDirectoryScan", ca);
   if (rc != 0) return ca != nullptr && ca->sqlcode == 0 ? failWith(ca, rc, "42704") : rc;
+  StandinLines records;
+  if (standinReadRecords(stateFile("zybdbdir"), &records) != 0)
+    return failWith(ca, STANDIN_SQL_IO, "58004");
   std::vector<ZybDbDirEntry> entries;
-  for (const std::vector<std::string>& record : standinReadRecords(stateFile("zybdbdir"))) {
+  for (const std::vector<std::string>& record : records) {
     if (record.size() < 5) continue;
     ZybDbDirEntry entry;
     memset(&entry, ' ', sizeof(entry));
@@ -487,15 +486,30 @@ long& lastConnection() {
 const int16_t SQL_DATABASE_NOT_FOUND = -1013;
 const int16_t SQL_NOT_CONNECTED = -1024;
 
-// The names the store lists for the connection's database.
-std::vector<std::string> namesOf(const Connection& connection, const char* file) {
-  std::vector<std::string> names;
+// The names the store lists for the connection's database; 0 or
+// STANDIN_SQL_IO.
+int namesOf(const Connection& connection, const char* file, std::vector<std::string>* names) {
   const std::string path = standinInstanceDir(connection.instance) + "/" + file;
-  for (const std::vector<std::string>& record : standinReadRecords(path))
+  StandinLines records;
+  if (standinReadRecords(path, &records) != 0) return STANDIN_SQL_IO;
+  for (const std::vector<std::string>& record : records)
     if (record.size() >= 2 && strcasecmp(record[0].c_str(), connection.database.c_str()) == 0)
-      names.push_back(record[1]);
-  return names;
+      names->push_back(record[1]);
+  return 0;
 }
+
+// A failure of a call that answers in a state, a code and a message.
+template <typename Code>
+int callFailed(int failure, const char* sqlstate, const char* text, char* state, Code* code,
+               char* message) {
+  if (state != nullptr) memcpy(state, sqlstate, 6);
+  if (code != nullptr) *code = failure;
+  if (message != nullptr) snprintf(message, 1024, "%s", text);
+  return failure;
+}
+
+const char* const SCHEMA_NAMES_FAILED = "The schema names could not be read.";
+const char* const TABLE_SEARCH_FAILED = "The table could not be looked for.";
 
 }  // namespace
 
@@ -508,8 +522,10 @@ int16_t isysConnectToDataBase(long* firstHandle, long* dbHandle, const char* ali
   const std::string instance = currentInstance();
   if (instance.empty() || standinInstanceDir(instance).empty()) return STANDIN_SQL_NO_INSTANCE;
   if (!standinIsRunning(instance)) return STANDIN_SQL_NOT_ACTIVE;
+  StandinLines records;
+  if (standinReadRecords(stateFile("zybdbdir"), &records) != 0) return STANDIN_SQL_IO;
   std::string database;
-  for (const std::vector<std::string>& record : standinReadRecords(stateFile("zybdbdir")))
+  for (const std::vector<std::string>& record : records)
     if (record.size() >= 2 && alias != nullptr && strcasecmp(record[0].c_str(), alias) == 0)
       database = record[1];
   if (database.empty()) return SQL_DATABASE_NOT_FOUND;
@@ -543,14 +559,13 @@ int isysGetSchemaNames(long dbHandle, char*** names, int* count, char* state, in
   clearText(message);
   int failure = 0;
   if (standinFailure("isysGetSchemaNames", &failure)) {
-    if (state != nullptr) memcpy(state, "08003", 6);
-    if (code != nullptr) *code = failure;
-    if (message != nullptr) snprintf(message, 1024, "The schema names could not be read.");
-    return failure;
+    return callFailed(failure, "08003", SCHEMA_NAMES_FAILED, state, code, message);
   }
   auto connection = connections().find(dbHandle);
   if (connection == connections().end()) return SQL_NOT_CONNECTED;
-  const std::vector<std::string> found = namesOf(connection->second, "zybschemas");
+  std::vector<std::string> found;
+  if (namesOf(connection->second, "zybschemas", &found) != 0)
+    return callFailed(STANDIN_SQL_IO, "58004", SCHEMA_NAMES_FAILED, state, code, message);
   if (names == nullptr || count == nullptr) return 0;
   *names = new char*[found.size() + 1];
   for (size_t i = 0; i < found.size(); ++i) {
@@ -572,9 +587,10 @@ int isysOpenTablespaceQuery(struct sqlca* ca, uint32_t reserved, uint32_t* count
   if (connection == connections().end()) return failWith(ca, SQL_NOT_CONNECTED, "08003");
   int extra = 0;
   if (!standinFailure("isysOpenTablespaceQuery.extra", &extra)) extra = 0;
-  if (count != nullptr)
-    *count = static_cast<uint32_t>(namesOf(connection->second, "zybtbspaces").size() +
-                                   (extra > 0 ? extra : 0));
+  std::vector<std::string> found;
+  if (namesOf(connection->second, "zybtbspaces", &found) != 0)
+    return failWith(ca, STANDIN_SQL_IO, "58004");
+  if (count != nullptr) *count = static_cast<uint32_t>(found.size() + (extra > 0 ? extra : 0));
   return 0;
 }
 
@@ -589,7 +605,9 @@ int isysFetchTablespaceQuery(struct sqlca* ca, uint32_t count, SQLB_TBSPQRY_DATA
     return failWith(ca, -6036, "42601");
   auto connection = connections().find(lastConnection());
   if (connection == connections().end()) return failWith(ca, SQL_NOT_CONNECTED, "08003");
-  const std::vector<std::string> found = namesOf(connection->second, "zybtbspaces");
+  std::vector<std::string> found;
+  if (namesOf(connection->second, "zybtbspaces", &found) != 0)
+    return failWith(ca, STANDIN_SQL_IO, "58004");
   uint32_t written = 0;
   for (; written < count && written < found.size(); ++written) {
     SQLB_TBSPQRY_DATA& record = records[written];
@@ -612,15 +630,14 @@ int isysDetectTableInDatabase(long dbHandle, const char* table, char* state, lon
   clearText(message);
   if (found != nullptr) *found = 0;
   int failure = 0;
-  if (standinFailure("isysDetectTableInDatabase", &failure)) {
-    if (state != nullptr) memcpy(state, "42704", 6);
-    if (code != nullptr) *code = failure;
-    if (message != nullptr) snprintf(message, 1024, "The table could not be looked for.");
-    return failure;
-  }
+  if (standinFailure("isysDetectTableInDatabase", &failure))
+    return callFailed(failure, "42704", TABLE_SEARCH_FAILED, state, code, message);
   auto connection = connections().find(dbHandle);
   if (connection == connections().end()) return SQL_NOT_CONNECTED;
-  for (const std::string& name : namesOf(connection->second, "zybtables"))
+  std::vector<std::string> tables;
+  if (namesOf(connection->second, "zybtables", &tables) != 0)
+    return callFailed(STANDIN_SQL_IO, "58004", TABLE_SEARCH_FAILED, state, code, message);
+  for (const std::string& name : tables)
     if (table != nullptr && strcasecmp(name.c_str(), table) == 0 && found != nullptr) *found = 1;
   return 0;
 }

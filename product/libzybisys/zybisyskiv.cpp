@@ -22,7 +22,7 @@ std::string orEmpty(const char* text) { return text ? text : ""; }
 int configuredServer(const char* name, KivRecord* record) {
   int code = 0;
   if (standinFailure(name, &code)) return code;
-  return kivConfigured(record) ? 0 : KIV_STANDIN_NOT_CONFIGURED;
+  return kivFindServer(record);
 }
 
 // Copies the text into a field of `size` bytes; false when it does not fit.
@@ -41,7 +41,8 @@ int isysGetKIVInstallInfo(kivInstallInfo* info) {
   int code = 0;
   if (standinFailure("isysGetKIVInstallInfo", &code)) return code;
   KivRecord record;
-  if (!kivReadRecord(&record)) return KIV_STANDIN_NOT_CONFIGURED;
+  const int rc = kivLoadRecord(&record);
+  if (rc != 0) return rc;
   if (info == nullptr) return KIV_STANDIN_BAD_VALUE;
   memset(info, 0, sizeof(*info));
   if (!fillField(info->first, sizeof info->first, "zybkiv") ||

@@ -49,7 +49,7 @@ int stopKIV(unsigned int flag, struct sqlca* ca) {
     ca->sqlcode = KIV_STANDIN_NOT_CONFIGURED;
   } else if (!kivIsRunning(record)) {
     ca->sqlcode = KIV_STANDIN_NOT_RUNNING;
-  } else if (unlink(kivRunningMark(record).c_str()) != 0) {
+  } else if (kivClearRunning(record) != 0) {
     ca->sqlcode = KIV_STANDIN_IO;
   }
   return 0;

@@ -41,20 +41,24 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool hasRecord(const std::string& state, const std::string& database, const std::string& schema,
-               const char* mode) {
-  for (const std::vector<std::string>& entry : standinReadRecords(state)) {
+// 1 when the state holds a record of the mode (for the database and schema
+// unless the database is empty), 0 when not, or STANDIN_SQL_IO.
+int hasRecord(const std::string& state, const std::string& database, const std::string& schema,
+              const char* mode) {
+  StandinLines entries;
+  if (standinReadRecords(state, &entries) != 0) return STANDIN_SQL_IO;
+  for (const std::vector<std::string>& entry : entries) {
     if (entry.size() < 3 || entry[2] != mode) continue;
-    if (database.empty() || (entry[0] == database && entry[1] == schema)) return true;
+    if (database.empty() || (entry[0] == database && entry[1] == schema)) return 1;
   }
-  return false;
+  return 0;
 }
 
 // Modes 12 and 9: the connection and the logging directory.
 int connect(const StandinDbInstance& instance, char** argv, const std::string& logDir) {
-  if (!standinDatabaseIsLocal(instance, argv[2])) return standinRefuse(STANDIN_MSG_NO_DATABASE);
-  if (!standinPasswordAccepted(instance, argv[4], argv[PASSWORD_WORD]))
-    return standinRefuse(STANDIN_MSG_BAD_LOGIN);
+  if (const char* why = standinLocalDatabaseRefusal(instance, argv[2])) return standinRefuse(why);
+  if (const char* why = standinLoginRefusal(instance, argv[4], argv[PASSWORD_WORD]))
+    return standinRefuse(why);
   if (logDir.empty() || logDir[0] != '/' || (mkdir(logDir.c_str(), 0755) != 0 && errno != EEXIST) ||
       !isDirectory(logDir)) {
     fprintf(stderr, "quav2regi: the logging directory %s cannot be used\n", logDir.c_str());
@@ -82,7 +86,9 @@ int main(int argc, char** argv) {
   const std::string state = instance.dir + "/zybwarehouse";
   std::string database, schema;
   if (server) {
-    if (!hasRecord(state, "", "", "9"))
+    const int found = hasRecord(state, "", "", "9");
+    if (found == STANDIN_SQL_IO) return standinRefuse(STANDIN_MSG_IO);
+    if (found == 0)
       return standinRefuse("DWC07356E  The instance has no warehouse control database.");
   } else {
     database = argv[2];
@@ -93,8 +99,9 @@ int main(int argc, char** argv) {
       fprintf(stderr, "quav2regi: %s is no instance directory\n", argv[7]);
       return 1;
     }
-    if (contents && !hasRecord(state, database, schema, "12"))
-      return standinRefuse("SQL0204N  The warehouse control tables do not exist.");
+    const int found = contents ? hasRecord(state, database, schema, "12") : 1;
+    if (found == STANDIN_SQL_IO) return standinRefuse(STANDIN_MSG_IO);
+    if (found == 0) return standinRefuse("SQL0204N  The warehouse control tables do not exist.");
   }
   if (standinAppendRecord(state, {database, schema, mode}) != 0) {
     fprintf(stderr, "quav2regi: %s could not be written\n", state.c_str());

@@ -22,6 +22,7 @@ const char* const STANDIN_MSG_BAD_LOGIN =
     "SQL30082N  Security processing failed with reason \"24\" "
     "(\"USERNAME AND/OR PASSWORD INVALID\").";
 const char* const STANDIN_MSG_NO_INSTANCE = "SQL1390N  No instance is current.";
+const char* const STANDIN_MSG_IO = "SQL0902C  A state file of the instance could not be read.";
 
 StandinDbInstance standinDbInstance() {
   StandinDbInstance instance;
@@ -30,15 +31,18 @@ StandinDbInstance standinDbInstance() {
   return instance;
 }
 
-bool standinDatabaseIsLocal(const StandinDbInstance& instance, const std::string& database) {
-  if (instance.dir.empty()) return false;
-  for (const std::vector<std::string>& entry : standinReadRecords(instance.dir + "/zybdbdir")) {
+const char* standinLocalDatabaseRefusal(const StandinDbInstance& instance,
+                                        const std::string& database) {
+  if (instance.dir.empty()) return STANDIN_MSG_NO_DATABASE;
+  StandinLines entries;
+  if (standinReadRecords(instance.dir + "/zybdbdir", &entries) != 0) return STANDIN_MSG_IO;
+  for (const std::vector<std::string>& entry : entries) {
     if (entry.size() < 3 || entry[2] != "0") continue;
     if (strcasecmp(entry[0].c_str(), database.c_str()) == 0 ||
         strcasecmp(entry[1].c_str(), database.c_str()) == 0)
-      return true;
+      return nullptr;
   }
-  return false;
+  return STANDIN_MSG_NO_DATABASE;
 }
 
 namespace {
@@ -115,20 +119,22 @@ bool ownPasswordAccepted(const std::string& user, const std::string& password) {
 
 }  // namespace
 
-bool standinPasswordAccepted(const StandinDbInstance& instance, const std::string& user,
-                             const std::string& password) {
-  if (instance.dir.empty() || user.empty()) return false;
-  if (ownPasswordAccepted(user, password)) return true;
-  for (const std::vector<std::string>& entry : standinReadRecords(instance.dir + "/zybdbusers")) {
+const char* standinLoginRefusal(const StandinDbInstance& instance, const std::string& user,
+                                const std::string& password) {
+  if (instance.dir.empty() || user.empty()) return STANDIN_MSG_BAD_LOGIN;
+  if (ownPasswordAccepted(user, password)) return nullptr;
+  StandinLines entries;
+  if (standinReadRecords(instance.dir + "/zybdbusers", &entries) != 0) return STANDIN_MSG_IO;
+  for (const std::vector<std::string>& entry : entries) {
     if (entry.size() < 2 || entry[0] != user || entry[1].empty()) continue;
     std::unique_ptr<struct crypt_data> work(new struct crypt_data());
     const char* encoded = crypt_r(password.c_str(), entry[1].c_str(), work.get());
     const bool same =
         encoded != nullptr && encoded[0] != '*' && zybSameSecret(encoded, entry[1].c_str());
     explicit_bzero(work.get(), sizeof(*work));
-    return same;
+    return same ? nullptr : STANDIN_MSG_BAD_LOGIN;
   }
-  return false;
+  return STANDIN_MSG_BAD_LOGIN;
 }
 
 int standinRefuse(const char* sqlMessage) {

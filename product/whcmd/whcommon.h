@@ -25,19 +25,25 @@ struct StandinDbInstance {
 };
 StandinDbInstance standinDbInstance();
 
-// true when the instance's database directory holds the database (name or
-// alias, any case) as a local entry.
-bool standinDatabaseIsLocal(const StandinDbInstance& instance, const std::string& database);
+// Null when the instance's database directory holds the database (name or
+// alias, any case) as a local entry; else the refusal's message
+// (STANDIN_MSG_NO_DATABASE, or STANDIN_MSG_IO when the directory is refused
+// or cannot be read).
+const char* standinLocalDatabaseRefusal(const StandinDbInstance& instance,
+                                        const std::string& database);
 
-// true when the instance's databases accept the user with this password:
-// the calling account with its own password, or a user of "zybdbusers".
-bool standinPasswordAccepted(const StandinDbInstance& instance, const std::string& user,
-                             const std::string& password);
+// Null when the instance's databases accept the user with this password:
+// the calling account with its own password, or a user of "zybdbusers";
+// else the refusal's message (STANDIN_MSG_BAD_LOGIN, or STANDIN_MSG_IO when
+// "zybdbusers" is refused or cannot be read).
+const char* standinLoginRefusal(const StandinDbInstance& instance, const std::string& user,
+                                const std::string& password);
 
 // The messages of the refusals the commands share.
 extern const char* const STANDIN_MSG_NO_DATABASE;  // SQL1013N
 extern const char* const STANDIN_MSG_BAD_LOGIN;    // SQL30082N
 extern const char* const STANDIN_MSG_NO_INSTANCE;  // SQL1390N
+extern const char* const STANDIN_MSG_IO;           // SQL0902C
 
 // Prints the SQL message of a refusal and answers STANDIN_EXIT_REFUSED.
 int standinRefuse(const char* sqlMessage);

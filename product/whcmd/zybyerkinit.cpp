@@ -75,10 +75,11 @@ int main(int argc, char** argv) {
   if (standinCommandFails("zybyerkinit", &code)) return code;
   const StandinDbInstance instance = standinDbInstance();
   if (instance.dir.empty()) return standinRefuse(STANDIN_MSG_NO_INSTANCE);
-  if (!standinDatabaseIsLocal(instance, words.database))
-    return standinRefuse(STANDIN_MSG_NO_DATABASE);
-  if (words.haveUser && !standinPasswordAccepted(instance, words.user, words.password))
-    return standinRefuse(STANDIN_MSG_BAD_LOGIN);
+  if (const char* why = standinLocalDatabaseRefusal(instance, words.database))
+    return standinRefuse(why);
+  if (const char* why =
+          words.haveUser ? standinLoginRefusal(instance, words.user, words.password) : nullptr)
+    return standinRefuse(why);
   const std::string schema =
       words.haveSchema ? words.schema : (words.haveUser ? words.user : instance.name);
   const std::string state = instance.dir + "/zybyerk";
