@@ -82,16 +82,23 @@ int serverOf(KivRecord* record) {
   return rc == KIV_STANDIN_IO ? SQL_IO : rc;
 }
 
+// Reads one kind of the server's state into *entries: 0, or the answer's
+// SQL code (no server, or state that cannot be read).
+template <typename Entry>
+int readServerState(int (*read)(const KivRecord&, std::vector<Entry>*),
+                    std::vector<Entry>* entries) {
+  KivRecord record;
+  const int rc = serverOf(&record);
+  if (rc != 0) return rc;
+  if (read(record, entries) == 0) return 0;
+  entries->clear();
+  return SQL_IO;
+}
+
 Answer adminConfiguration() {
   Answer answer;
-  KivRecord record;
-  answer.sqlcode = serverOf(&record);
-  if (answer.sqlcode != 0) return answer;
   std::vector<std::pair<int, std::string>> values;
-  if (kivReadValues(record, &values) != 0) {
-    answer.sqlcode = SQL_IO;
-    return answer;
-  }
+  answer.sqlcode = readServerState(kivReadValues, &values);
   for (const auto& entry : values) {
     const char* name = parameterName(entry.first);
     answer.lines.push_back((name ? name : std::to_string(entry.first)) + " = " + entry.second);
@@ -101,14 +108,8 @@ Answer adminConfiguration() {
 
 Answer contacts() {
   Answer answer;
-  KivRecord record;
-  answer.sqlcode = serverOf(&record);
-  if (answer.sqlcode != 0) return answer;
   std::vector<KivContact> known;
-  if (kivReadContacts(record, &known) != 0) {
-    answer.sqlcode = SQL_IO;
-    return answer;
-  }
+  answer.sqlcode = readServerState(kivReadContacts, &known);
   for (const KivContact& contact : known)
     if (contact.host.empty()) answer.lines.push_back(contact.name + " <" + contact.address + ">");
   return answer;
