@@ -122,17 +122,20 @@ std::string notificationList(const std::string& instance) {
   return directory.empty() ? directory : directory + "/zybnotify";
 }
 
-Answer listNames(const std::string& path) {
+// The instance's notification list into *lines, and its path: 0, or the
+// answer's SQL code (no instance directory, or a list that cannot be read).
+int readNotificationList(const std::string& instance, std::string* path, StandinLines* lines) {
+  *path = notificationList(instance);
+  if (path->empty()) return SQL_NO_INSTANCE;
+  return kivReadLines(*path, lines) != 0 ? SQL_IO : 0;
+}
+
+Answer notificationNames(const std::string& instance) {
   Answer answer;
-  if (path.empty()) {
-    answer.sqlcode = SQL_NO_INSTANCE;
-    return answer;
-  }
+  std::string path;
   StandinLines lines;
-  if (kivReadLines(path, &lines) != 0) {
-    answer.sqlcode = SQL_IO;
-    return answer;
-  }
+  answer.sqlcode = readNotificationList(instance, &path, &lines);
+  if (answer.sqlcode != 0) return answer;
   for (const std::vector<std::string>& fields : lines) answer.lines.push_back(fields[0]);
   return answer;
 }
@@ -144,16 +147,10 @@ Answer addToNotificationList(const std::string& instance, const std::string& lit
     answer.sqlcode = SQL_SYNTAX;
     return answer;
   }
-  const std::string path = notificationList(instance);
-  if (path.empty()) {
-    answer.sqlcode = SQL_NO_INSTANCE;
-    return answer;
-  }
+  std::string path;
   StandinLines lines;
-  if (kivReadLines(path, &lines) != 0) {
-    answer.sqlcode = SQL_IO;
-    return answer;
-  }
+  answer.sqlcode = readNotificationList(instance, &path, &lines);
+  if (answer.sqlcode != 0) return answer;
   for (const std::vector<std::string>& fields : lines)
     if (fields[0] == name) {
       answer.sqlcode = SQL_ALREADY_ON_LIST;
@@ -187,7 +184,7 @@ bool zybAdminStatement(const ZybStatement& statement, ClpAnswer* out) {
   else if (startsWith(text, "GET CONTACTS", &rest) && rest.empty())
     answer = contacts();
   else if (startsWith(text, "GET NOTIFICATION LIST", &rest) && rest.empty())
-    answer = listNames(notificationList(statement.instance));
+    answer = notificationNames(statement.instance);
   else if (startsWith(text, "UPDATE NOTIFICATION LIST ADD CONTACT", &rest))
     answer = addToNotificationList(statement.instance, rest);
   else
