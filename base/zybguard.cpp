@@ -3,8 +3,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -44,6 +47,17 @@ int zybCheckGuarded(int fd, uid_t account) {
     return -1;
   }
   return 0;
+}
+
+int zybOpenDirectoryOf(const char* path, const char** name) {
+  const char* slash = path == nullptr ? nullptr : strrchr(path, '/');
+  if (name != nullptr) *name = slash != nullptr ? slash + 1 : path;
+  if (path == nullptr || *path == '\0' || (slash != nullptr && slash[1] == '\0'))
+    return failWith(-1, ENOENT);
+  const std::string directory = slash == nullptr ? std::string(".")
+                                : slash == path  ? std::string("/")
+                                                 : std::string(path, slash);
+  return open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 int zybOpenGuardedAt(int dirFd, const char* name, int flags, mode_t createMode, uid_t account) {

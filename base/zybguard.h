@@ -31,6 +31,13 @@ int zybOpenGuarded(const char* path, int flags, mode_t createMode, uid_t account
 // AT_FDCWD takes it as a path).
 int zybOpenGuardedAt(int dirFd, const char* name, int flags, mode_t createMode, uid_t account);
 
+// Opens the directory that holds `path` (what stands before its last '/';
+// "." for a plain name), without following a link at the directory's own
+// last name, and points *name at the file's name within `path`. A
+// descriptor (close-on-exec) or -1 with errno: ENOENT for an empty path or
+// one that ends in '/'.
+int zybOpenDirectoryOf(const char* path, const char** name);
+
 // Checks an open descriptor as above (regular, one link, owner); 0 or -1
 // with errno.
 int zybCheckGuarded(int fd, uid_t account);

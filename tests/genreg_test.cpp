@@ -354,6 +354,27 @@ TEST_F(GenRegEditTest, AnUnopenableFileGivesADescribedCode) {
   EXPECT_EQ(zybReadFile(target), "ORACLE_HOME=/kept\n");
 }
 
+// A directory swapped for a link (an owner's cfg pointing elsewhere) is
+// neither read nor written through: the file behind it stays as it was and
+// no file is made there.
+TEST_F(GenRegEditTest, ALinkedDirectoryIsNeitherReadNorWrittenThrough) {
+  ASSERT_EQ(system(("mkdir -p '" + scratch + "/elsewhere'").c_str()), 0);
+  const std::string kept = writeFile("elsewhere/zybqel.ini", "ORACLE_HOME=/kept\n");
+  ASSERT_EQ(symlink((scratch + "/elsewhere").c_str(), (scratch + "/cfg").c_str()), 0);
+  unsigned int code = 0;
+  GenRegVarVal linked((scratch + "/cfg/zybqel.ini").c_str(), &code);
+  GenRegVarRec found = variable("ORACLE_HOME");
+  GenRegVarRec changed = variable("ORACLE_HOME", "/changed");
+  EXPECT_EQ(linked.Get(GENREG_MASK_NAME, &found, &changed), GENREG_RC_FILE_MISSING);
+  EXPECT_EQ(linked.Change(GENREG_VAR_MASK_NAME_VALUE, &found, &changed), GENREG_RC_FILE_MISSING);
+  GenRegVarRec added = variable("SYBASE", "/opt/sybase");
+  GenRegVarVal fresh((scratch + "/cfg/zybnew.ini").c_str(), &code);
+  EXPECT_EQ(fresh.Add(GENREG_VAR_MASK_NAME_VALUE, &added), GENREG_RC_FILE_MISSING);
+  EXPECT_EQ(zybReadFile(kept), "ORACLE_HOME=/kept\n");
+  struct stat info;
+  EXPECT_NE(stat((scratch + "/elsewhere/zybnew.ini").c_str(), &info), 0);
+}
+
 // One matching rule for the services class: a look-up by name finds an
 // entry by an alias too; Change and Delete take an entry's own name only,
 // with the port when the key asks for it, and an entry longer than the

@@ -124,4 +124,23 @@ TEST_F(GuardTest, ReadsAreBounded) {
   close(dir);
 }
 
+// The directory of a path is opened as itself, never through a link there.
+TEST_F(GuardTest, TheDirectoryOfAPathIsNotReachedThroughALink) {
+  ASSERT_EQ(mkdir((scratch + "/real").c_str(), 0755), 0);
+  ASSERT_EQ(symlink((scratch + "/real").c_str(), (scratch + "/linked").c_str()), 0);
+  const std::string inReal = scratch + "/real/file";
+  const char* name = nullptr;
+  const int fd = zybOpenDirectoryOf(inReal.c_str(), &name);
+  ASSERT_GE(fd, 0);
+  EXPECT_STREQ(name, "file");
+  close(fd);
+  const std::string throughLink = scratch + "/linked/file";
+  EXPECT_EQ(zybOpenDirectoryOf(throughLink.c_str(), &name), -1);
+  for (const char* path : {"", "ends/in/a/slash/"}) {
+    errno = 0;
+    EXPECT_EQ(zybOpenDirectoryOf(path, &name), -1) << path;
+    EXPECT_EQ(errno, ENOENT) << path;
+  }
+}
+
 }  // namespace

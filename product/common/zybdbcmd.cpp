@@ -9,6 +9,7 @@
 #include "zybclpanswer.h"
 #include "zybinststate.h"
 #include "zybstandin.h"
+#include "zybstandinowned.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool usableName(const std::string& name) {
          name.find_first_of(" \t\n") == std::string::npos;
 }
 
+// A directory named in a statement (a database's path), as the processor
+// takes it: links followed.
 bool isDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -71,7 +74,9 @@ ClpAnswer zybCreateDatabase(const ZybStatement& statement) {
 
   const std::string& instance = statement.instance;
   const std::string directory = standinInstanceDir(instance);
-  if (directory.empty() || !isDirectory(directory))
+  // The instance directory lies in its owner's home: it counts only as the
+  // directory itself, never through a link there.
+  if (StandinFd(standinOpenDirectory(directory)).fd < 0)
     return refuse("SQL1390N", "The instance \"" + instance + "\" does not exist.");
   if (!standinIsRunning(instance))
     return refuse("SQL1032N", "The instance \"" + instance + "\" has not been started.");

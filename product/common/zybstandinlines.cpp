@@ -22,27 +22,10 @@ std::vector<std::string> splitTabs(const std::string& line) {
   return fields;
 }
 
-// The directory of `path` (what is before its last '/'; "/" for a file at
-// the root, "." for a plain name) and the file's name in it.
-void splitPath(const std::string& path, std::string* directory, std::string* name) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    *directory = ".";
-    *name = path;
-    return;
-  }
-  *directory = slash == 0 ? "/" : path.substr(0, slash);
-  *name = path.substr(slash + 1);
-}
-
 int openDirectoryOf(const std::string& path, std::string* name, int* error) {
-  std::string directory;
-  splitPath(path, &directory, name);
-  if (path.empty() || name->empty()) {
-    *error = ENOENT;
-    return -1;
-  }
-  const int fd = standinOpenDirectory(directory);
+  const char* inPath = nullptr;
+  const int fd = zybOpenDirectoryOf(path.c_str(), &inPath);
+  *name = inPath != nullptr ? inPath : "";
   *error = fd < 0 ? errno : 0;
   return fd;
 }

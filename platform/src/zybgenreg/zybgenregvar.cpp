@@ -12,6 +12,7 @@
 #include "zybgenreg.h"
 #include "zybgenregio.h"
 #include "zybguard.h"
+#include "zybrewrite.h"
 
 int bCompactFormattedLine = 0;
 
@@ -87,69 +88,89 @@ std::string lineOf(const char* name, const char* value) {
          value;
 }
 
-// The directory a path names its file in, and the file's name there.
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool isMissingInExistingDirectory(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
-  return stat(directoryOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// 0 when the file can be read or is still to be made.
-int checkUsable(const std::string& path) {
-  if (!path.empty() && isMissingInExistingDirectory(path)) return 0;
-  return genreg::checkReadable(path);
-}
-
 // The largest name=value file: as many lines of the longest variable a
 // record holds as any such file is given.
 const size_t MOST_VARIABLES = 256;
 const size_t VARIABLES_FILE_LIMIT =
     MOST_VARIABLES * (GENREG_VAR_POOL_SIZE + sizeof FORMATTED_SEPARATOR);
 
-// The file's contents; a file still to be made is empty. The files lie in
+// One name=value file for the length of one call. The files lie in
 // directories of the accounts they belong to (an instance's use file and
-// federation configuration, in its owner's home): the file is read by the
-// guard, taking the owner of its directory for that account, and a link, a
-// FIFO, a file of a third owner or one larger than such a file grows reads
-// as a failed read.
-int readVariables(const std::string& path, std::string& contents) {
-  contents.clear();
-  if (!path.empty() && isMissingInExistingDirectory(path)) return 0;
-  int rc = genreg::checkReadable(path);
-  if (rc != 0) return rc;
-  const int dir = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return GENREG_RC_READ_FAILED;
-  struct stat info;
-  char* data = nullptr;
-  size_t size = 0;
-  rc = fstat(dir, &info) != 0 ? errno
-                              : zybReadGuardedAt(dir, nameOf(path).c_str(), VARIABLES_FILE_LIMIT,
-                                                 info.st_uid, &data, &size);
-  close(dir);
-  if (rc != 0) return GENREG_RC_READ_FAILED;
-  contents.assign(data, size);
-  free(data);
-  return 0;
-}
+// federation configuration, in its owner's home), so the file's directory is
+// opened once, without following a link at its last name, and every look-up,
+// read and rewrite of the call goes through that descriptor. The file is read
+// by the guard, taking the owner of its directory for that account: a link, a
+// FIFO, a file of a third owner or one larger than such a file grows reads as
+// a failed read.
+class VariablesFile {
+ public:
+  explicit VariablesFile(const std::string& path) : dir(zybOpenDirectoryOf(path.c_str(), &name)) {}
+  ~VariablesFile() {
+    if (dir >= 0) close(dir);
+  }
+  VariablesFile(const VariablesFile&) = delete;
+  VariablesFile& operator=(const VariablesFile&) = delete;
 
-int writeVariables(const std::string& path, const std::string& contents) {
-  return genreg::rewriteWholeFile(path, contents);
-}
+  // 0 when the file can be read or is still to be made.
+  int usable() const {
+    const int state = entryState();
+    return state == STILL_TO_BE_MADE ? 0 : state;
+  }
+
+  // The file's contents; a file still to be made is empty.
+  int read(std::string& contents) const {
+    contents.clear();
+    const int state = entryState();
+    if (state == STILL_TO_BE_MADE) return 0;
+    if (state != 0) return state;
+    struct stat info;
+    char* data = nullptr;
+    size_t size = 0;
+    const int rc = fstat(dir, &info) != 0
+                       ? errno
+                       : zybReadGuardedAt(dir, name, VARIABLES_FILE_LIMIT, info.st_uid,
+                                          &data, &size);
+    if (rc != 0) return GENREG_RC_READ_FAILED;
+    contents.assign(data, size);
+    free(data);
+    return 0;
+  }
+
+  int write(const std::string& contents) const {
+    if (dir < 0) return GENREG_RC_WRITE_FAILED;
+    return zybRewriteFileAt(dir, name, contents.data(), contents.size(), 0644, nullptr) ==
+                   0
+               ? 0
+               : GENREG_RC_WRITE_FAILED;
+  }
+
+ private:
+  static const int STILL_TO_BE_MADE = -1;
+
+  // 0 for a file to read, STILL_TO_BE_MADE for a name free in an existing
+  // directory, else the code of a file that cannot be used: a directory that
+  // cannot be opened (missing, or a link) or anything but a file at the name
+  // is a missing file; a link at the name or a file the caller may not read
+  // is a failed read.
+  int entryState() const {
+    if (dir < 0) return GENREG_RC_FILE_MISSING;
+    struct stat info;
+    if (fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT ? STILL_TO_BE_MADE : GENREG_RC_FILE_MISSING;
+    if (S_ISLNK(info.st_mode)) return GENREG_RC_READ_FAILED;
+    if (!S_ISREG(info.st_mode)) return GENREG_RC_FILE_MISSING;
+    return faccessat(dir, name, R_OK, 0) == 0 ? 0 : GENREG_RC_READ_FAILED;
+  }
+
+  const char* name = "";  // within the caller's path, which outlives the call
+  const int dir;
+};
 
 }  // namespace
 
 GenRegVarVal::GenRegVarVal(const char* location, unsigned int* result) : GenRegFile(location) {
-  genreg::keepFirstCode(result, location == nullptr ? GENREG_RC_BAD_ARGUMENT : checkUsable(path));
+  genreg::keepFirstCode(result,
+                        location == nullptr ? GENREG_RC_BAD_ARGUMENT : VariablesFile(path).usable());
 }
 
 GenRegVarVal::~GenRegVarVal() {}
@@ -159,8 +180,9 @@ int GenRegVarVal::Get(uint64_t mask, void* key, void* out) {
   if (mask != GENREG_MASK_NAME) return GENREG_RC_BAD_MASK;
   const GenRegVarRec* lookup = static_cast<const GenRegVarRec*>(key);
   if (!isNameRecord(lookup)) return GENREG_RC_BAD_RECORD;
+  const VariablesFile file(path);
   std::string contents;
-  int rc = readVariables(path, contents);
+  int rc = file.read(contents);
   if (rc != 0) return rc;
   const std::string name = lookup->name;
   VarLine line;
@@ -181,14 +203,15 @@ int GenRegVarVal::Add(uint64_t mask, void* record) {
   if (mask != GENREG_VAR_MASK_NAME_VALUE) return GENREG_RC_BAD_MASK;
   const GenRegVarRec* variable = static_cast<const GenRegVarRec*>(record);
   if (!isValueRecord(variable)) return GENREG_RC_BAD_RECORD;
+  const VariablesFile file(path);
   std::string contents;
-  int rc = readVariables(path, contents);
+  int rc = file.read(contents);
   if (rc != 0) return rc;
   VarLine line;
   if (findLine(contents, variable->name, line)) return GENREG_RC_ENTRY_EXISTS;
   if (!contents.empty() && contents.back() != '\n') contents += '\n';
   contents += lineOf(variable->name, variable->value) + "\n";
-  return writeVariables(path, contents);
+  return file.write(contents);
 }
 
 int GenRegVarVal::Change(uint64_t mask, void* key, void* record) {
@@ -198,13 +221,14 @@ int GenRegVarVal::Change(uint64_t mask, void* key, void* record) {
   const GenRegVarRec* variable = static_cast<const GenRegVarRec*>(record);
   if (!isNameRecord(found) || !isValueRecord(variable) || strcmp(found->name, variable->name) != 0)
     return GENREG_RC_BAD_RECORD;
+  const VariablesFile file(path);
   std::string contents;
-  int rc = readVariables(path, contents);
+  int rc = file.read(contents);
   if (rc != 0) return rc;
   VarLine line;
   if (!findLine(contents, variable->name, line)) return GENREG_RC_NO_SUCH_ENTRY;
   // The file already says so: it is left as it is.
   if (line.value == variable->value) return 0;
   contents.replace(line.begin, line.end - line.begin, lineOf(variable->name, variable->value));
-  return writeVariables(path, contents);
+  return file.write(contents);
 }
